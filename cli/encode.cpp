@@ -1,0 +1,46 @@
+#include "cli/encode.h"
+
+#include <CLI/CLI.hpp>
+#include <memory>
+#include <optional>
+
+#include "cli/io.h"
+#include "cli/setting_options.h"
+#include "cli/settings_json.h"
+#include "code_output/code_text.h"
+#include "code_output/summary.h"
+
+namespace weektimer {
+
+namespace {
+
+struct TEncodeOptions {
+  TSettingOptions Settings;
+  std::string Format = "code";
+  std::optional<std::string> Output;
+};
+
+std::string Encode(const TTimerSettings& settings, const std::string& format) {
+  if (format == "summary") return SummaryText(ValueTexts(settings)) + "\n";
+  if (format == "image") return ImageText(BuildEepromImage(settings)) + "\n";
+  if (format == "json") return SettingsJson(settings);
+  return CodeText(MakeCode(BuildEepromImage(settings)));
+}
+
+}  // namespace
+
+void AddEncodeCommand(CLI::App& app) {
+  auto options = std::make_shared<TEncodeOptions>();
+  auto* command = app.add_subcommand(
+      "encode", "Write the EEPROM code text (or the summary line, image or settings file)");
+  AddSettingOptions(*command, options->Settings);
+  command->add_option("-f,--format", options->Format, "Output: code (default), summary, image, json")
+      ->check(CLI::IsMember({"code", "summary", "image", "json"}));
+  command->add_option("-o,--output", options->Output, "Write to FILE (atomically) instead of standard output")
+      ->type_name("FILE");
+  command->callback([options] {
+    WriteOutput(options->Output, Encode(ResolveSettings(options->Settings), options->Format));
+  });
+}
+
+}  // namespace weektimer

@@ -1,0 +1,18 @@
+// Reading the command's input files and writing its output.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace weektimer {
+
+// The whole content of a file, or of standard input for "-". Throws
+// TCliError (esFileError) naming the file and the system's reason.
+std::string ReadInput(const std::string& name);
+
+// Writes `bytes` to `output` atomically, or to standard output when no file is
+// given (unchanged bytes, no newline translation). Throws TCliError.
+void WriteOutput(const std::optional<std::string>& output, std::string_view bytes);
+
+}  // namespace weektimer

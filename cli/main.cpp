@@ -1,0 +1,40 @@
+// weektimer: the command line of the weekly timer calculator.
+#include <CLI/CLI.hpp>
+#include <iostream>
+
+#include "cli/cli_error.h"
+#include "cli/encode.h"
+
+#ifndef WEEKTIMER_VERSION
+#define WEEKTIMER_VERSION "unknown"
+#endif
+
+int main(int argc, char** argv) {
+  using namespace weektimer;
+  CLI::App app{"Settings of the eight-interval weekly timer: EEPROM code and firmware files",
+               "weektimer"};
+  app.set_version_flag("--version", "weektimer " WEEKTIMER_VERSION);
+  app.require_subcommand(1);
+  AddEncodeCommand(app);
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    std::cout << app.help();
+    return esDone;
+  } catch (const CLI::CallForAllHelp&) {
+    std::cout << app.help("", CLI::AppFormatMode::All);
+    return esDone;
+  } catch (const CLI::CallForVersion&) {
+    std::cout << app.version() << "\n";
+    return esDone;
+  } catch (const CLI::ParseError& error) {
+    std::cerr << "weektimer: " << error.what() << "\n"
+              << "Run 'weektimer --help' for the usage.\n";
+    return esUsageError;
+  } catch (const TCliError& error) {
+    std::cerr << "weektimer: " << error.what() << "\n";
+    return error.Status;
+  }
+  return esDone;
+}

@@ -1,0 +1,30 @@
+// The setting options shared by the subcommands that take settings: an
+// optional settings file, then -i, -s and -c on top of it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "settings/eeprom_image.h"
+
+namespace CLI {
+class App;
+}
+
+namespace weektimer {
+
+struct TSettingOptions {
+  std::string SettingsFile;  // empty: none; "-": standard input
+  std::vector<std::string> Intervals;
+  std::vector<std::string> Starts;
+  std::vector<std::string> Corrections;
+};
+
+// Registers the settings-file positional and -i, -s, -c on `command`.
+void AddSettingOptions(CLI::App& command, TSettingOptions& options);
+
+// The defaults, then the file, then the options in the order given (later
+// ones win). Throws TCliError.
+TTimerSettings ResolveSettings(const TSettingOptions& options);
+
+}  // namespace weektimer

@@ -1,0 +1,22 @@
+// The settings file: JSON, UTF-8, every key optional, unknown keys refused.
+//
+//   { "intervals": [ { "on": "07:30", "off": "08:15", "days": ["mon", "fri"] } ],
+//     "start": { "time": "00:00", "weekday": "mon" },
+//     "correction": 0 }
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "settings/eeprom_image.h"
+
+namespace weektimer {
+
+// Applies the file's settings on top of `settings`. `source` names the file in
+// errors; any error throws TCliError with esFileError.
+void ApplySettingsJson(std::string_view text, const std::string& source, TTimerSettings& settings);
+
+// The settings file of `settings` with all eight intervals, ending in a newline.
+std::string SettingsJson(const TTimerSettings& settings);
+
+}  // namespace weektimer

@@ -1,0 +1,132 @@
+#include "code_output/file_writer.h"
+
+#include <cerrno>
+#include <cstring>
+#include <random>
+#include <system_error>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace weektimer {
+
+std::string TFileError::Message() const { return Path.string() + ": " + Reason; }
+
+namespace {
+
+std::filesystem::path TemporaryNameBeside(const std::filesystem::path& target, unsigned attempt) {
+  static std::mt19937 generator{std::random_device{}()};
+  const auto name = "." + target.filename().string() + ".tmp" +
+                    std::to_string(generator() % 1000000u) + "-" + std::to_string(attempt);
+  return target.parent_path() / name;
+}
+
+#ifdef _WIN32
+
+std::string SystemReason(DWORD code) {
+  return std::system_category().message(static_cast<int>(code));
+}
+
+std::optional<TFileError> WriteFileAtomicallyImpl(const std::filesystem::path& target,
+                                                  std::string_view bytes) {
+  HANDLE file = INVALID_HANDLE_VALUE;
+  std::filesystem::path temporary;
+  for (unsigned attempt = 0; attempt < 100 && file == INVALID_HANDLE_VALUE; ++attempt) {
+    temporary = TemporaryNameBeside(target, attempt);
+    file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS)
+      return TFileError{target, SystemReason(GetLastError())};
+  }
+  if (file == INVALID_HANDLE_VALUE) return TFileError{target, "no temporary file could be made"};
+
+  auto fail = [&](DWORD code) {
+    CloseHandle(file);
+    DeleteFileW(temporary.c_str());
+    return TFileError{target, SystemReason(code)};
+  };
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    DWORD written = 0;
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1 << 20));
+    if (!WriteFile(file, bytes.data() + done, chunk, &written, nullptr)) return fail(GetLastError());
+    done += written;
+  }
+  if (!FlushFileBuffers(file)) return fail(GetLastError());
+  CloseHandle(file);
+  if (!MoveFileExW(temporary.c_str(), target.c_str(),
+                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    const DWORD code = GetLastError();
+    DeleteFileW(temporary.c_str());
+    return TFileError{target, SystemReason(code)};
+  }
+  return std::nullopt;
+}
+
+#else
+
+std::optional<TFileError> WriteFileAtomicallyImpl(const std::filesystem::path& target,
+                                                  std::string_view bytes) {
+  int fd = -1;
+  std::filesystem::path temporary;
+  for (unsigned attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    temporary = TemporaryNameBeside(target, attempt);
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) return TFileError{target, std::strerror(errno)};
+  }
+  if (fd < 0) return TFileError{target, "no temporary file could be made"};
+  // A replaced file keeps its permissions.
+  struct stat old {};
+  if (::stat(target.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
+
+  auto fail = [&](int error) {
+    ::close(fd);
+    ::unlink(temporary.c_str());
+    return TFileError{target, std::strerror(error)};
+  };
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return fail(errno);
+    }
+    done += static_cast<std::size_t>(written);
+  }
+  if (::fsync(fd) != 0) return fail(errno);
+  if (::close(fd) != 0) {
+    const int error = errno;
+    ::unlink(temporary.c_str());
+    return TFileError{target, std::strerror(error)};
+  }
+  if (::rename(temporary.c_str(), target.c_str()) != 0) {
+    const int error = errno;
+    ::unlink(temporary.c_str());
+    return TFileError{target, std::strerror(error)};
+  }
+  return std::nullopt;
+}
+
+#endif
+
+}  // namespace
+
+std::optional<TFileError> WriteFileAtomically(const std::filesystem::path& target,
+                                              std::string_view bytes) {
+  if (target.empty()) return TFileError{target, "no file name given"};
+  std::error_code error;
+  if (std::filesystem::is_directory(target, error))
+    return TFileError{target, "is a folder"};
+  // A name without a folder is written in the current one.
+  const auto absolute = target.has_parent_path() ? target : std::filesystem::path(".") / target;
+  auto result = WriteFileAtomicallyImpl(absolute, bytes);
+  if (result) result->Path = target;
+  return result;
+}
+
+}  // namespace weektimer
