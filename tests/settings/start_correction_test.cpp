@@ -86,6 +86,17 @@ TEST(SecondsText, PlainNotationForVerySmallAndLargeValues) {
   EXPECT_EQ(SecondsText(0.1 + 0.2), "0.3");
 }
 
+// A stream-based formatter would pick up the global C++ locale's comma.
+TEST(SecondsText, IgnoresADecimalCommaInTheGlobalLocale) {
+  struct TCommaPunct : std::numpunct<char> {
+    char do_decimal_point() const override { return ','; }
+  };
+  const auto previous = std::locale::global(std::locale(std::locale::classic(), new TCommaPunct));
+  const auto text = SecondsText(-261.0333);
+  std::locale::global(previous);
+  EXPECT_EQ(text, "-261.0333");
+}
+
 TEST(SecondsText, IgnoresADecimalCommaLocale) {
   const std::string previous = std::setlocale(LC_ALL, nullptr);
   if (!std::setlocale(LC_ALL, "ru_RU.UTF-8") && !std::setlocale(LC_ALL, "de_DE.UTF-8"))
