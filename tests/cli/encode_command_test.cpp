@@ -239,8 +239,8 @@ struct TBadInputCase {
   std::string Input = {};  // standard input
   std::string Output = "out.txt";
   std::optional<unsigned long> FileSizeLimit = {};
-  void PrintTo(const TBadInputCase& c, std::ostream* os) { *os << c.Name; }
 };
+void PrintTo(const TBadInputCase& c, std::ostream* os) { *os << c.Name; }
 
 class BadInput : public ::testing::TestWithParam<TBadInputCase> {
  protected:
