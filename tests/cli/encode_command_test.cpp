@@ -380,6 +380,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "weektimer: settings.json: correction 18446744073709551615 is out of range "
                       "-99..999\n",
                       R"({"correction": 18446744073709551615})"},
+        TBadInputCase{"SettingsFileIsAFolder", {"."}, 1, "weektimer: .: is a folder\n"},
         TBadInputCase{"MissingSettingsFile",
                       {"nosuch.json"},
                       1,
