@@ -49,11 +49,32 @@ TEST(FileWriter, ReplacedFileKeepsItsPermissions) {
   }
 }
 
+TEST(FileWriter, ThroughASymbolicLinkReplacesTheFileItNamesAndKeepsTheLink) {
+  TScratchFolder folder;
+  std::filesystem::create_directory(folder / "firmware");
+  WriteFileBytes(folder / "firmware" / "code.txt", OldContent);
+  std::filesystem::create_symlink("firmware/code.txt", folder / "code.txt");
+  std::filesystem::create_symlink("gone.txt", folder / "dangling.txt");
+
+  EXPECT_EQ(WriteFileAtomically(folder / "code.txt", NewContent), std::nullopt);
+  EXPECT_TRUE(std::filesystem::is_symlink(folder / "code.txt"));
+  EXPECT_EQ(ReadFileBytes(folder / "firmware" / "code.txt"), NewContent);
+
+  // A link to a file not there yet makes the file, as opening the link would.
+  EXPECT_EQ(WriteFileAtomically(folder / "dangling.txt", NewContent), std::nullopt);
+  EXPECT_TRUE(std::filesystem::is_symlink(folder / "dangling.txt"));
+  EXPECT_EQ(ReadFileBytes(folder / "gone.txt"), NewContent);
+
+  EXPECT_EQ(folder.Names(),
+            (std::vector<std::string>{"code.txt", "dangling.txt", "firmware", "gone.txt"}));
+  EXPECT_EQ(testing::NamesIn(folder / "firmware"), std::vector<std::string>{"code.txt"});
+}
+
 // A target that cannot be written. Permission bits stop nothing for root, so
-// the cases use paths that no user can write.
+// the cases use paths that no user can write, and things that are no file.
 struct TUnwritableCase {
   std::string Name;
-  std::string Target;  // inside the scratch folder, which holds file.txt and folder/
+  std::string Target;  // inside the scratch folder: file.txt, folder/, pipe
   std::string Reason;
 };
 void PrintTo(const TUnwritableCase& c, std::ostream* os) { *os << c.Name; }
@@ -64,6 +85,7 @@ class UnwritableTarget : public ::testing::TestWithParam<TUnwritableCase> {
     WriteFileBytes(folder_ / "file.txt", OldContent);
     std::filesystem::create_directory(folder_ / "folder");
     WriteFileBytes(folder_ / "folder" / "inside.txt", OldContent);
+    ASSERT_EQ(::mkfifo((folder_ / "pipe").c_str(), 0644), 0);
   }
   TScratchFolder folder_;
 };
@@ -75,7 +97,8 @@ TEST_P(UnwritableTarget, ReportsPathAndReasonAndChangesNothing) {
   EXPECT_EQ(error->Path, target);
   EXPECT_EQ(error->Reason, GetParam().Reason);
   EXPECT_EQ(error->Message(), target.string() + ": " + GetParam().Reason);
-  EXPECT_EQ(folder_.Names(), (std::vector<std::string>{"file.txt", "folder"}));
+  EXPECT_EQ(folder_.Names(), (std::vector<std::string>{"file.txt", "folder", "pipe"}));
+  EXPECT_TRUE(std::filesystem::is_fifo(folder_ / "pipe"));
   EXPECT_EQ(ReadFileBytes(folder_ / "file.txt"), OldContent);
   EXPECT_EQ(ReadFileBytes(folder_ / "folder" / "inside.txt"), OldContent);
 }
@@ -84,7 +107,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, UnwritableTarget,
     ::testing::Values(TUnwritableCase{"BelowARegularFile", "file.txt/x", "Not a directory"},
                       TUnwritableCase{"InAMissingFolder", "missing/x", "No such file or directory"},
-                      TUnwritableCase{"AFolder", "folder", "is a folder"}),
+                      TUnwritableCase{"AFolder", "folder", "is a folder"},
+                      // Renamed over, the pipe would be gone and nothing written to it.
+                      TUnwritableCase{"APipe", "pipe", "is not a regular file"}),
     [](const auto& info) { return info.param.Name; });
 
 // A full disk, simulated by a file-size limit in a child process so that the

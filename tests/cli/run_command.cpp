@@ -150,9 +150,11 @@ TScratchFolder::~TScratchFolder() {
   std::filesystem::remove_all(path_, ignored);
 }
 
-std::vector<std::string> TScratchFolder::Names() const {
+std::vector<std::string> TScratchFolder::Names() const { return NamesIn(path_); }
+
+std::vector<std::string> NamesIn(const std::filesystem::path& folder) {
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(path_))
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
     names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;

@@ -52,6 +52,9 @@ class TScratchFolder {
   std::filesystem::path path_;
 };
 
+// The names in `folder`, sorted.
+std::vector<std::string> NamesIn(const std::filesystem::path& folder);
+
 std::string ReadFileBytes(const std::filesystem::path& path);
 void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes);
 
