@@ -25,7 +25,7 @@ TCommandResult Weektimer(std::vector<std::string> args) {
 std::string HexRegionOf(const std::string& imageText) {
   std::string region;
   for (std::size_t i = 0; i + 1 < imageText.size(); i += 2) {
-    region += static_cast<char>(HexByteValue(imageText.substr(i, 2)).value_or(0x100));
+    region += static_cast<char>(HexByteValue(imageText.substr(i, 2)).value_or(0));
     region += '\0';
   }
   return region;
