@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -28,9 +29,19 @@ std::string ReadInput(const std::string& name) {
     if (std::cin.bad()) throw TCliError(esFileError, "standard input: could not be read");
     return content.str();
   }
+  std::error_code error;
+  // A folder opens like a file here, and its read throws from inside the
+  // stream instead of failing.
+  if (std::filesystem::is_directory(name, error))
+    throw TCliError(esFileError, name + ": is a folder");
   std::ifstream file(name, std::ios::binary);
   if (!file) throw TCliError(esFileError, name + ": " + std::strerror(errno));
-  std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::string content;
+  try {
+    content.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  } catch (const std::ios_base::failure&) {
+    throw TCliError(esFileError, name + ": could not be read");
+  }
   if (file.bad()) throw TCliError(esFileError, name + ": could not be read");
   return content;
 }

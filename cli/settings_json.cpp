@@ -79,9 +79,9 @@ void ApplyDocument(const json& document, TTimerSettings& settings) {
   if (document.contains("correction")) {
     const auto& correction = document["correction"];
     if (correction.is_number_integer()) {
-      const auto steps = correction.get<long long>();
-      CheckCorrectionRange(steps, "correction");
-      settings.Correction.CorrectionSteps = static_cast<int>(steps);
+      // Read through its decimal text: get<long long>() would wrap a number
+      // above 2^63 round into the allowed range (2^64 - 1 became -1).
+      settings.Correction.CorrectionSteps = ParseCorrection(correction.dump(), "correction");
     } else if (correction.is_string()) {
       settings.Correction.CorrectionSteps =
           ParseCorrection(correction.get_ref<const std::string&>(), "correction");

@@ -120,10 +120,21 @@ std::optional<TFileError> WriteFileAtomically(const std::filesystem::path& targe
                                               std::string_view bytes) {
   if (target.empty()) return TFileError{target, "no file name given"};
   std::error_code error;
-  if (std::filesystem::is_directory(target, error))
-    return TFileError{target, "is a folder"};
+  // Renaming over anything but a regular file would replace the folder,
+  // device or pipe itself instead of writing to it.
+  const auto status = std::filesystem::status(target, error);
+  if (std::filesystem::is_directory(status)) return TFileError{target, "is a folder"};
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+    return TFileError{target, "is not a regular file"};
+  // Through a symbolic link, replace the file it names and keep the link.
+  auto file = target;
+  for (int hop = 0; hop < 40 && std::filesystem::is_symlink(file, error); ++hop) {
+    const auto linked = std::filesystem::read_symlink(file, error);
+    if (error) break;
+    file = linked.is_absolute() ? linked : file.parent_path() / linked;
+  }
   // A name without a folder is written in the current one.
-  const auto absolute = target.has_parent_path() ? target : std::filesystem::path(".") / target;
+  const auto absolute = file.has_parent_path() ? file : std::filesystem::path(".") / file;
   auto result = WriteFileAtomicallyImpl(absolute, bytes);
   if (result) result->Path = target;
   return result;

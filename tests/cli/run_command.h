@@ -1,0 +1,61 @@
+// Running a program the way a user's shell would, for tests: arguments,
+// standard input, working folder, and optionally a file-size limit that makes
+// every file write beyond it fail as on a full disk.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace weektimer::testing {
+
+struct TCommandRun {
+  std::vector<std::string> Args = {};        // without the program itself
+  std::string Input = {};                    // fed to standard input, which then closes
+  std::filesystem::path WorkingFolder = {};  // empty: the test's own
+  // RLIMIT_FSIZE in bytes, with SIGXFSZ ignored so a write past it fails
+  // with EFBIG instead of killing the program.
+  std::optional<unsigned long> FileSizeLimit = {};
+};
+
+struct TCommandResult {
+  std::string Out;
+  std::string Err;
+  int ExitStatus = -1;  // -1 when the program ended by a signal
+  int Signal = 0;
+};
+
+// Runs `program` (a path) with the test's own environment, so that sanitizer
+// options reach the child too. Fails the test (and returns an empty result)
+// when the program cannot be started.
+TCommandResult RunCommand(const std::filesystem::path& program, const TCommandRun& run);
+
+// The full path of `name` found on PATH, or nothing.
+std::optional<std::filesystem::path> FindOnPath(const std::string& name);
+
+// A fresh empty folder, removed with everything in it at the end of its life.
+class TScratchFolder {
+ public:
+  TScratchFolder();
+  ~TScratchFolder();
+  TScratchFolder(const TScratchFolder&) = delete;
+  TScratchFolder& operator=(const TScratchFolder&) = delete;
+
+  const std::filesystem::path& Path() const { return path_; }
+  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+  // The names in the folder, sorted.
+  std::vector<std::string> Names() const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+// The names in `folder`, sorted.
+std::vector<std::string> NamesIn(const std::filesystem::path& folder);
+
+std::string ReadFileBytes(const std::filesystem::path& path);
+void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes);
+
+}  // namespace weektimer::testing

@@ -1,0 +1,85 @@
+// Properties that hold for every setting: the summary line, the image text
+// and the HEX records are three views of the same value texts.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "code_output/code_text.h"
+#include "code_output/hex_records.h"
+#include "code_output/summary.h"
+#include "settings/hex_text.h"
+#include "tests/property/random_settings.h"
+
+namespace weektimer {
+namespace {
+
+constexpr int CaseCount = 4000;
+constexpr std::uint32_t Seed = 20240611;
+
+std::string WithoutBlanksAndBars(std::string text) {
+  std::erase_if(text, [](char c) { return c == ' ' || c == '|'; });
+  return text;
+}
+
+// The bytes a record's 42 digits after the colon spell.
+std::vector<unsigned> RecordBytes(const std::string& record) {
+  std::vector<unsigned> bytes;
+  for (std::size_t i = 1; i + 1 < record.size(); i += 2) {
+    const auto byte = HexByteValue(record.substr(i, 2));
+    EXPECT_TRUE(byte) << record;
+    bytes.push_back(byte.value_or(0));
+  }
+  return bytes;
+}
+
+class EncodingProperties : public ::testing::Test {
+ protected:
+  testing::TRandomSettings random_{Seed};
+};
+
+TEST_F(EncodingProperties, SummaryLineSpellsTheImageTextWithoutTheFiller) {
+  for (int i = 0; i < CaseCount; ++i) {
+    const auto settings = random_.Next();
+    const auto summary = SummaryText(ValueTexts(settings));
+    ASSERT_EQ(summary.size(), SummaryTextLength) << "case " << i;
+    ASSERT_EQ(WithoutBlanksAndBars(summary) + std::string(ImageFiller),
+              ImageText(BuildEepromImage(settings)))
+        << "case " << i << ": " << summary;
+  }
+}
+
+TEST_F(EncodingProperties, EveryRecordSumsToAMultipleOf256AndCarriesItsImageBytes) {
+  for (int i = 0; i < CaseCount; ++i) {
+    const auto image = BuildEepromImage(random_.Next());
+    for (unsigned r = 0; r < DataRecordCount; ++r) {
+      const auto record = MakeDataRecord(image, r);
+      ASSERT_EQ(record.size(), DataRecordLength) << record;
+      const auto bytes = RecordBytes(record);
+      ASSERT_EQ(bytes.size(), 21u) << record;
+      unsigned sum = 0;
+      for (auto byte : bytes) sum += byte;
+      ASSERT_EQ(sum % 256, 0u) << "case " << i << ": " << record;
+      // Count, address, type, then each EEPROM byte followed by 0x00.
+      ASSERT_EQ(bytes[0], 0x10u) << record;
+      ASSERT_EQ(bytes[1] * 256 + bytes[2], EepromHexBase + 16 * r) << record;
+      ASSERT_EQ(bytes[3], 0x00u) << record;
+      for (unsigned slot = 0; slot < 8; ++slot) {
+        ASSERT_EQ(bytes[4 + 2 * slot], image[8 * r + slot]) << record << " slot " << slot;
+        ASSERT_EQ(bytes[5 + 2 * slot], 0x00u) << record << " slot " << slot;
+      }
+    }
+  }
+}
+
+TEST_F(EncodingProperties, CodeTextIsAlways338BytesInEightCrLfLines) {
+  for (int i = 0; i < CaseCount; ++i) {
+    const auto text = CodeText(MakeCode(BuildEepromImage(random_.Next())));
+    ASSERT_EQ(text.size(), CodeTextSize) << "case " << i;
+    ASSERT_EQ(std::count(text.begin(), text.end(), '\n'), CodeLineCount) << "case " << i;
+    ASSERT_EQ(std::count(text.begin(), text.end(), '\r'), CodeLineCount) << "case " << i;
+    ASSERT_TRUE(text.ends_with(std::string(EndRecord) + "\r\n")) << "case " << i;
+  }
+}
+
+}  // namespace
+}  // namespace weektimer

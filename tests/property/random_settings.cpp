@@ -1,0 +1,35 @@
+#include "tests/property/random_settings.h"
+
+namespace weektimer::testing {
+
+int TRandomSettings::Between(int first, int last) {
+  // Plain modulo rather than a distribution: the same seed gives the same
+  // cases with every standard library.
+  switch (generator_() % 8) {
+    case 0:
+      return first;
+    case 1:
+      return last;
+    default:
+      return first + static_cast<int>(generator_() % static_cast<unsigned>(last - first + 1));
+  }
+}
+
+TTimerSettings TRandomSettings::Next() {
+  TTimerSettings settings;
+  for (auto& interval : settings.Intervals) {
+    interval.OnHour = Between(0, 23);
+    interval.OnMinute = Between(0, 59);
+    interval.OffHour = Between(0, 23);
+    interval.OffMinute = Between(0, 59);
+    const unsigned mask = Between(0, 127);
+    for (int day = 0; day < DaysPerWeek; ++day) interval.Days[day] = (mask >> day) & 1u;
+  }
+  settings.Start.StartHour = Between(0, 23);
+  settings.Start.StartMinute = Between(0, 59);
+  settings.Start.StartWeekday = Between(0, DaysPerWeek - 1);
+  settings.Correction.CorrectionSteps = Between(MinCorrectionSteps, MaxCorrectionSteps);
+  return settings;
+}
+
+}  // namespace weektimer::testing
