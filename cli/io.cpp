@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -18,6 +19,17 @@
 
 namespace weektimer {
 
+namespace {
+
+// A file name of the command line, which is UTF-8 on every system (on Windows
+// through the program's manifest). Converted as such: the library would take
+// a plain string on Windows as one character per byte.
+std::filesystem::path FileName(const std::string& utf8) {
+  return std::u8string(utf8.begin(), utf8.end());
+}
+
+}  // namespace
+
 std::string ReadInput(const std::string& name) {
   if (name == "-") {
 #ifdef _WIN32
@@ -28,7 +40,7 @@ std::string ReadInput(const std::string& name) {
     if (std::cin.bad()) throw TCliError(esFileError, "standard input: could not be read");
     return content.str();
   }
-  std::ifstream file(name, std::ios::binary);
+  std::ifstream file(FileName(name), std::ios::binary);
   if (!file) throw TCliError(esFileError, name + ": " + std::strerror(errno));
   std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   if (file.bad()) throw TCliError(esFileError, name + ": could not be read");
@@ -37,7 +49,7 @@ std::string ReadInput(const std::string& name) {
 
 void WriteOutput(const std::optional<std::string>& output, std::string_view bytes) {
   if (output && *output != "-") {
-    if (auto error = WriteFileAtomically(*output, bytes))
+    if (auto error = WriteFileAtomically(FileName(*output), bytes))
       throw TCliError(esFileError, error->Message());
     return;
   }

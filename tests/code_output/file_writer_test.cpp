@@ -75,12 +75,12 @@ TEST_P(FileWriterReplaceTest, LeavesExactlyTheNewBytes) {
   EXPECT_EQ(Names(), std::vector<std::string>{"code.txt"});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Existing, FileWriterReplaceTest,
-    ::testing::Values(TReplaceCase{"LongerOldFile", std::string(5000, 'x'), NewBytes},
-                      TReplaceCase{"ShorterOldFile", "old", NewBytes},
-                      TReplaceCase{"EmptyNewContent", "old content", ""}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Existing, FileWriterReplaceTest,
+                         ::testing::Values(TReplaceCase{"LongerOldFile", std::string(5000, 'x'),
+                                                        NewBytes},
+                                           TReplaceCase{"ShorterOldFile", "old", NewBytes},
+                                           TReplaceCase{"EmptyNewContent", "old content", ""}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(FileWriterTest, CreatesAMissingFile) {
   const auto target = folder_ / "code.txt";

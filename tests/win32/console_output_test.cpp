@@ -1,8 +1,7 @@
 // weektimer.exe on Windows: what it writes arrives byte for byte, with no
 // LF -> CR LF translation of the console's text mode.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -13,19 +12,12 @@
 #include "cli/settings_json.h"
 #include "code_output/code_text.h"
 #include "code_output/summary.h"
+#include "tests/win32/weektimer_executable.h"
 
 namespace weektimer {
 namespace {
 
 namespace fs = std::filesystem;
-
-// weektimer.exe, found from this test program's own folder.
-fs::path Executable() {
-  wchar_t self[MAX_PATH];
-  const DWORD length = GetModuleFileNameW(nullptr, self, MAX_PATH);
-  return (fs::path(std::wstring(self, length)).parent_path() / WEEKTIMER_EXECUTABLE_FROM_TESTS)
-      .lexically_normal();
-}
 
 struct TRun {
   int Status;
@@ -35,7 +27,8 @@ struct TRun {
 // Runs weektimer.exe with `arguments` and collects its standard output.
 TRun RunWeektimer(const std::wstring& arguments) {
   // cmd /c drops the outer pair of quotes and keeps the quoted program name.
-  const std::wstring command = L"\"\"" + Executable().native() + L"\" " + arguments + L"\"";
+  const std::wstring command =
+      L"\"\"" + WeektimerExecutable().native() + L"\" " + arguments + L"\"";
   FILE* pipe = _wpopen(command.c_str(), L"rb");
   if (pipe == nullptr) return {-1, ""};
   std::string output;
@@ -76,17 +69,42 @@ TEST(ConsoleOutput, CodeIs338BytesWithCrLfLineEnds) {
   EXPECT_TRUE(run.Output.ends_with(":00000001FF\r\n"));
 }
 
-TEST(ConsoleOutput, OutputFileHoldsTheSameBytesAsStandardOutput) {
-  const auto file = fs::temp_directory_path() / ("weektimer-" + std::to_string(GetCurrentProcessId()) + ".txt");
+// The name reaches the program intact whatever the system's code page.
+class OutputFileTest : public ::testing::TestWithParam<const char8_t*> {};
+
+TEST_P(OutputFileTest, HoldsTheSameBytesAsStandardOutput) {
+  const auto file = fs::temp_directory_path() /
+                    ("weektimer-" + std::to_string(GetCurrentProcessId())) / fs::path(GetParam());
+  fs::create_directories(file.parent_path());
   const auto run = RunWeektimer(L"encode -o \"" + file.native() + L"\"");
   std::ifstream in(file, std::ios::binary);
   const std::string written{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   in.close();
-  fs::remove(file);
+  fs::remove_all(file.parent_path());
 
   EXPECT_EQ(run.Status, 0);
   EXPECT_EQ(run.Output, "");
   EXPECT_EQ(written, RunWeektimer(L"encode").Output);
+}
+
+INSTANTIATE_TEST_SUITE_P(Encode, OutputFileTest,
+                         ::testing::Values(u8"code.txt", u8"Код EEPROM.txt"), [](const auto& info) {
+                           return info.index == 0 ? "AsciiName" : "CyrillicName";
+                         });
+
+TEST(ConsoleInput, ReadsASettingsFileWithACyrillicName) {
+  const auto folder =
+      fs::temp_directory_path() / ("weektimer-in-" + std::to_string(GetCurrentProcessId()));
+  const auto file = folder / fs::path(u8"Настройки таймера.json");
+  fs::create_directories(folder);
+  std::ofstream(file, std::ios::binary) << R"({ "correction": 5 })";
+
+  const auto run = RunWeektimer(L"encode -f summary \"" + file.native() + L"\"");
+  fs::remove_all(folder);
+
+  EXPECT_EQ(run.Status, 0);
+  EXPECT_EQ(run.Output, RunWeektimer(L"encode -f summary -c 5").Output);
+  EXPECT_NE(run.Output, RunWeektimer(L"encode -f summary").Output);
 }
 
 }  // namespace
