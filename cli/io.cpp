@@ -19,6 +19,17 @@
 
 namespace weektimer {
 
+namespace {
+
+// A file name of the command line, which is UTF-8 on every system (on Windows
+// through the program's manifest). Converted as such: the library would take
+// a plain string on Windows as one character per byte.
+std::filesystem::path FileName(const std::string& utf8) {
+  return std::u8string(utf8.begin(), utf8.end());
+}
+
+}  // namespace
+
 std::string ReadInput(const std::string& name) {
   if (name == "-") {
 #ifdef _WIN32
@@ -32,9 +43,9 @@ std::string ReadInput(const std::string& name) {
   std::error_code error;
   // A folder opens like a file here, and its read throws from inside the
   // stream instead of failing.
-  if (std::filesystem::is_directory(name, error))
+  if (std::filesystem::is_directory(FileName(name), error))
     throw TCliError(esFileError, name + ": is a folder");
-  std::ifstream file(name, std::ios::binary);
+  std::ifstream file(FileName(name), std::ios::binary);
   if (!file) throw TCliError(esFileError, name + ": " + std::strerror(errno));
   std::string content;
   try {
@@ -48,7 +59,7 @@ std::string ReadInput(const std::string& name) {
 
 void WriteOutput(const std::optional<std::string>& output, std::string_view bytes) {
   if (output && *output != "-") {
-    if (auto error = WriteFileAtomically(*output, bytes))
+    if (auto error = WriteFileAtomically(FileName(*output), bytes))
       throw TCliError(esFileError, error->Message());
     return;
   }

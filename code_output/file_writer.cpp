@@ -15,14 +15,21 @@
 
 namespace weektimer {
 
-std::string TFileError::Message() const { return Path.string() + ": " + Reason; }
+std::string TFileError::Message() const {
+  // As UTF-8 on every system: Windows' narrow form of a name would lose
+  // whatever its code page cannot spell.
+  const auto name = Path.u8string();
+  return std::string(name.begin(), name.end()) + ": " + Reason;
+}
 
 namespace {
 
 std::filesystem::path TemporaryNameBeside(const std::filesystem::path& target, unsigned attempt) {
   static std::mt19937 generator{std::random_device{}()};
-  const auto name = "." + target.filename().string() + ".tmp" +
-                    std::to_string(generator() % 1000000u) + "-" + std::to_string(attempt);
+  // Built on the native name, so that no character of it is converted.
+  std::filesystem::path name = ".";
+  name += target.filename();
+  name += ".tmp" + std::to_string(generator() % 1000000u) + "-" + std::to_string(attempt);
   return target.parent_path() / name;
 }
 
@@ -54,7 +61,8 @@ std::optional<TFileError> WriteFileAtomicallyImpl(const std::filesystem::path& t
   while (done < bytes.size()) {
     DWORD written = 0;
     const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1 << 20));
-    if (!WriteFile(file, bytes.data() + done, chunk, &written, nullptr)) return fail(GetLastError());
+    if (!WriteFile(file, bytes.data() + done, chunk, &written, nullptr))
+      return fail(GetLastError());
     done += written;
   }
   if (!FlushFileBuffers(file)) return fail(GetLastError());

@@ -1,5 +1,5 @@
-// The atomic writer behind `-o` and the window's save: a file is wholly
-// replaced or left exactly as it was, and nothing else is left in its folder.
+// The atomic writer on POSIX systems: permissions, links, pipes and a full
+// disk. The cases every platform shares are in tests/code_output.
 #include "code_output/file_writer.h"
 
 #include <gtest/gtest.h>
@@ -27,13 +27,6 @@ unsigned ModeOf(const std::filesystem::path& path) {
   struct stat info {};
   EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
   return info.st_mode & 07777;
-}
-
-TEST(FileWriter, NewFileGetsExactlyTheBytes) {
-  TScratchFolder folder;
-  EXPECT_EQ(WriteFileAtomically(folder / "code.txt", NewContent), std::nullopt);
-  EXPECT_EQ(ReadFileBytes(folder / "code.txt"), NewContent);
-  EXPECT_EQ(folder.Names(), std::vector<std::string>{"code.txt"});
 }
 
 TEST(FileWriter, ReplacedFileKeepsItsPermissions) {
@@ -107,7 +100,6 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, UnwritableTarget,
     ::testing::Values(TUnwritableCase{"BelowARegularFile", "file.txt/x", "Not a directory"},
                       TUnwritableCase{"InAMissingFolder", "missing/x", "No such file or directory"},
-                      TUnwritableCase{"AFolder", "folder", "is a folder"},
                       // Renamed over, the pipe would be gone and nothing written to it.
                       TUnwritableCase{"APipe", "pipe", "is not a regular file"}),
     [](const auto& info) { return info.param.Name; });

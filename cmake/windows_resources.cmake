@@ -1,0 +1,14 @@
+# Windows resources every executable of ours carries: the version information
+# with the project's version, and its manifest.
+#
+#   weektimer_add_windows_resources(TARGET "File description" path/to/file.manifest)
+function(weektimer_add_windows_resources target description manifest)
+  set(WEEKTIMER_RC_TARGET ${target})
+  set(WEEKTIMER_RC_DESCRIPTION "${description}")
+  cmake_path(ABSOLUTE_PATH manifest OUTPUT_VARIABLE WEEKTIMER_RC_MANIFEST)
+  set(rc ${CMAKE_CURRENT_BINARY_DIR}/${target}_version.rc)
+  configure_file(${PROJECT_SOURCE_DIR}/resources/version.rc.in ${rc} @ONLY)
+  target_sources(${target} PRIVATE ${rc})
+  # A changed manifest must rebuild the resources that embed it.
+  set_property(SOURCE ${rc} APPEND PROPERTY OBJECT_DEPENDS ${WEEKTIMER_RC_MANIFEST})
+endfunction()

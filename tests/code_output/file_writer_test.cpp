@@ -1,0 +1,140 @@
+// WriteFileAtomically: the target is wholly replaced or left as it was, and no
+// temporary file stays behind either way.
+#include "code_output/file_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace weektimer {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FileWriterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::random_device random;
+    folder_ = fs::temp_directory_path() / ("weektimer-file-writer-" + std::to_string(random()));
+    fs::create_directories(folder_);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+  }
+
+  static void Put(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  static std::string Content(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  }
+  // The names in the folder: a temporary file left behind shows up here.
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder_))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  fs::path folder_;
+};
+
+// Line ends and a NUL byte must arrive unchanged, with no text translation.
+using namespace std::string_literals;
+const std::string NewBytes = "heading\r\n:10420000\r\n\0\n:00000001FF\r\n"s;
+
+struct TReplaceCase {
+  const char* Name;
+  std::string Old;
+  std::string New;
+};
+
+class FileWriterReplaceTest : public FileWriterTest,
+                              public ::testing::WithParamInterface<TReplaceCase> {};
+
+TEST_P(FileWriterReplaceTest, LeavesExactlyTheNewBytes) {
+  const auto target = folder_ / "code.txt";
+  Put(target, GetParam().Old);
+
+  EXPECT_EQ(WriteFileAtomically(target, GetParam().New), std::nullopt);
+
+  EXPECT_EQ(Content(target), GetParam().New);
+  EXPECT_EQ(Names(), std::vector<std::string>{"code.txt"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Existing, FileWriterReplaceTest,
+                         ::testing::Values(TReplaceCase{"LongerOldFile", std::string(5000, 'x'),
+                                                        NewBytes},
+                                           TReplaceCase{"ShorterOldFile", "old", NewBytes},
+                                           TReplaceCase{"EmptyNewContent", "old content", ""}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(FileWriterTest, CreatesAMissingFile) {
+  const auto target = folder_ / "code.txt";
+  EXPECT_EQ(WriteFileAtomically(target, NewBytes), std::nullopt);
+  EXPECT_EQ(Content(target), NewBytes);
+  EXPECT_EQ(Names(), std::vector<std::string>{"code.txt"});
+}
+
+TEST_F(FileWriterTest, WritesANameOutsideTheAsciiRange) {
+  const auto target = folder_ / fs::path(u8"Код EEPROM.txt");
+  EXPECT_EQ(WriteFileAtomically(target, NewBytes), std::nullopt);
+  EXPECT_EQ(Content(target), NewBytes);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
+}
+
+TEST_F(FileWriterTest, FailsBelowARegularFileAndLeavesItAsItWas) {
+  const auto plain = folder_ / "plain.txt";
+  Put(plain, "old content");
+  const auto target = plain / "code.txt";
+
+  const auto error = WriteFileAtomically(target, NewBytes);
+
+  ASSERT_NE(error, std::nullopt);
+  EXPECT_EQ(error->Path, target);
+  EXPECT_FALSE(error->Reason.empty());
+  EXPECT_EQ(Content(plain), "old content");
+  EXPECT_EQ(Names(), std::vector<std::string>{"plain.txt"});
+}
+
+TEST_F(FileWriterTest, RefusesAFolder) {
+  const auto error = WriteFileAtomically(folder_, NewBytes);
+  ASSERT_NE(error, std::nullopt);
+  EXPECT_TRUE(fs::is_directory(folder_));
+  EXPECT_TRUE(Names().empty());
+}
+
+#ifdef _WIN32
+// A file another program holds open without sharing cannot be replaced; the
+// temporary file written beside it must be removed again.
+TEST_F(FileWriterTest, FailsOnAFileHeldOpenAndLeavesItAsItWas) {
+  const auto target = folder_ / "code.txt";
+  Put(target, "old content");
+  const HANDLE held = CreateFileW(target.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+
+  const auto error = WriteFileAtomically(target, NewBytes);
+  CloseHandle(held);
+
+  ASSERT_NE(error, std::nullopt);
+  EXPECT_EQ(Content(target), "old content");
+  EXPECT_EQ(Names(), std::vector<std::string>{"code.txt"});
+}
+#endif
+
+}  // namespace
+}  // namespace weektimer
