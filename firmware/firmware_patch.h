@@ -7,10 +7,13 @@
 //   in the file's case, the blanks and line end around it kept;
 // - region bytes the file does not hold go into new records of at most 16
 //   bytes, one row of the code text each (all six rows where the region is
-//   missing), before the end record, under an extended address of 0: when
-//   another base is in force there, a 02 or 04 record for 0 (the kind the
-//   file last used) comes first. Nothing but start-address records can follow
-//   the end record, so no base needs restoring after them.
+//   missing). They go after the data record that starts at the highest
+//   address below them, so that a file in address order stays in order (tools
+//   such as srec_info warn otherwise), or before the file's first record when
+//   none starts below them. They are written under an extended address of 0:
+//   where another base is in force (a segment base below 0x4200), a 02 record
+//   for 0 comes first, and one that sets the base again follows them when
+//   more data comes before the next extended address record.
 // New lines end as the file's first line does.
 #pragma once
 
@@ -25,7 +28,7 @@ struct TFirmwarePatch {
   std::string Text;             // the whole new file
   TEepromRegion OldRegion;      // what the region held before
   std::size_t RewrittenLines = 0;
-  std::size_t AddedRecords = 0;  // data records, without an extended address record
+  std::size_t AddedRecords = 0;  // data records, without extended address records
 };
 
 // `file` was read from the text its lines point into.
