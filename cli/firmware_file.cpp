@@ -46,7 +46,8 @@ std::string ItemValueText(TEepromItemKind kind, std::optional<unsigned> value) {
     case ikDays: return usable ? DaysText(v) : "0x" + ToHexText(v, 2) + ", not a day mask";
     case ikStartWeekday: return usable ? DayName(v) : "0x" + ToHexText(v, 2) + ", not a weekday";
     case ikCorrection:
-      return usable ? std::to_string(static_cast<int>(CorrectionWord({}) - v)) + " steps"
+      return usable ? std::to_string(static_cast<int>(CorrectionWord({}) - v)) + " steps (" +
+                          ToHexText(v, 4) + ")"
                     : "word 0x" + ToHexText(v, 4) + ", out of range";
     case ikFiller:
       return ToHexText(v >> 16 & 0xFF, 2) + " " + ToHexText(v >> 8 & 0xFF, 2) + " " +

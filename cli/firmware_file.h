@@ -21,7 +21,8 @@ THexFile ReadFirmwareFile(std::string_view text, const std::string& source);
 // "Mon Tue Fri" for a day mask, "none" for 0.
 std::string DaysText(unsigned dayMask);
 
-// An item's value: "07:30", "Mon Tue", "Sun", "-5 steps", "FF FF FF";
+// An item's value: "07:30", "Mon Tue", "Sun", "-5 steps (8005)",
+// "FF FF FF";
 // a value the firmware cannot use in hex with what is wrong ("0x05A0, not a
 // time"); "missing" for nothing.
 std::string ItemValueText(TEepromItemKind kind, std::optional<unsigned> value);
