@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -28,6 +29,9 @@ std::string ReadInput(const std::string& name) {
     if (std::cin.bad()) throw TCliError(esFileError, "standard input: could not be read");
     return content.str();
   }
+  // Reading a folder fails only after opening it, and by an exception.
+  std::error_code error;
+  if (std::filesystem::is_directory(name, error)) throw TCliError(esFileError, name + ": is a folder");
   std::ifstream file(name, std::ios::binary);
   if (!file) throw TCliError(esFileError, name + ": " + std::strerror(errno));
   std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());

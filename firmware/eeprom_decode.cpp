@@ -68,13 +68,15 @@ TEepromDecode DecodeEepromRegion(const TEepromRegion& region) {
   bool failed = false;
   TTimerSettings settings;
   for (const auto& item : EepromItems()) {
-    for (unsigned i = 0; i < item.Size; ++i)
-      if (!region.EepromByte(item.Address + i)) {
-        report(fsError, item.Address + i, item.Name() + ": the file holds no byte here");
-        failed = true;
-      }
     const auto value = ItemValue(region, item);
-    if (!value) continue;
+    if (!value) {
+      // Named once, at its first missing byte.
+      unsigned missing = item.Address;
+      while (region.EepromByte(missing)) ++missing;
+      report(fsError, missing, item.Name() + ": the file holds no byte here");
+      failed = true;
+      continue;
+    }
     if (item.Kind == ikFiller) {
       for (unsigned i = 0; i < item.Size; ++i)
         if (*region.EepromByte(item.Address + i) != 0xFF)
@@ -92,7 +94,8 @@ TEepromDecode DecodeEepromRegion(const TEepromRegion& region) {
   for (unsigned a = 0; a < EepromSize; ++a) {
     const auto& pad = region.PadByte(a);
     const auto address = EepromHexAddress(a) + 1;
-    if (!pad)
+    // A pad byte missing beside a missing EEPROM byte says nothing more.
+    if (!pad && region.EepromByte(a))
       decode.Findings.push_back({fsWarning, address, "pad byte: the file holds no byte here"});
     else if (*pad != 0)
       decode.Findings.push_back(

@@ -132,6 +132,33 @@ TEST(DecodeCommand, ShowsTheSettingsOfTheSavedCodeFile) {
             "Correction  -7 steps, -18.4569 seconds per day, word 8007\n");
 }
 
+TEST(DecodeCommand, AFolderOrAMissingFileIsAFileError) {
+  test::TScratchFolder folder;
+  for (const auto& path : {folder.Path(), folder / "missing.hex"}) {
+    const auto result = RunCommand(Weektimer("decode " + Quoted(path)));
+    EXPECT_EQ(result.Status, 1) << result.Err;
+    EXPECT_TRUE(result.Err.starts_with("weektimer: " + path.string() + ": ")) << result.Err;
+  }
+}
+
+TEST(DecodeCommand, AMissingPartOfTheRegionIsNamedOncePerItem) {
+  const auto file = test::Fixture("partly_missing.hex");
+  const auto result = RunCommand(Weektimer("decode " + Quoted(file)));
+  EXPECT_EQ(result.Status, 1);
+  const std::string name = file.string();
+  EXPECT_EQ(result.Err,
+            "weektimer: " + name + ": 0x4220: interval 5 on time: the file holds no byte here\n"
+            "weektimer: " + name + ": 0x4224: interval 5 off time: the file holds no byte here\n"
+            "weektimer: " + name + ": 0x4228: interval 6 on time: the file holds no byte here\n"
+            "weektimer: " + name + ": 0x422C: interval 6 off time: the file holds no byte here\n"
+            "weektimer: " + name + ": 0x4248: interval 5 days: the file holds no byte here\n"
+            "weektimer: " + name + ": 0x424A: interval 6 days: the file holds no byte here\n"
+            "weektimer: " + name + ": 0x424C: interval 7 days: the file holds no byte here\n"
+            "weektimer: " + name + ": 0x424E: interval 8 days: the file holds no byte here\n"
+            "weektimer: " + name + ": 0x425A: filler: the file holds no byte here\n"
+            "weektimer: " + name + ": no settings read: 9 errors in the EEPROM region 0x4200..0x425F\n");
+}
+
 TEST(DecodeCommand, ItsSettingsFileGivesBackTheCodeThroughEncode) {
   const auto file = test::Fixture("uneven_split.hex");
   const auto result =
