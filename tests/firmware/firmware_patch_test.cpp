@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <map>
 
 #include "code_output/code_text.h"
 #include "firmware/eeprom_decode.h"
 #include "firmware/hex_reader.h"
+#include "tests/firmware/outside_region.h"
 #include "tests/firmware/firmware_variants.h"
 #include "tests/firmware/test_support.h"
 
@@ -17,16 +17,6 @@ namespace {
 
 using test::FirmwareVariants;
 using test::TFirmwareVariant;
-
-std::map<std::uint64_t, std::uint8_t> BytesOutsideRegion(const THexFile& file) {
-  std::map<std::uint64_t, std::uint8_t> bytes;
-  for (const auto& line : file.Lines)
-    if (line.Record && line.Record->Type == rtData)
-      for (std::size_t i = 0; i < line.Record->Data.size(); ++i)
-        if (!InEepromRegion(line.Record->ByteAddress(i)))
-          bytes[line.Record->ByteAddress(i)] = line.Record->Data[i];
-  return bytes;
-}
 
 bool HoldsRegionBytes(const THexLine& line) {
   if (!line.Record || line.Record->Type != rtData) return false;
@@ -69,7 +59,7 @@ TEST_P(FirmwarePatch, EveryOtherByteAndLineStaysAsItWas) {
   EXPECT_EQ(patch.RewrittenLines, row.RewrittenLines);
   EXPECT_EQ(patch.AddedRecords, row.AddedRecords);
   const auto out = ReadHexFile(patch.Text);
-  EXPECT_EQ(BytesOutsideRegion(out), BytesOutsideRegion(file_));
+  EXPECT_EQ(test::BytesOutsideRegion(out), test::BytesOutsideRegion(file_));
 
   // Walk both files: each line of the input has its counterpart in order;
   // whatever lies between is new.

@@ -5,7 +5,6 @@
 // the input's.
 #include <cstdint>
 #include <cstdlib>
-#include <map>
 #include <sstream>
 #include <string_view>
 
@@ -13,20 +12,11 @@
 #include "cli/decode.h"
 #include "firmware/firmware_patch.h"
 #include "firmware/hex_reader.h"
+#include "tests/firmware/outside_region.h"
 
 namespace {
 
 using namespace weektimer;
-
-std::map<std::uint64_t, std::uint8_t> BytesOutsideRegion(const THexFile& file) {
-  std::map<std::uint64_t, std::uint8_t> bytes;
-  for (const auto& line : file.Lines)
-    if (line.Record && line.Record->Type == rtData)
-      for (std::size_t i = 0; i < line.Record->Data.size(); ++i)
-        if (!InEepromRegion(line.Record->ByteAddress(i)))
-          bytes[line.Record->ByteAddress(i)] = line.Record->Data[i];
-  return bytes;
-}
 
 const TEepromImage& SomeImage() {
   static const TEepromImage image = [] {
@@ -61,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     const auto patched = ReadHexFile(patch.Text);
     if (ReadEepromRegion(patched) != ImageRegion(SomeImage())) std::abort();
-    if (BytesOutsideRegion(patched) != BytesOutsideRegion(file)) std::abort();
+    if (test::BytesOutsideRegion(patched) != test::BytesOutsideRegion(file)) std::abort();
   } catch (const THexReadError&) {
     std::abort();  // the patch wrote a file the reader refuses
   }
