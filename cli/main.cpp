@@ -3,7 +3,9 @@
 #include <iostream>
 
 #include "cli/cli_error.h"
+#include "cli/decode.h"
 #include "cli/encode.h"
+#include "cli/patch.h"
 
 #ifndef WEEKTIMER_VERSION
 #define WEEKTIMER_VERSION "unknown"
@@ -16,6 +18,8 @@ int main(int argc, char** argv) {
   app.set_version_flag("--version", "weektimer " WEEKTIMER_VERSION);
   app.require_subcommand(1);
   AddEncodeCommand(app);
+  AddDecodeCommand(app);
+  AddPatchCommand(app);
 
   try {
     app.parse(argc, argv);

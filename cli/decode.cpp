@@ -1,0 +1,92 @@
+#include "cli/decode.h"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <iostream>
+#include <memory>
+
+#include "cli/cli_error.h"
+#include "cli/firmware_file.h"
+#include "cli/io.h"
+#include "cli/settings_json.h"
+#include "firmware/eeprom_decode.h"
+#include "settings/hex_text.h"
+
+namespace weektimer {
+
+namespace {
+
+struct TDecodeOptions {
+  std::string File;
+  std::string Format = "table";
+};
+
+std::string StatusWords(TIntervalStatus status) {
+  switch (status) {
+    case stNoDays: return "no days";
+    case stOnEqualsOff: return "on equals off";
+    case stOnBeforeOff: return "within the day";
+    case stOnAfterOff: return "over midnight";
+  }
+  return {};
+}
+
+std::string Padded(std::string text, std::size_t width) {
+  text.resize(std::max(width, text.size()), ' ');
+  return text;
+}
+
+std::string SettingsTable(const TTimerSettings& settings) {
+  constexpr std::size_t DaysWidth = 29;  // "Mon Tue Wed Thu Fri Sat Sun" and two blanks
+  std::string text = "Interval  On     Off    " + Padded("Days", DaysWidth) + "Status\n";
+  for (int n = 0; n < IntervalCount; ++n) {
+    const auto& interval = settings.Intervals[n];
+    text += Padded(std::to_string(n + 1), 10) + ItemValueText(ikOnTime, interval.OnTime()) + "  " +
+            ItemValueText(ikOffTime, interval.OffTime()) + "  " +
+            Padded(DaysText(interval.DayMask()), DaysWidth) + StatusWords(IntervalStatus(interval)) +
+            "\n";
+  }
+  const auto& start = settings.Start;
+  text += "\nStart       " + ItemValueText(ikStartTime, MinuteOfDay(start.StartHour, start.StartMinute)) +
+          " " + ItemValueText(ikStartWeekday, start.StartWeekday) + "\n";
+  const auto& correction = settings.Correction;
+  text += "Correction  " + std::to_string(correction.CorrectionSteps) + " steps, " +
+          SecondsText(CorrectionSecondsPerDay(correction)) + " seconds per day, word " +
+          CorrectionText(correction) + "\n";
+  return text;
+}
+
+}  // namespace
+
+std::string DecodeFirmware(std::string_view text, const std::string& source,
+                           const std::string& format, std::ostream& messages) {
+  const auto file = ReadFirmwareFile(text, source);
+  const auto decode = DecodeEepromRegion(ReadEepromRegion(file));
+  std::size_t errors = 0;
+  for (const auto& finding : decode.Findings) {
+    errors += finding.Severity == fsError;
+    messages << "weektimer: " << (finding.Severity == fsWarning ? "warning: " : "") << source
+             << ": " << HexAddressText(finding.Address) << ": " << finding.Message << "\n";
+  }
+  if (!decode.Settings)
+    throw TCliError(esFileError, source + ": no settings read: " + std::to_string(errors) +
+                                     (errors == 1 ? " error" : " errors") +
+                                     " in the EEPROM region 0x4200..0x425F");
+  return format == "json" ? SettingsJson(*decode.Settings) : SettingsTable(*decode.Settings);
+}
+
+void AddDecodeCommand(CLI::App& app) {
+  auto options = std::make_shared<TDecodeOptions>();
+  auto* command = app.add_subcommand(
+      "decode", "Show the settings in the EEPROM region of a firmware or saved code file");
+  command->add_option("file", options->File, "HEX file: firmware or saved code; - reads standard input")
+      ->required();
+  command->add_option("-f,--format", options->Format, "Output: table (default) or json (a settings file)")
+      ->check(CLI::IsMember({"table", "json"}));
+  command->callback([options] {
+    const auto text = ReadInput(options->File);
+    WriteOutput(std::nullopt, DecodeFirmware(text, InputName(options->File), options->Format, std::cerr));
+  });
+}
+
+}  // namespace weektimer

@@ -1,0 +1,97 @@
+#include "cli/patch.h"
+
+#include <CLI/CLI.hpp>
+#include <iostream>
+#include <memory>
+#include <optional>
+
+#include "cli/cli_error.h"
+#include "cli/firmware_file.h"
+#include "cli/io.h"
+#include "cli/setting_options.h"
+#include "firmware/firmware_patch.h"
+#include "settings/hex_text.h"
+
+namespace weektimer {
+
+namespace {
+
+struct TPatchOptions {
+  std::string Firmware;
+  TSettingOptions Settings;
+  std::optional<std::string> Output;
+  bool DryRun = false;
+};
+
+std::string Counted(std::size_t count, const std::string& one, const std::string& many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+void Patch(const TPatchOptions& options) {
+  if (!options.DryRun && !options.Output)
+    throw TCliError(esUsageError, "patch: give the file to write with -o OUT.hex (or --dry-run)");
+  if (options.Firmware == "-" && options.Settings.SettingsFile == "-")
+    throw TCliError(esUsageError, "patch: the firmware and the settings cannot both be standard input");
+  const auto image = BuildEepromImage(ResolveSettings(options.Settings));
+  const auto source = InputName(options.Firmware);
+  const auto text = ReadInput(options.Firmware);
+  const auto patch = PatchFirmware(ReadFirmwareFile(text, source), image);
+  const auto changes = RegionChanges(patch.OldRegion, ImageRegion(image));
+
+  const auto lines = Counted(patch.RewrittenLines, "line", "lines");
+  const auto records = Counted(patch.AddedRecords, "record", "records");
+  if (options.DryRun) {
+    std::string report;
+    for (const auto& change : changes) report += change + "\n";
+    report += changes.empty() ? "no change to the EEPROM region" : Counted(changes.size(), "change", "changes");
+    report += "; " + lines + " to rewrite, " + records + " to add\n";
+    WriteOutput(std::nullopt, report);
+    return;
+  }
+  WriteOutput(options.Output, patch.Text);
+  const auto target = InputName(*options.Output);
+  if (changes.empty())
+    std::cerr << "weektimer: " << target << ": the EEPROM region already held these settings; "
+              << lines << " rewritten, " << records << " added\n";
+  else
+    std::cerr << "weektimer: " << target << ": " << Counted(changes.size(), "change", "changes")
+              << " to the EEPROM region; " << lines << " rewritten, " << records << " added\n";
+}
+
+}  // namespace
+
+std::vector<std::string> RegionChanges(const TEepromRegion& before, const TEepromRegion& after) {
+  std::vector<std::string> changes;
+  for (const auto& item : EepromItems()) {
+    const auto old = ItemValue(before, item);
+    const auto now = ItemValue(after, item);
+    if (old != now)
+      changes.push_back(item.Name() + ": " + ItemValueText(item.Kind, old) + " -> " +
+                        ItemValueText(item.Kind, now));
+  }
+  for (unsigned a = 0; a < EepromSize; ++a) {
+    const auto& old = before.PadByte(a);
+    const auto& now = after.PadByte(a);
+    if (old && now && old != now)
+      changes.push_back("pad byte at " + HexAddressText(EepromHexAddress(a) + 1) + ": 0x" +
+                        ToHexText(*old, 2) + " -> 0x" + ToHexText(*now, 2));
+  }
+  return changes;
+}
+
+void AddPatchCommand(CLI::App& app) {
+  auto options = std::make_shared<TPatchOptions>();
+  auto* command = app.add_subcommand(
+      "patch", "Write a firmware HEX file with its EEPROM region set to the settings");
+  command->add_option("firmware", options->Firmware, "Firmware HEX file; - reads standard input")
+      ->required();
+  AddSettingOptions(*command, options->Settings);
+  command->add_option("-o,--output", options->Output,
+                      "Write the patched firmware to FILE (atomically; may be the input itself)")
+      ->type_name("FILE");
+  command->add_flag("--dry-run", options->DryRun,
+                    "Show what would change in the EEPROM region and write nothing");
+  command->callback([options] { Patch(*options); });
+}
+
+}  // namespace weektimer

@@ -1,0 +1,110 @@
+#include "firmware/eeprom_decode.h"
+
+#include <algorithm>
+
+#include "firmware/eeprom_items.h"
+#include "settings/hex_text.h"
+
+namespace weektimer {
+
+namespace {
+
+std::string ValueText(unsigned value, unsigned bytes) {
+  return "0x" + ToHexText(value, static_cast<int>(2 * bytes));
+}
+
+std::string RangeText(TEepromItemKind kind) {
+  switch (kind) {
+    case ikOnTime:
+    case ikOffTime:
+    case ikStartTime: return "above 1439 minutes (23:59)";
+    case ikDays: return "above 0x7F (bit 7 set)";
+    case ikStartWeekday: return "above 6 (Sunday)";
+    case ikCorrection: return "out of range 0x7C19..0x8063 (999..-99 steps)";
+    case ikFiller: break;
+  }
+  return {};
+}
+
+void SetItem(TTimerSettings& settings, const TEepromItem& item, unsigned value) {
+  auto& interval = settings.Intervals[item.Interval > 0 ? item.Interval - 1 : 0];
+  switch (item.Kind) {
+    case ikOnTime:
+      interval.OnHour = value / 60;
+      interval.OnMinute = value % 60;
+      break;
+    case ikOffTime:
+      interval.OffHour = value / 60;
+      interval.OffMinute = value % 60;
+      break;
+    case ikDays:
+      for (int day = 0; day < DaysPerWeek; ++day) interval.Days[day] = (value >> day & 1) != 0;
+      break;
+    case ikStartTime:
+      settings.Start.StartHour = value / 60;
+      settings.Start.StartMinute = value % 60;
+      break;
+    case ikStartWeekday: settings.Start.StartWeekday = value; break;
+    case ikCorrection:
+      settings.Correction.CorrectionSteps = static_cast<int>(CorrectionWord({}) - value);
+      break;
+    case ikFiller: break;
+  }
+}
+
+}  // namespace
+
+TEepromDecode DecodeEepromRegion(const TEepromRegion& region) {
+  TEepromDecode decode;
+  if (region.Empty()) {
+    decode.Findings.push_back(
+        {fsError, EepromHexBase, "the file holds no byte of the EEPROM region 0x4200..0x425F"});
+    return decode;
+  }
+  auto report = [&decode](TFindingSeverity severity, unsigned eepromAddress, std::string message) {
+    decode.Findings.push_back({severity, EepromHexAddress(eepromAddress), std::move(message)});
+  };
+
+  bool failed = false;
+  TTimerSettings settings;
+  for (const auto& item : EepromItems()) {
+    const auto value = ItemValue(region, item);
+    if (!value) {
+      // Named once, at its first missing byte.
+      unsigned missing = item.Address;
+      while (region.EepromByte(missing)) ++missing;
+      report(fsError, missing, item.Name() + ": the file holds no byte here");
+      failed = true;
+      continue;
+    }
+    if (item.Kind == ikFiller) {
+      for (unsigned i = 0; i < item.Size; ++i)
+        if (*region.EepromByte(item.Address + i) != 0xFF)
+          report(fsWarning, item.Address + i,
+                 "filler byte " + ValueText(*region.EepromByte(item.Address + i), 1) +
+                     ", expected 0xFF");
+    } else if (!ItemValueUsable(item.Kind, *value)) {
+      report(fsError, item.Address,
+             item.Name() + " " + ValueText(*value, item.Size) + " is " + RangeText(item.Kind));
+      failed = true;
+    } else {
+      SetItem(settings, item, *value);
+    }
+  }
+  for (unsigned a = 0; a < EepromSize; ++a) {
+    const auto& pad = region.PadByte(a);
+    const auto address = EepromHexAddress(a) + 1;
+    // A pad byte missing beside a missing EEPROM byte says nothing more.
+    if (!pad && region.EepromByte(a))
+      decode.Findings.push_back({fsWarning, address, "pad byte: the file holds no byte here"});
+    else if (*pad != 0)
+      decode.Findings.push_back(
+          {fsWarning, address, "pad byte " + ValueText(*pad, 1) + ", expected 0x00"});
+  }
+  std::stable_sort(decode.Findings.begin(), decode.Findings.end(),
+                   [](const auto& a, const auto& b) { return a.Address < b.Address; });
+  if (!failed) decode.Settings = settings;
+  return decode;
+}
+
+}  // namespace weektimer

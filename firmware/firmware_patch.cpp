@@ -1,0 +1,152 @@
+#include "firmware/firmware_patch.h"
+
+#include <map>
+
+namespace weektimer {
+
+namespace {
+
+constexpr std::size_t NewRecordSize = 16;
+constexpr std::string_view DefaultEnding = "\r\n";
+
+void AppendLine(std::string& text, std::string_view line, std::string_view ending) {
+  text += line;
+  text += ending;
+}
+
+// The record with its region bytes set from `target`, or nothing when none of
+// them changes.
+std::optional<std::string> RewrittenRecord(const THexRecord& record, const TEepromRegion& target,
+                                           TLetterCase letterCase) {
+  auto data = record.Data;
+  bool changed = false;
+  for (std::size_t i = 0; i < data.size(); ++i) {
+    const auto address = record.ByteAddress(i);
+    if (!InEepromRegion(address)) continue;
+    const auto value = *target.Bytes[address - EepromHexBase];
+    changed = changed || data[i] != value;
+    data[i] = value;
+  }
+  if (!changed) return std::nullopt;
+  return RecordLine(record.Type, record.Offset, data, letterCase);
+}
+
+struct TMissingRun {
+  std::size_t First;  // region index of its first byte
+  std::size_t Size;
+};
+
+// The runs of region bytes the file lacks, cut at every 16-byte row.
+std::vector<TMissingRun> MissingRuns(const TEepromRegion& old) {
+  std::vector<TMissingRun> runs;
+  std::size_t i = 0;
+  while (i < EepromRegionSize) {
+    if (old.Bytes[i]) {
+      ++i;
+      continue;
+    }
+    const std::size_t first = i;
+    do ++i;
+    while (i < EepromRegionSize && !old.Bytes[i] && i % NewRecordSize != 0);
+    runs.push_back({first, i - first});
+  }
+  return runs;
+}
+
+// The line before which a run goes: the one after the data record that
+// starts at the highest address below it (the later line on a tie), so that
+// a file in address order stays in order; the first record of the file when
+// none starts below it.
+std::size_t InsertionPoint(const THexFile& file, std::uint64_t address) {
+  std::optional<std::size_t> after;
+  std::uint64_t afterAddress = 0;
+  std::optional<std::size_t> firstRecord;
+  for (std::size_t index = 0; index < file.Lines.size(); ++index) {
+    const auto& record = file.Lines[index].Record;
+    if (!record) continue;
+    if (!firstRecord) firstRecord = index;
+    if (record->Type != rtData || record->Data.empty()) continue;
+    const auto start = record->ByteAddress(0);
+    if (start < address && (!after || start >= afterAddress)) {
+      after = index;
+      afterAddress = start;
+    }
+  }
+  return after ? *after + 1 : *firstRecord;
+}
+
+// The record at or after line `index`: its Base is the base in force before
+// the line. There is one, since the end record comes last.
+const THexRecord& NextRecord(const THexFile& file, std::size_t index) {
+  while (!file.Lines[index].Record) ++index;
+  return *file.Lines[index].Record;
+}
+
+// Whether a data record comes at or after line `index` before the next
+// extended address record, so that the base in force there must be set again.
+bool DataFollows(const THexFile& file, std::size_t index) {
+  for (std::size_t i = index; i < file.Lines.size(); ++i) {
+    const auto& record = file.Lines[i].Record;
+    if (!record) continue;
+    if (record->Type == rtExtendedSegment || record->Type == rtExtendedLinear) return false;
+    if (record->Type == rtData) return true;
+  }
+  return false;
+}
+
+std::string BaseRecord(TAddressMode mode, std::uint32_t base, TLetterCase letterCase) {
+  const unsigned value = mode == amSegment ? base >> 4 : base >> 16;
+  const std::uint8_t data[2] = {static_cast<std::uint8_t>(value >> 8),
+                                static_cast<std::uint8_t>(value & 0xFF)};
+  return RecordLine(mode == amSegment ? rtExtendedSegment : rtExtendedLinear, 0, data, letterCase);
+}
+
+}  // namespace
+
+TFirmwarePatch PatchFirmware(const THexFile& file, const TEepromImage& image) {
+  TFirmwarePatch patch;
+  patch.OldRegion = ReadEepromRegion(file);
+  const TEepromRegion target = ImageRegion(image);
+  const std::string_view ending =
+      file.Lines.empty() || file.Lines.front().Ending.empty() ? DefaultEnding
+                                                              : file.Lines.front().Ending;
+
+  // The new records, grouped by the line they go before.
+  std::map<std::size_t, std::vector<std::string>> insertions;
+  for (const auto& run : MissingRuns(patch.OldRegion)) {
+    std::vector<std::uint8_t> data;
+    for (std::size_t i = run.First; i < run.First + run.Size; ++i) data.push_back(*target.Bytes[i]);
+    const auto address = EepromHexBase + run.First;
+    insertions[InsertionPoint(file, address)].push_back(
+        RecordLine(rtData, static_cast<std::uint16_t>(address), data, file.LetterCase));
+    ++patch.AddedRecords;
+  }
+
+  for (std::size_t index = 0; index < file.Lines.size(); ++index) {
+    if (auto group = insertions.find(index); group != insertions.end()) {
+      // Region addresses are below 64 KiB: under a base of 0 they need no more.
+      const auto& next = NextRecord(file, index);
+      const bool otherBase = next.Base != 0;
+      if (otherBase) AppendLine(patch.Text, BaseRecord(next.Mode, 0, file.LetterCase), ending);
+      for (const auto& record : group->second) AppendLine(patch.Text, record, ending);
+      if (otherBase && DataFollows(file, index))
+        AppendLine(patch.Text, BaseRecord(next.Mode, next.Base, file.LetterCase), ending);
+    }
+
+    const auto& line = file.Lines[index];
+    std::optional<std::string> rewritten;
+    if (line.Record && line.Record->Type == rtData)
+      rewritten = RewrittenRecord(*line.Record, target, file.LetterCase);
+    if (rewritten) {
+      patch.Text += line.Text.substr(0, line.RecordBegin);
+      patch.Text += *rewritten;
+      AppendLine(patch.Text, line.Text.substr(line.RecordEnd), line.Ending);
+      ++patch.RewrittenLines;
+    } else {
+      AppendLine(patch.Text, line.Text, line.Ending);
+    }
+  }
+  return patch;
+}
+
+}  // namespace weektimer

@@ -1,0 +1,44 @@
+// An Intel HEX file as read: every line in order, with the record it holds.
+//
+// The lines are views into the text that was read, so that text must outlive
+// the file. Copying a line's Text and Ending gives back its bytes exactly.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "firmware/hex_record.h"
+
+namespace weektimer {
+
+struct THexLine {
+  std::size_t Number = 0;   // 1-based
+  std::string_view Text;    // without its line end
+  std::string_view Ending;  // "\r\n", "\n", "\r", or "" on a last line without one
+  // The record of a line that starts with ":" (after blanks); nothing for a
+  // text line such as the heading of a saved code file.
+  std::optional<THexRecord> Record;
+  // Where the record's characters lie in Text; blanks around it are kept.
+  std::size_t RecordBegin = 0;
+  std::size_t RecordEnd = 0;
+};
+
+struct THexFile {
+  std::vector<THexLine> Lines;
+  std::size_t EndLine = 0;          // index in Lines of the end record
+  TLetterCase LetterCase = lcUpper;  // of the first hex letter in a record
+};
+
+// A reason the reader refused a file, with the line it concerns.
+class THexReadError : public std::runtime_error {
+ public:
+  THexReadError(std::size_t line, const std::string& reason)
+      : std::runtime_error(reason), Line(line) {}
+  std::size_t Line;
+};
+
+}  // namespace weektimer

@@ -1,0 +1,30 @@
+// Reading an Intel HEX file.
+//
+// Accepted: record types 00 (data), 01 (end of file), 02 (extended segment
+// address), 03 and 05 (start addresses: kept, not used) and 04 (extended
+// linear address); LF, CR LF and CR line ends, mixed too; hex digits in
+// either case; blanks around a record; text lines that do not start with ":"
+// (the heading of a saved code file, blank lines), which are passed over; a
+// UTF-8 byte order mark at the start.
+//
+// Refused, with the line concerned: a character that is not a hex digit, an
+// odd number of digits, a record too short to hold its fields, a byte count
+// that does not match the line, a bad checksum (found and expected value), an
+// unknown record type, a 02 or 04 record whose count is not 2 or whose offset
+// is not 0, any record after the end record, no end record, and one address
+// given two different values.
+//
+// The time taken grows with the size of the text, apart from sorting the data
+// records by address; there is no limit of its own on the size.
+#pragma once
+
+#include <string_view>
+
+#include "firmware/hex_file.h"
+
+namespace weektimer {
+
+// The file that `text` holds; throws THexReadError.
+THexFile ReadHexFile(std::string_view text);
+
+}  // namespace weektimer

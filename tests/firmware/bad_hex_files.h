@@ -1,0 +1,51 @@
+// HEX texts the reader must refuse, with the line and the words of the reason.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace weektimer::test {
+
+struct TBadHexFile {
+  std::string Name;
+  std::string Text;
+  std::size_t Line;
+  std::string Reason;  // a part of the message
+};
+
+inline void PrintTo(const TBadHexFile& row, std::ostream* out) { *out << row.Name; }
+
+inline const std::vector<TBadHexFile>& BadHexFiles() {
+  static const std::string End = ":00000001FF\n";
+  static const std::vector<TBadHexFile> files = {
+      {"BadChecksum", "x\n:0100000041BF\n" + End, 2, "bad checksum 0xBF, expected 0xBE"},
+      {"ByteCountTooLarge", ":0200000041BD\n" + End, 1,
+       "byte count 0x02 does not match the 1 data bytes"},
+      {"ByteCountTooSmall", ":000000004142FD\n" + End, 1,
+       "byte count 0x00 does not match the 2 data bytes"},
+      {"OddDigits", ":0100000041B\n" + End, 1, "odd number of hex digits (11)"},
+      {"NonHexCharacter", ":01000000G1BE\n" + End, 1, "'G' at column 10 is not a hex digit"},
+      {"BlankInsideRecord", ":01000000 41BE\n" + End, 1, "' ' at column 10"},
+      {"ControlCharacter", ":0100\x01" "0041BE\n" + End, 1, "byte 0x01 at column 6"},
+      {"TooShort", ":00000001\n" + End, 1, "record too short"},
+      {"ColonOnly", ":\n" + End, 1, "record too short"},
+      {"UnknownType", ":00000006FA\n" + End, 1, "unknown record type 0x06"},
+      {"SegmentRecordWrongCount", ":0100000210ED\n" + End, 1, "bad extended segment address record"},
+      {"LinearRecordWithOffset", ":020010040001E9\n" + End, 1, "bad extended linear address record"},
+      {"DataAfterEnd", End + "\n:0100000041BE\n", 3, "record after the end record of line 1"},
+      {"SecondEndRecord", End + End, 2, "record after the end record"},
+      {"NoEndRecord", ":0100000041BE\nlast words\n", 2, "no end record"},
+      {"EmptyFile", "", 1, "no end record"},
+      {"TwoValuesForOneAddress", ":0200000041427B\n:0100010043BB\n" + End, 2,
+       "address 0x0001 given 0x43 here and 0x42 on line 1"},
+      {"TwoValuesEarlierLineHigherAddress", ":0100050043B7\n:0400020001020304F0\n" + End, 2,
+       "address 0x0005 given 0x04 here and 0x43 on line 1"},
+      {"TwoValuesThroughDifferentBases",
+       ":020000021000EC\n:0100000011EE\n:020000040001F9\n:0100000022DD\n" + End, 4,
+       "address 0x10000 given 0x22 here and 0x11 on line 2"},
+  };
+  return files;
+}
+
+}  // namespace weektimer::test

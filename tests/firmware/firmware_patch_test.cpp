@@ -1,0 +1,149 @@
+// Patching firmware files: the region gets the new image, the rest stays.
+#include "firmware/firmware_patch.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+
+#include "code_output/code_text.h"
+#include "firmware/eeprom_decode.h"
+#include "firmware/hex_reader.h"
+#include "tests/firmware/outside_region.h"
+#include "tests/firmware/firmware_variants.h"
+#include "tests/firmware/test_support.h"
+
+namespace weektimer {
+namespace {
+
+using test::FirmwareVariants;
+using test::TFirmwareVariant;
+
+bool HoldsRegionBytes(const THexLine& line) {
+  if (!line.Record || line.Record->Type != rtData) return false;
+  for (std::size_t i = 0; i < line.Record->Data.size(); ++i)
+    if (InEepromRegion(line.Record->ByteAddress(i))) return true;
+  return false;
+}
+
+bool InLetterCase(std::string_view text, TLetterCase letterCase) {
+  for (char c : text)
+    if (std::isalpha(static_cast<unsigned char>(c)) &&
+        (letterCase == lcLower ? std::isupper(static_cast<unsigned char>(c))
+                               : std::islower(static_cast<unsigned char>(c))))
+      return false;
+  return true;
+}
+
+class FirmwarePatch : public ::testing::TestWithParam<TFirmwareVariant> {
+ protected:
+  void SetUp() override {
+    input_ = test::ReadBytes(test::Fixture(GetParam().File));
+    file_ = ReadHexFile(input_);
+  }
+  std::string input_;
+  THexFile file_;
+};
+
+TEST_P(FirmwarePatch, TheRegionHoldsTheNewSettings) {
+  const auto patch = PatchFirmware(file_, BuildEepromImage(test::NewSettings()));
+  const auto decode = DecodeEepromRegion(ReadEepromRegion(ReadHexFile(patch.Text)));
+  EXPECT_TRUE(decode.Findings.empty());
+  ASSERT_TRUE(decode.Settings);
+  EXPECT_EQ(*decode.Settings, test::NewSettings());
+  EXPECT_EQ(ReadEepromRegion(ReadHexFile(patch.Text)), ImageRegion(BuildEepromImage(test::NewSettings())));
+}
+
+TEST_P(FirmwarePatch, EveryOtherByteAndLineStaysAsItWas) {
+  const auto& row = GetParam();
+  const auto patch = PatchFirmware(file_, BuildEepromImage(test::NewSettings()));
+  EXPECT_EQ(patch.RewrittenLines, row.RewrittenLines);
+  EXPECT_EQ(patch.AddedRecords, row.AddedRecords);
+  const auto out = ReadHexFile(patch.Text);
+  EXPECT_EQ(test::BytesOutsideRegion(out), test::BytesOutsideRegion(file_));
+
+  // Walk both files: each line of the input has its counterpart in order;
+  // whatever lies between is new.
+  const auto ending = file_.Lines.front().Ending;
+  std::size_t j = 0, dataAdded = 0, baseAdded = 0;
+  for (const auto& before : file_.Lines) {
+    const bool region = HoldsRegionBytes(before);
+    auto matches = [&](const THexLine& after) {
+      if (!region) return after.Text == before.Text && after.Ending == before.Ending;
+      return after.Record && after.Record->Type == rtData &&
+             after.Record->Offset == before.Record->Offset &&
+             after.Record->Data.size() == before.Record->Data.size() &&
+             after.Text.size() == before.Text.size() && after.Ending == before.Ending;
+    };
+    for (; j < out.Lines.size() && !matches(out.Lines[j]); ++j) {
+      const auto& added = out.Lines[j];
+      ASSERT_TRUE(added.Record) << "line " << added.Number << ": " << added.Text;
+      EXPECT_EQ(added.Ending, ending) << "line " << added.Number;
+      EXPECT_TRUE(InLetterCase(added.Text, file_.LetterCase)) << added.Text;
+      if (added.Record->Type == rtData) {
+        ++dataAdded;
+        EXPECT_EQ(added.Record->Base, 0u) << "line " << added.Number;
+        EXPECT_LE(added.Record->Data.size(), 16u);
+      } else {
+        ++baseAdded;
+        EXPECT_TRUE(added.Record->Type == rtExtendedLinear || added.Record->Type == rtExtendedSegment);
+      }
+    }
+    ASSERT_LT(j, out.Lines.size()) << "no counterpart of line " << before.Number;
+    if (region) {
+      EXPECT_TRUE(InLetterCase(out.Lines[j].Text, file_.LetterCase)) << out.Lines[j].Text;
+    }
+    ++j;
+  }
+  EXPECT_EQ(j, out.Lines.size());
+  EXPECT_EQ(dataAdded, row.AddedRecords);
+  EXPECT_EQ(baseAdded, row.BaseRecords);
+}
+
+TEST_P(FirmwarePatch, TheSettingsAlreadyThereLeaveTheFileAsItWas) {
+  const auto image = BuildEepromImage(test::OldSettings());
+  const auto patch = PatchFirmware(file_, image);
+  EXPECT_EQ(patch.RewrittenLines, 0u);
+  if (GetParam().AddedRecords == 0) {
+    EXPECT_EQ(patch.Text, input_);
+  }
+  // Patching its own output again changes nothing at all.
+  EXPECT_EQ(PatchFirmware(ReadHexFile(patch.Text), image).Text, patch.Text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, FirmwarePatch, ::testing::ValuesIn(FirmwareVariants()),
+                         [](const auto& info) { return info.param.Name; });
+
+TEST(FirmwarePatchShape, ANewRowFollowsTheRecordBelowIt) {
+  const auto input = test::ReadBytes(test::Fixture("partly_missing.hex"));
+  const auto image = BuildEepromImage(test::OldSettings());
+  const auto text = PatchFirmware(ReadHexFile(input), image).Text;
+  const auto code = MakeCode(image).Lines();
+  const auto row1 = text.find(":1042100005000A0001005900000000000000000035\r\n");
+  ASSERT_NE(row1, std::string::npos);
+  EXPECT_EQ(text.substr(row1 + 45, 45), code[3] + "\r\n");
+}
+
+TEST(FirmwarePatchShape, AWhollyMissingRegionGetsTheSixRecordsOfTheCodeText) {
+  const auto input = test::ReadBytes(test::Fixture("wholly_missing.hex"));
+  const auto image = BuildEepromImage(test::NewSettings());
+  const auto patch = PatchFirmware(ReadHexFile(input), image);
+  const auto code = MakeCode(image).Lines();
+  std::string expected = input.substr(0, input.rfind(":00000001FF"));
+  for (int r = 1; r <= 6; ++r) expected += code[r] + "\r\n";
+  expected += ":00000001FF\r\n";
+  EXPECT_EQ(patch.Text, expected);
+}
+
+TEST(FirmwarePatchShape, ARewrittenRecordKeepsItsBlanksAndEnding) {
+  const std::string input =
+      "  :10420000010068000100A4000000000000000000A0 \n:00000001FF";
+  TTimerSettings settings = test::OldSettings();
+  settings.Intervals[0].OnMinute = 1;  // 06:01: byte 0x4202 becomes 0x69
+  const auto patch = PatchFirmware(ReadHexFile(input), BuildEepromImage(settings));
+  EXPECT_EQ(patch.Text.substr(0, 47), "  :10420000010069000100A40000000000000000009F \n");
+  EXPECT_EQ(patch.Text.substr(47, 6), ":10421");  // the rest of the region, before the end
+  EXPECT_TRUE(patch.Text.ends_with("\n:00000001FF"));
+}
+
+}  // namespace
+}  // namespace weektimer

@@ -1,0 +1,59 @@
+// libFuzzer target: the HEX reader, decode, and patch on any input.
+//
+// Besides not crashing, a file the reader accepts must patch into a file that
+// it accepts again, whose region holds the image and whose other bytes are
+// the input's.
+#include <cstdint>
+#include <cstdlib>
+#include <sstream>
+#include <string_view>
+
+#include "cli/cli_error.h"
+#include "cli/decode.h"
+#include "firmware/firmware_patch.h"
+#include "firmware/hex_reader.h"
+#include "tests/firmware/outside_region.h"
+
+namespace {
+
+using namespace weektimer;
+
+const TEepromImage& SomeImage() {
+  static const TEepromImage image = [] {
+    TTimerSettings settings;
+    settings.Intervals[0] = {7, 30, 8, 15, {true, true, true, true, true, false, false}};
+    settings.Start = {6, 0, 6};
+    settings.Correction = {-42};
+    return BuildEepromImage(settings);
+  }();
+  return image;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  for (const char* format : {"table", "json"}) {
+    std::ostringstream messages;
+    try {
+      DecodeFirmware(text, "input", format, messages);
+    } catch (const TCliError&) {
+    }
+  }
+
+  THexFile file;
+  try {
+    file = ReadHexFile(text);
+  } catch (const THexReadError&) {
+    return 0;
+  }
+  const auto patch = PatchFirmware(file, SomeImage());
+  try {
+    const auto patched = ReadHexFile(patch.Text);
+    if (ReadEepromRegion(patched) != ImageRegion(SomeImage())) std::abort();
+    if (test::BytesOutsideRegion(patched) != test::BytesOutsideRegion(file)) std::abort();
+  } catch (const THexReadError&) {
+    std::abort();  // the patch wrote a file the reader refuses
+  }
+  return 0;
+}
