@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
@@ -33,8 +35,15 @@ QString FromPath(const std::filesystem::path& path) {
 }
 
 QFont ToQFont(const TFont& font) {
+  // Where "MS Sans Serif" is missing, the Arial-metric sans font comes
+  // closest to its widths ("Понедельник" must fit the weekday list); any
+  // other missing font falls back to the system's sans font.
+  static const bool substituted = [] {
+    QFont::insertSubstitutions("MS Sans Serif", {"Microsoft Sans Serif", "Liberation Sans"});
+    return true;
+  }();
+  (void)substituted;
   QFont qfont(ToQString(font.Name), font.PointSize, font.Bold ? QFont::Bold : QFont::Normal);
-  // "MS Sans Serif" and other fonts the system lacks fall back to its sans font.
   qfont.setStyleHint(QFont::SansSerif);
   return qfont;
 }
@@ -209,6 +218,28 @@ class TQtPushButton : public TQtControl<TPushButton, QPushButton> {
   }
 };
 
+// Qt's own save dialog takes a name in a folder that does not exist; this
+// one says so and stays open, as the layer promises.
+class TQtSaveDialog : public QFileDialog {
+ public:
+  using QFileDialog::QFileDialog;
+
+ protected:
+  void accept() override {
+    const QStringList files = selectedFiles();
+    if (!files.isEmpty()) {
+      const QDir folder = QFileInfo(files.constFirst()).dir();
+      if (!folder.exists()) {
+        QMessageBox::warning(this, windowTitle(),
+                             QString("Папка «%1» не существует.")
+                                 .arg(QDir::toNativeSeparators(folder.path())));
+        return;
+      }
+    }
+    QFileDialog::accept();
+  }
+};
+
 class TQtOneShotTimer : public TOneShotTimer {
  public:
   TQtOneShotTimer(int milliseconds, std::function<void()> onFired) {
@@ -324,7 +355,8 @@ std::unique_ptr<TOneShotTimer> TQtToolkit::CreateOneShotTimer(int milliseconds,
 
 std::optional<std::filesystem::path> TQtToolkit::ShowSaveDialog(
     TWindow& owner, const TSaveDialogSettings& settings) {
-  QFileDialog dialog(QtWidget(owner), ToQString(settings.Title), FromPath(settings.InitialFolder));
+  TQtSaveDialog dialog(QtWidget(owner), ToQString(settings.Title),
+                       FromPath(settings.InitialFolder));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   QStringList filters;
