@@ -14,7 +14,8 @@ TCorrectionPanel::TCorrectionPanel(TToolkit& toolkit, TContainer& window,
   correctionField_ = std::make_unique<TNumberField>(toolkit, *box_, TRect{118, 10, 50, 21},
                                                     ekCorrection, [this](int) { Recompute(); });
   secondsLabel_ = toolkit.CreateLabel(*box_, {{185, 12, 56, 19}, "0", font, taRight, false});
-  unitLabel_ = toolkit.CreateLabel(*box_, {{250, 12, 83, 19}, "секунд в сутки", font, taLeft, true});
+  unitLabel_ =
+      toolkit.CreateLabel(*box_, {{250, 12, 83, 19}, "секунд в сутки", font, taLeft, true});
   captionLabel_ =
       toolkit.CreateLabel(*box_, {{15, 12, 95, 19}, "Коррекция хода", font, taLeft, true});
 }

@@ -36,8 +36,7 @@ std::optional<int> EntryValue(TEntryKind kind, std::string_view text) {
   return std::nullopt;
 }
 
-TEntryOutcome ApplyEntryRule(TEntryKind kind, const TEntryState& last,
-                             const TEntryState& changed) {
+TEntryOutcome ApplyEntryRule(TEntryKind kind, const TEntryState& last, const TEntryState& changed) {
   if (changed.Text.empty()) return {{"0", 1}, 0};
   if (auto value = EntryValue(kind, changed.Text)) {
     const int caret = std::clamp(changed.Caret, 0, static_cast<int>(changed.Text.size()));

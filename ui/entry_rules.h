@@ -44,8 +44,7 @@ struct TEntryOutcome {
 //   counts as 0 at once;
 // - anything else (a letter, a sign, a blank, too long) is refused: the last
 //   accepted text and caret come back and nothing changes.
-TEntryOutcome ApplyEntryRule(TEntryKind kind, const TEntryState& last,
-                             const TEntryState& changed);
+TEntryOutcome ApplyEntryRule(TEntryKind kind, const TEntryState& last, const TEntryState& changed);
 
 // The number a field of that kind holds for `text`: a started correction
 // number counts as 0; nothing for a text the field cannot hold.

@@ -17,10 +17,14 @@ constexpr int StartupMilliseconds = 100;
 
 std::string StatusBitmapResource(TIntervalStatus status) {
   switch (status) {
-    case stOnEqualsOff: return "BITMAP0";
-    case stOnBeforeOff: return "BITMAP1";
-    case stNoDays: return "BITMAP2";
-    case stOnAfterOff: return "BITMAP3";
+    case stOnEqualsOff:
+      return "BITMAP0";
+    case stOnBeforeOff:
+      return "BITMAP1";
+    case stNoDays:
+      return "BITMAP2";
+    case stOnAfterOff:
+      return "BITMAP3";
   }
   return {};
 }
@@ -29,14 +33,14 @@ TIntervalPanel::TIntervalPanel(TToolkit& toolkit, TContainer& window, int number
                                std::function<void()> onIntervalChanged)
     : onIntervalChanged_(std::move(onIntervalChanged)) {
   box_ = toolkit.CreateGroupBox(
-      window, {{5 + 120 * (number - 1), 10, 115, 295}, "Интервал " + std::to_string(number),
-               CaptionFont});
+      window,
+      {{5 + 120 * (number - 1), 10, 115, 295}, "Интервал " + std::to_string(number), CaptionFont});
   auto label = [&](TRect rect, const char* caption, const TFont& font) {
     labels_.push_back(toolkit.CreateLabel(*box_, {rect, caption, font, taLeft, true}));
   };
   auto field = [&](TRect rect, TIntervalField which) {
     timeFields_[which] = std::make_unique<TNumberField>(toolkit, *box_, rect, ekIntervalTime,
-                                                       [this](int) { Recompute(); });
+                                                        [this](int) { Recompute(); });
   };
   label({20, 22, 72, 19}, "Включить в", HeadingFont);
   field({13, 50, 50, 20}, ifOnHour);

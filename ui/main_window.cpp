@@ -5,8 +5,7 @@
 namespace weektimer {
 
 std::string WindowCaption() {
-  return std::string("Калькулятор для недельного таймера на 8 интервалов ") +
-         WEEKTIMER_WEB_ADDRESS;
+  return std::string("Калькулятор для недельного таймера на 8 интервалов ") + WEEKTIMER_WEB_ADDRESS;
 }
 
 TRect CentredWindowRect(TSize screen) {
@@ -22,7 +21,8 @@ TMainWindow::TMainWindow(TToolkit& toolkit) : toolkit_(toolkit) {
   codeLabel_ = toolkit.CreateLabel(
       *window_, {{10, 332, 79, 19}, "Код EEPROM", {"Arial", 9, false, csCyrillic}, taLeft, true});
   codeLine_ = toolkit.CreateEntryField(
-      *window_, {{10, 360, 950, 25}, "0", {"Arial Narrow", 12, false, csCyrillic}, taCenter, 0, true});
+      *window_,
+      {{10, 360, 950, 25}, "0", {"Arial Narrow", 12, false, csCyrillic}, taCenter, 0, true});
   codeLine_->SetOnTextChanged([this] { CodeLineChanged(); });
   saveButton_ = toolkit.CreatePushButton(
       *window_, {{10, 395, 245, 20}, "Сохранить HEX код для файла прошивки", {"MS Sans Serif", 8}});
@@ -35,10 +35,10 @@ TMainWindow::TMainWindow(TToolkit& toolkit) : toolkit_(toolkit) {
         toolkit_, *window_, number, [this] { Notified(peIntervals); });
   };
   intervalPanel(1);
-  startTimePanel_ = std::make_unique<TStartTimePanel>(toolkit_, *window_,
-                                                      [this] { Notified(peStartTime); });
-  correctionPanel_ = std::make_unique<TCorrectionPanel>(toolkit_, *window_,
-                                                        [this] { Notified(peCorrection); });
+  startTimePanel_ =
+      std::make_unique<TStartTimePanel>(toolkit_, *window_, [this] { Notified(peStartTime); });
+  correctionPanel_ =
+      std::make_unique<TCorrectionPanel>(toolkit_, *window_, [this] { Notified(peCorrection); });
   for (int number = 2; number <= IntervalCount; ++number) intervalPanel(number);
 
   // Tab goes through the panels left to right, then the summary line and the button.

@@ -6,8 +6,8 @@ namespace weektimer {
 
 TSaveDialogSettings SaveDialogSettings(const TSaveState& state) {
   // "*" rather than "*.*": on Linux the latter hides files without a dot.
-  return {std::string(SaveDialogTitle), {{"All", "*"}}, state.Folder,
-          std::string(DefaultCodeFileName)};
+  return {
+      std::string(SaveDialogTitle), {{"All", "*"}}, state.Folder, std::string(DefaultCodeFileName)};
 }
 
 void SaveCode(TToolkit& toolkit, TWindow& owner, const TEepromCode& code, TSaveState& state) {

@@ -17,7 +17,8 @@ TStartTimePanel::TStartTimePanel(TToolkit& toolkit, TContainer& window,
   hourField_ = std::make_unique<TNumberField>(toolkit, *box_, TRect{245, 9, 50, 21}, ekStartTime,
                                               [this](int hour) { HourChanged(hour); });
   captionLabel_ = toolkit.CreateLabel(
-      *box_, {{10, 12, 109, 19}, "Время при сбросе", {"Arial", 9, false, csCyrillic}, taLeft, true});
+      *box_,
+      {{10, 12, 109, 19}, "Время при сбросе", {"Arial", 9, false, csCyrillic}, taLeft, true});
   minuteField_ = std::make_unique<TNumberField>(toolkit, *box_, TRect{315, 9, 50, 21}, ekStartTime,
                                                 [this](int minute) { MinuteChanged(minute); });
   colonLabel_ = toolkit.CreateLabel(
@@ -29,8 +30,8 @@ TStartTimePanel::TStartTimePanel(TToolkit& toolkit, TContainer& window,
               {"MS Sans Serif", 8}});
   weekdayList_->SetOnChosen([this](int) { Recompute(); });
   // Selects the first weekday again, as the program's own choice: no Recompute.
-  startupTimer_ = toolkit.CreateOneShotTimer(StartupMilliseconds,
-                                             [this] { weekdayList_->SetSelected(0); });
+  startupTimer_ =
+      toolkit.CreateOneShotTimer(StartupMilliseconds, [this] { weekdayList_->SetSelected(0); });
 }
 
 void TStartTimePanel::HourChanged(int hour) {

@@ -1,7 +1,8 @@
 // The entry-field rules without a window.
+#include "ui/entry_rules.h"
+
 #include <gtest/gtest.h>
 
-#include "ui/entry_rules.h"
 #include "ui/main_window.h"
 
 namespace weektimer {
@@ -34,8 +35,8 @@ INSTANTIATE_TEST_SUITE_P(
         TRuleCase{"IntervalDigits", ekIntervalTime, {"1", 1}, {"12", 2}, {{"12", 2}, 12}},
         TRuleCase{"IntervalNinetyNineStands", ekIntervalTime, {"9", 1}, {"99", 2}, {{"99", 2}, 99}},
         TRuleCase{"IntervalTooLong", ekIntervalTime, {"12", 2}, {"123", 3}, {{"12", 2}, None}},
-        TRuleCase{"IntervalLetterBackToLastCaret", ekIntervalTime, {"5", 1}, {"a5", 1},
-                  {{"5", 1}, None}},
+        TRuleCase{
+            "IntervalLetterBackToLastCaret", ekIntervalTime, {"5", 1}, {"a5", 1}, {{"5", 1}, None}},
         TRuleCase{"IntervalBlank", ekIntervalTime, {"5", 1}, {"5 ", 2}, {{"5", 1}, None}},
         TRuleCase{"IntervalCyrillic", ekIntervalTime, {"5", 1}, {"5ч", 2}, {{"5", 1}, None}},
         TRuleCase{"EmptyRefillsZeroAsValue", ekIntervalTime, {"4", 0}, {"", 0}, {{"0", 1}, 0}},
@@ -54,10 +55,10 @@ INSTANTIATE_TEST_SUITE_P(
         TRuleCase{"CorrectionXFirst", ekCorrection, {"0", 0}, {"x0", 1}, {{"0", 0}, None}},
         TRuleCase{"CorrectionTwoSigns", ekCorrection, {"-", 1}, {"--", 2}, {{"-", 1}, None}},
         TRuleCase{"CorrectionSignAfterDollar", ekCorrection, {"$", 1}, {"$-", 2}, {{"$", 1}, None}},
-        TRuleCase{"CorrectionNotHexAfterDollar", ekCorrection, {"$", 1}, {"$g", 2},
-                  {{"$", 1}, None}},
-        TRuleCase{"CorrectionFourCharacters", ekCorrection, {"100", 3}, {"1000", 4},
-                  {{"100", 3}, None}},
+        TRuleCase{
+            "CorrectionNotHexAfterDollar", ekCorrection, {"$", 1}, {"$g", 2}, {{"$", 1}, None}},
+        TRuleCase{
+            "CorrectionFourCharacters", ekCorrection, {"100", 3}, {"1000", 4}, {{"100", 3}, None}},
         TRuleCase{"CorrectionEmptyRefills", ekCorrection, {"-5", 0}, {"", 0}, {{"0", 1}, 0}},
         TRuleCase{"CaretBeyondTextClamped", ekCorrection, {"1", 1}, {"12", 7}, {{"12", 2}, 12}}),
     [](const auto& info) { return info.param.Name; });
@@ -81,12 +82,11 @@ TEST_P(CentreTest, TruncatesTowardZero) {
   EXPECT_EQ(rect.Height, 460);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Screens, CentreTest,
-    ::testing::Values(TCentreCase{"Wide", {1920, 1080}, 467, 310},
-                      TCentreCase{"OddRest", {1280, 801}, 147, 170},
-                      TCentreCase{"SmallerThanWindow", {800, 399}, -92, -30}),
-    [](const auto& info) { return info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Screens, CentreTest,
+                         ::testing::Values(TCentreCase{"Wide", {1920, 1080}, 467, 310},
+                                           TCentreCase{"OddRest", {1280, 801}, 147, 170},
+                                           TCentreCase{"SmallerThanWindow", {800, 399}, -92, -30}),
+                         [](const auto& info) { return info.param.Name; });
 
 }  // namespace
 }  // namespace weektimer

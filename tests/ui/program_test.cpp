@@ -1,6 +1,7 @@
 // The program's first argument: "/ih" shows the information box only.
-#include "tests/ui/window_fixture.h"
 #include "ui/program.h"
+
+#include "tests/ui/window_fixture.h"
 
 namespace weektimer::testing {
 namespace {
@@ -33,12 +34,12 @@ TEST_P(NormalStartTest, StartsTheWindow) {
   EXPECT_EQ(toolkit.MessageLoops, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Arguments, NormalStartTest,
-    ::testing::Values(TArgumentsCase{"None", {}}, TArgumentsCase{"Capitals", {"/IH"}},
-                      TArgumentsCase{"WithoutSlash", {"ih"}},
-                      TArgumentsCase{"SecondArgument", {"x", "/ih"}}),
-    [](const auto& info) { return info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Arguments, NormalStartTest,
+                         ::testing::Values(TArgumentsCase{"None", {}},
+                                           TArgumentsCase{"Capitals", {"/IH"}},
+                                           TArgumentsCase{"WithoutSlash", {"ih"}},
+                                           TArgumentsCase{"SecondArgument", {"x", "/ih"}}),
+                         [](const auto& info) { return info.param.Name; });
 
 }  // namespace
 }  // namespace weektimer::testing

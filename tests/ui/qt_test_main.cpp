@@ -1,9 +1,9 @@
 // Test main for the window tests: answers --gtest_list_tests without a
 // QApplication (discovery runs at build time with no display), and runs on
 // the offscreen platform unless one is set.
-#include <QApplication>
-
 #include <gtest/gtest.h>
+
+#include <QApplication>
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);

@@ -1,11 +1,10 @@
 // Saving through the window's button with the dialog replaced.
-#include <QPushButton>
-#include <QTest>
-
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QPushButton>
+#include <QTest>
 #include <csignal>
 #include <fstream>
 #include <iterator>
@@ -38,8 +37,7 @@ class SaveTest : public TWindowTest {
   ~SaveTest() override { fs::remove_all(folder_); }
 
   void ClickSave() {
-    QTest::mouseClick(qobject_cast<QPushButton*>(QtWidget(window_->SaveButton())),
-                      Qt::LeftButton);
+    QTest::mouseClick(qobject_cast<QPushButton*>(QtWidget(window_->SaveButton())), Qt::LeftButton);
   }
   // Names in the folder, to see that no temporary file stayed behind.
   std::set<std::string> FolderNames() {
@@ -78,6 +76,18 @@ TEST_F(SaveTest, WritesTheCodeOfTheMomentAndOffersDefaultsAgain) {
   EXPECT_TRUE(code.ends_with(":00000001FF\r\n"));
   EXPECT_EQ(FolderNames(), (std::set<std::string>{"first.txt", "second"}));
   EXPECT_TRUE(toolkit_.Messages.empty());
+}
+
+TEST_F(SaveTest, PathLongerThanTheOldLimitIsSaved) {
+  StartUp();
+  fs::path target = folder_;
+  while (target.string().size() < 300) target /= std::string(40, 'd');
+  fs::create_directories(target);
+  target /= "Config_EEPROM_week_8.txt";
+  toolkit_.DialogAnswer = target;
+  ClickSave();
+  EXPECT_TRUE(toolkit_.Messages.empty());
+  EXPECT_EQ(ReadFile(target), CodeText(window_->Code()));
 }
 
 TEST_F(SaveTest, ReplacesLongerFileWithoutTail) {
@@ -142,7 +152,8 @@ TEST_F(SaveTest, FullDiskIsReportedAndOldFileKept) {
     std::signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{100, 100};
     ::setrlimit(RLIMIT_FSIZE, &limit);
-    SaveCode(toolkit_, window_->Window(), window_->Code(), const_cast<TSaveState&>(window_->SaveState()));
+    SaveCode(toolkit_, window_->Window(), window_->Code(),
+             const_cast<TSaveState&>(window_->SaveState()));
     const bool reported = toolkit_.Messages.size() == 1 &&
                           toolkit_.Messages[0].Text.find(target.string()) != std::string::npos &&
                           toolkit_.Messages[0].Text.find("File too large") != std::string::npos;

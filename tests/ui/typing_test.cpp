@@ -2,7 +2,6 @@
 // is refused or refilled, where the caret ends, how many passes a change
 // causes, and that the summary line then matches what the fields show.
 #include <QTest>
-
 #include <functional>
 
 #include "settings/start_correction.h"
@@ -30,12 +29,18 @@ class TypingTest : public TWindowTest, public ::testing::WithParamInterface<TTyp
  protected:
   TNumberField& Field(TFieldChoice choice) {
     switch (choice) {
-      case fcOnHour3: return window_->IntervalPanel(3).TimeField(ifOnHour);
-      case fcOnMinute3: return window_->IntervalPanel(3).TimeField(ifOnMinute);
-      case fcOffHour3: return window_->IntervalPanel(3).TimeField(ifOffHour);
-      case fcStartHour: return window_->StartTimePanel().HourField();
-      case fcStartMinute: return window_->StartTimePanel().MinuteField();
-      case fcCorrection: return window_->CorrectionPanel().CorrectionField();
+      case fcOnHour3:
+        return window_->IntervalPanel(3).TimeField(ifOnHour);
+      case fcOnMinute3:
+        return window_->IntervalPanel(3).TimeField(ifOnMinute);
+      case fcOffHour3:
+        return window_->IntervalPanel(3).TimeField(ifOffHour);
+      case fcStartHour:
+        return window_->StartTimePanel().HourField();
+      case fcStartMinute:
+        return window_->StartTimePanel().MinuteField();
+      case fcCorrection:
+        return window_->CorrectionPanel().CorrectionField();
     }
     throw std::logic_error("no such field");
   }
@@ -49,12 +54,24 @@ class TypingTest : public TWindowTest, public ::testing::WithParamInterface<TTyp
     TTimerSettings settings;
     const auto v = static_cast<unsigned>(value);
     switch (choice) {
-      case fcOnHour3: settings.Intervals[2].OnHour = v; break;
-      case fcOnMinute3: settings.Intervals[2].OnMinute = v; break;
-      case fcOffHour3: settings.Intervals[2].OffHour = v; break;
-      case fcStartHour: settings.Start.StartHour = v; break;
-      case fcStartMinute: settings.Start.StartMinute = v; break;
-      case fcCorrection: settings.Correction.CorrectionSteps = value; break;
+      case fcOnHour3:
+        settings.Intervals[2].OnHour = v;
+        break;
+      case fcOnMinute3:
+        settings.Intervals[2].OnMinute = v;
+        break;
+      case fcOffHour3:
+        settings.Intervals[2].OffHour = v;
+        break;
+      case fcStartHour:
+        settings.Start.StartHour = v;
+        break;
+      case fcStartMinute:
+        settings.Start.StartMinute = v;
+        break;
+      case fcCorrection:
+        settings.Correction.CorrectionSteps = value;
+        break;
     }
     return settings;
   }
@@ -99,8 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
         TTypingCase{"MinuteNinetyNineIs59", fcOnMinute3, "", SelectAll + "99", "59", 2, 2, 59},
         TTypingCase{"LetterRefused", fcOnHour3, SelectAll + "1", "a", "1", 1, 0, 1},
         // A refused change puts the caret back where the last accepted text left it.
-        TTypingCase{"LetterBeforeDigitRefused", fcOnMinute3, SelectAll + "5" + Home, "x", "5",
-                    1, 0, 5},
+        TTypingCase{"LetterBeforeDigitRefused", fcOnMinute3, SelectAll + "5" + Home, "x", "5", 1, 0,
+                    5},
         TTypingCase{"SignRefused", fcOnMinute3, SelectAll + "4", "-", "4", 1, 0, 4},
         TTypingCase{"ThirdDigitNotTaken", fcOnMinute3, SelectAll + "12", "3", "12", 2, 0, 12},
         TTypingCase{"BackspaceOneDigit", fcOnMinute3, SelectAll + "45", Back, "4", 1, 1, 4},
@@ -117,8 +134,8 @@ INSTANTIATE_TEST_SUITE_P(
         TTypingCase{"HourTwentyFiveIs23", fcStartHour, "", "25", "23", 2, 2, 23},
         TTypingCase{"MinuteNineNineNine", fcStartMinute, "", "999", "59", 2, 3, 59},
         TTypingCase{"LeadingZerosCount", fcStartMinute, "", SelectAll + "007", "007", 3, 3, 7},
-        TTypingCase{"SignInMiddleRefused", fcStartHour, SelectAll + "12" + Left, "-", "12", 2,
-                    0, 12},
+        TTypingCase{"SignInMiddleRefused", fcStartHour, SelectAll + "12" + Left, "-", "12", 2, 0,
+                    12},
         TTypingCase{"LetterRefused", fcStartMinute, SelectAll + "3", "q", "3", 1, 0, 3},
         TTypingCase{"ClearedHourRefillsZeroAndCounts", fcStartHour, SelectAll + "15",
                     SelectAll + Back, "0", 1, 1, 0}),
@@ -136,21 +153,21 @@ INSTANTIATE_TEST_SUITE_P(
         TTypingCase{"UpperZeroXHex", fcCorrection, "", SelectAll + "0XA", "0XA", 3, 3, 10},
         TTypingCase{"DollarA", fcCorrection, "", SelectAll + "$a", "$a", 2, 2, 10},
         TTypingCase{"MinusBeforeZero", fcCorrection, "", Home + "-", "-0", 1, 1, 0},
-        TTypingCase{"LoneMinusCountsAsZero", fcCorrection, SelectAll + "5", SelectAll + "-", "-",
+        TTypingCase{"LoneMinusCountsAsZero", fcCorrection, SelectAll + "5", SelectAll + "-", "-", 1,
+                    1, 0},
+        TTypingCase{"LoneDollarCountsAsZero", fcCorrection, SelectAll + "77", SelectAll + "$", "$",
                     1, 1, 0},
-        TTypingCase{"LoneDollarCountsAsZero", fcCorrection, SelectAll + "77", SelectAll + "$",
-                    "$", 1, 1, 0},
         TTypingCase{"MinusThenFive", fcCorrection, SelectAll + "-", "5", "-5", 2, 1, -5},
-        TTypingCase{"LoneLetterRefused", fcCorrection, SelectAll + "8", SelectAll + "a", "8", 1,
-                    0, 8},
+        TTypingCase{"LoneLetterRefused", fcCorrection, SelectAll + "8", SelectAll + "a", "8", 1, 0,
+                    8},
         TTypingCase{"SecondSignRefused", fcCorrection, SelectAll + "-", "-", "-", 1, 0, 0},
         TTypingCase{"XAfterOtherDigitRefused", fcCorrection, SelectAll + "1", "x", "1", 1, 0, 1},
-        TTypingCase{"HexLetterWithoutPrefixRefused", fcCorrection, SelectAll + "1", "f", "1", 1,
-                    0, 1},
+        TTypingCase{"HexLetterWithoutPrefixRefused", fcCorrection, SelectAll + "1", "f", "1", 1, 0,
+                    1},
         TTypingCase{"FourthCharacterNotTaken", fcCorrection, SelectAll + "100", "0", "100", 3, 0,
                     100},
-        TTypingCase{"ClearedRefillsZeroAndCounts", fcCorrection, SelectAll + "42",
-                    Back + Back, "0", 1, 2, 0}),
+        TTypingCase{"ClearedRefillsZeroAndCounts", fcCorrection, SelectAll + "42", Back + Back, "0",
+                    1, 2, 0}),
     [](const auto& info) { return info.param.Name; });
 
 }  // namespace

@@ -1,8 +1,10 @@
 // The update flow on the real window: start-up, which steps each kind of
 // change runs, nested notifications, and the status pictures.
+#include <QClipboard>
+#include <QFontInfo>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QTest>
-
 #include <set>
 
 #include "tests/ui/window_fixture.h"
@@ -53,9 +55,8 @@ TEST_F(UpdateFlowTest, StartUpShowsZeroThenDefaultsWithoutShortCode) {
 
   // Every state the summary line passes through holds either no code or a whole one.
   std::vector<std::size_t> codeSizes;
-  QObject::connect(LineEdit(window_->CodeLine()), &QLineEdit::textChanged, [&] {
-    codeSizes.push_back(CodeText(window_->Code()).size());
-  });
+  QObject::connect(LineEdit(window_->CodeLine()), &QLineEdit::textChanged,
+                   [&] { codeSizes.push_back(CodeText(window_->Code()).size()); });
   StartUp();
   QTest::qWait(150);  // any timer that could still fire has done so
 
@@ -121,13 +122,15 @@ TEST_F(UpdateFlowTest, CorrectionChangeRunsLastStepsOnly) {
   const auto summary = SummaryLine();
   const TPassCounts before = window_->PassCounts();
 
-  TypeKeys(LineEdit(window_->CorrectionPanel().CorrectionField()), std::string(1, KeySelectAll) + "7");
+  TypeKeys(LineEdit(window_->CorrectionPanel().CorrectionField()),
+           std::string(1, KeySelectAll) + "7");
 
   const TPassCounts& after = window_->PassCounts();
   EXPECT_EQ(after.FromIntervals, before.FromIntervals);
   EXPECT_EQ(after.FromStartTime, before.FromStartTime);
   EXPECT_EQ(after.FromCorrection - before.FromCorrection, 1);
-  EXPECT_EQ(Differences(summary, SummaryLine()), Range(SummaryTextLength - 4, SummaryTextLength - 1));
+  EXPECT_EQ(Differences(summary, SummaryLine()),
+            Range(SummaryTextLength - 4, SummaryTextLength - 1));
   EXPECT_EQ(SummaryLine().substr(SummaryTextLength - 4), "7FF9");
 }
 
@@ -165,9 +168,9 @@ TEST_F(UpdateFlowTest, StartedCorrectionCountsAsZeroInLaterPasses) {
 
 struct TStatusCase {
   std::string Name;
-  std::string On;   // "HHMM"
+  std::string On;  // "HHMM"
   std::string Off;
-  int Weekday;      // -1: none ticked
+  int Weekday;  // -1: none ticked
   TIntervalStatus Status;
 };
 
@@ -207,10 +210,14 @@ TEST_F(UpdateFlowTest, WindowHasItsFixedLayout) {
   EXPECT_EQ(window->frameGeometry().size(), QSize(985, 460));
   EXPECT_EQ(window->minimumSize(), window->maximumSize());
   EXPECT_TRUE(window->windowTitle().endsWith(" " WEEKTIMER_WEB_ADDRESS_TEXT));
-  EXPECT_TRUE(window->windowTitle().startsWith("Калькулятор для недельного таймера на 8 интервалов"));
+  EXPECT_TRUE(
+      window->windowTitle().startsWith("Калькулятор для недельного таймера на 8 интервалов"));
   QLineEdit* codeLine = LineEdit(window_->CodeLine());
   EXPECT_TRUE(codeLine->isReadOnly());
   EXPECT_EQ(codeLine->geometry(), QRect(10, 360, 950, 25));
+  // Arial Narrow, or its metric twin from fonts-liberation.
+  EXPECT_TRUE(QFontInfo(codeLine->font()).family().contains("Narrow"))
+      << QFontInfo(codeLine->font()).family().toStdString();
   auto* panel8 = qobject_cast<QGroupBox*>(
       LineEdit(window_->IntervalPanel(8).TimeField(ifOnHour))->parentWidget());
   ASSERT_NE(panel8, nullptr);
@@ -218,9 +225,24 @@ TEST_F(UpdateFlowTest, WindowHasItsFixedLayout) {
   EXPECT_EQ(panel8->title(), "Интервал 8");
 }
 
+TEST_F(UpdateFlowTest, CodeLineTakesNoTypingButCopies) {
+  StartUp();
+  QLineEdit* codeLine = LineEdit(window_->CodeLine());
+  const auto summary = SummaryLine();
+  const TPassCounts before = window_->PassCounts();
+  TypeKeys(codeLine, std::string(1, KeySelectAll) + "12" + KeyBackspace);
+  EXPECT_EQ(SummaryLine(), summary);
+  EXPECT_EQ(window_->PassCounts().CodeLineChanges, before.CodeLineChanges);
+
+  QTest::keyClick(codeLine, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(codeLine, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), summary);
+}
+
 TEST_F(UpdateFlowTest, TabGoesThroughPanelsLeftToRightThenCodeLineAndButton) {
   TIntervalPanel& first = window_->IntervalPanel(1);
-  EXPECT_EQ(NextTabStop(LineEdit(first.TimeField(ifOnHour))), LineEdit(first.TimeField(ifOnMinute)));
+  EXPECT_EQ(NextTabStop(LineEdit(first.TimeField(ifOnHour))),
+            LineEdit(first.TimeField(ifOnMinute)));
   EXPECT_EQ(NextTabStop(LineEdit(first.TimeField(ifOffMinute))), CheckBox(first.DayBox(0)));
   EXPECT_EQ(NextTabStop(CheckBox(first.DayBox(6))),
             LineEdit(window_->IntervalPanel(2).TimeField(ifOnHour)));

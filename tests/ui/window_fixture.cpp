@@ -41,13 +41,27 @@ TModalGuard::TModalGuard() {
 void TypeKeys(QWidget* widget, std::string_view keys) {
   for (char key : keys) {
     switch (key) {
-      case KeyBackspace: QTest::keyClick(widget, Qt::Key_Backspace); break;
-      case KeyDelete: QTest::keyClick(widget, Qt::Key_Delete); break;
-      case KeySelectAll: QTest::keyClick(widget, Qt::Key_A, Qt::ControlModifier); break;
-      case KeyHome: QTest::keyClick(widget, Qt::Key_Home); break;
-      case KeyEnd: QTest::keyClick(widget, Qt::Key_End); break;
-      case KeyLeft: QTest::keyClick(widget, Qt::Key_Left); break;
-      default: QTest::keyClicks(widget, QString(QChar(key))); break;
+      case KeyBackspace:
+        QTest::keyClick(widget, Qt::Key_Backspace);
+        break;
+      case KeyDelete:
+        QTest::keyClick(widget, Qt::Key_Delete);
+        break;
+      case KeySelectAll:
+        QTest::keyClick(widget, Qt::Key_A, Qt::ControlModifier);
+        break;
+      case KeyHome:
+        QTest::keyClick(widget, Qt::Key_Home);
+        break;
+      case KeyEnd:
+        QTest::keyClick(widget, Qt::Key_End);
+        break;
+      case KeyLeft:
+        QTest::keyClick(widget, Qt::Key_Left);
+        break;
+      default:
+        QTest::keyClicks(widget, QString(QChar(key)));
+        break;
     }
   }
 }

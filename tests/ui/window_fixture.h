@@ -4,18 +4,17 @@
 // closed instead of blocking it.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTimer>
-
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "settings/eeprom_image.h"
 #include "ui/main_window.h"

@@ -1,6 +1,5 @@
 // weektimer-calc: the calculator window.
 #include <QApplication>
-
 #include <string>
 #include <vector>
 

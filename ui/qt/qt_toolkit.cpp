@@ -17,7 +17,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
-
 #include <utility>
 
 namespace weektimer {
@@ -50,9 +49,12 @@ QFont ToQFont(const TFont& font) {
 
 Qt::Alignment ToQAlignment(TAlignment alignment) {
   switch (alignment) {
-    case taLeft: return Qt::AlignLeft;
-    case taCenter: return Qt::AlignHCenter;
-    case taRight: return Qt::AlignRight;
+    case taLeft:
+      return Qt::AlignLeft;
+    case taCenter:
+      return Qt::AlignHCenter;
+    case taRight:
+      return Qt::AlignRight;
   }
   return Qt::AlignLeft;
 }
@@ -212,9 +214,8 @@ class TQtPushButton : public TQtControl<TPushButton, QPushButton> {
  public:
   using TQtControl::TQtControl;
   void SetOnClicked(std::function<void()> handler) override {
-    QObject::connect(&W(), &QPushButton::clicked, &W(), [handler = std::move(handler)] {
-      handler();
-    });
+    QObject::connect(&W(), &QPushButton::clicked, &W(),
+                     [handler = std::move(handler)] { handler(); });
   }
 };
 
@@ -230,9 +231,9 @@ class TQtSaveDialog : public QFileDialog {
     if (!files.isEmpty()) {
       const QDir folder = QFileInfo(files.constFirst()).dir();
       if (!folder.exists()) {
-        QMessageBox::warning(this, windowTitle(),
-                             QString("Папка «%1» не существует.")
-                                 .arg(QDir::toNativeSeparators(folder.path())));
+        QMessageBox::warning(
+            this, windowTitle(),
+            QString("Папка «%1» не существует.").arg(QDir::toNativeSeparators(folder.path())));
         return;
       }
     }
@@ -335,8 +336,7 @@ std::unique_ptr<TPicture> TQtToolkit::CreatePicture(TContainer& parent,
   picture->setAlignment(Qt::AlignCenter);
   Place(*picture, settings.Rect);
   const QPixmap bitmap(QtResourcePath(settings.BitmapResource));
-  picture->setPixmap(
-      bitmap.scaled(picture->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+  picture->setPixmap(bitmap.scaled(picture->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
   return std::make_unique<TQtPicture>(picture);
 }
 

@@ -104,7 +104,8 @@ struct TLabelSettings {
   std::string Caption;
   TFont Font;
   TAlignment Alignment = taLeft;
-  bool AutoSize = true;  // the width follows the caption; Rect.Width is the width before any caption
+  bool AutoSize =
+      true;  // the width follows the caption; Rect.Width is the width before any caption
 };
 
 class TLabel : public TControl {
@@ -120,7 +121,7 @@ struct TEntryFieldSettings {
   std::string Text;
   TFont Font;
   TAlignment Alignment = taLeft;
-  int MaxLength = 0;  // characters the user can enter; 0: the system's default
+  int MaxLength = 0;      // characters the user can enter; 0: the system's default
   bool ReadOnly = false;  // the user cannot change the text but can select and copy it
 };
 
