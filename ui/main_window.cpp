@@ -15,7 +15,7 @@ TRect CentredWindowRect(TSize screen) {
 
 TMainWindow::TMainWindow(TToolkit& toolkit) : toolkit_(toolkit) {
   const TRect place = CentredWindowRect(toolkit.PrimaryScreenSize());
-  window_ = toolkit.CreateWindow(
+  window_ = toolkit.CreateMainWindow(
       {WindowCaption(), "ICON0", WindowSize, place.Left, place.Top, {"MS Sans Serif", 8}});
 
   codeLabel_ = toolkit.CreateLabel(

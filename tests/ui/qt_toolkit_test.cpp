@@ -8,7 +8,7 @@ namespace {
 
 class QtToolkitTest : public ::testing::Test {
  protected:
-  QtToolkitTest() : window_(toolkit_.CreateWindow({"test", "ICON0", {300, 200}, 0, 0, {}})) {}
+  QtToolkitTest() : window_(toolkit_.CreateMainWindow({"test", "ICON0", {300, 200}, 0, 0, {}})) {}
   TQtToolkit toolkit_;
   std::unique_ptr<TWindow> window_;
 };

@@ -8,9 +8,9 @@
 
 namespace weektimer::testing {
 
-std::unique_ptr<TWindow> TTestToolkit::CreateWindow(const TWindowSettings& settings) {
+std::unique_ptr<TWindow> TTestToolkit::CreateMainWindow(const TWindowSettings& settings) {
   ++WindowsCreated;
-  return TQtToolkit::CreateWindow(settings);
+  return TQtToolkit::CreateMainWindow(settings);
 }
 
 std::optional<std::filesystem::path> TTestToolkit::ShowSaveDialog(

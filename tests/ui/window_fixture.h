@@ -37,7 +37,7 @@ class TTestToolkit : public TQtToolkit {
   int WindowsCreated = 0;
   int MessageLoops = 0;
 
-  std::unique_ptr<TWindow> CreateWindow(const TWindowSettings& settings) override;
+  std::unique_ptr<TWindow> CreateMainWindow(const TWindowSettings& settings) override;
   std::optional<std::filesystem::path> ShowSaveDialog(TWindow& owner,
                                                       const TSaveDialogSettings& settings) override;
   void ShowMessageBox(TWindow* owner, std::string_view text, std::string_view title) override;

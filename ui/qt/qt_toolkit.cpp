@@ -263,7 +263,7 @@ QWidget* QtWidget(TControl& control) {
 
 QString QtResourcePath(std::string_view name) { return ":/" + ToQString(name); }
 
-std::unique_ptr<TWindow> TQtToolkit::CreateWindow(const TWindowSettings& settings) {
+std::unique_ptr<TWindow> TQtToolkit::CreateMainWindow(const TWindowSettings& settings) {
   const QSize outer(settings.OuterSize.Width, settings.OuterSize.Height);
   auto* widget = new TQtWindowWidget(outer);
   widget->setWindowTitle(ToQString(settings.Caption));

@@ -14,7 +14,7 @@ namespace weektimer {
 
 class TQtToolkit : public TToolkit {
  public:
-  std::unique_ptr<TWindow> CreateWindow(const TWindowSettings& settings) override;
+  std::unique_ptr<TWindow> CreateMainWindow(const TWindowSettings& settings) override;
   std::unique_ptr<TGroupBox> CreateGroupBox(TContainer& parent,
                                             const TGroupBoxSettings& settings) override;
   std::unique_ptr<TLabel> CreateLabel(TContainer& parent, const TLabelSettings& settings) override;

@@ -104,8 +104,9 @@ struct TLabelSettings {
   std::string Caption;
   TFont Font;
   TAlignment Alignment = taLeft;
-  bool AutoSize =
-      true;  // the width follows the caption; Rect.Width is the width before any caption
+  // Sized to its text: the width follows the caption, also when it changes.
+  // Otherwise Rect stays as given and the caption is aligned within it.
+  bool AutoSize = true;
 };
 
 class TLabel : public TControl {
@@ -225,8 +226,9 @@ class TToolkit {
  public:
   virtual ~TToolkit() = default;
 
-  // The window is created hidden.
-  virtual std::unique_ptr<TWindow> CreateWindow(const TWindowSettings& settings) = 0;
+  // The window is created hidden. (Not "CreateWindow": windows.h makes that
+  // name a macro.)
+  virtual std::unique_ptr<TWindow> CreateMainWindow(const TWindowSettings& settings) = 0;
   virtual std::unique_ptr<TGroupBox> CreateGroupBox(TContainer& parent,
                                                     const TGroupBoxSettings& settings) = 0;
   virtual std::unique_ptr<TLabel> CreateLabel(TContainer& parent,
