@@ -1,4 +1,6 @@
 // The Qt backend keeps the layer's promises about notifications.
+#include <gtest/gtest-spi.h>
+
 #include <QTest>
 
 #include "tests/ui/window_fixture.h"
@@ -63,6 +65,18 @@ TEST_F(QtToolkitTest, OneShotTimerFiresOnceFromTheMessageLoop) {
   QTest::qWait(100);
   EXPECT_EQ(fired, 1);
   EXPECT_FALSE(timer->Pending());
+}
+
+void ShowRealMessageBox() {
+  TModalGuard guard;
+  TQtToolkit toolkit;
+  toolkit.ShowMessageBox(nullptr, "text", "title");
+}
+
+// The window tests rely on this: a modal window nobody expected fails the
+// test and is closed, so the run cannot hang on it.
+TEST(ModalGuardTest, FailsAndClosesAnUnexpectedModalWindow) {
+  EXPECT_NONFATAL_FAILURE(ShowRealMessageBox(), "unexpected modal window: title");
 }
 
 }  // namespace
