@@ -122,6 +122,12 @@ TFirmwarePatch PatchFirmware(const THexFile& file, const TEepromImage& image) {
     ++patch.AddedRecords;
   }
 
+  // A byte order mark belongs to the start of the file, also when new records
+  // go before the first line.
+  const bool byteOrderMark =
+      !file.Lines.empty() && file.Lines.front().Text.starts_with(ByteOrderMark);
+  if (byteOrderMark) patch.Text += ByteOrderMark;
+
   for (std::size_t index = 0; index < file.Lines.size(); ++index) {
     if (auto group = insertions.find(index); group != insertions.end()) {
       // Region addresses are below 64 KiB: under a base of 0 they need no more.
@@ -134,16 +140,18 @@ TFirmwarePatch PatchFirmware(const THexFile& file, const TEepromImage& image) {
     }
 
     const auto& line = file.Lines[index];
+    const std::size_t skip = index == 0 && byteOrderMark ? ByteOrderMark.size() : 0;
+    const std::string_view text = std::string_view(line.Text).substr(skip);
     std::optional<std::string> rewritten;
     if (line.Record && line.Record->Type == rtData)
       rewritten = RewrittenRecord(*line.Record, target, file.LetterCase);
     if (rewritten) {
-      patch.Text += line.Text.substr(0, line.RecordBegin);
+      patch.Text += text.substr(0, line.RecordBegin - skip);
       patch.Text += *rewritten;
-      AppendLine(patch.Text, line.Text.substr(line.RecordEnd), line.Ending);
+      AppendLine(patch.Text, text.substr(line.RecordEnd - skip), line.Ending);
       ++patch.RewrittenLines;
     } else {
-      AppendLine(patch.Text, line.Text, line.Ending);
+      AppendLine(patch.Text, text, line.Ending);
     }
   }
   return patch;
