@@ -2,6 +2,8 @@
 // output, standard error, exit status and the files it leaves behind.
 #include <gtest/gtest.h>
 
+#include "tests/support/default_code.h"
+
 #include "cli/settings_json.h"
 #include "code_output/code_text.h"
 #include "code_output/summary.h"
@@ -20,24 +22,13 @@ using testing::WriteFileBytes;
 TCommandResult Weektimer(TCommandRun run) { return testing::RunCommand(WEEKTIMER_BINARY, run); }
 TCommandResult Weektimer(std::vector<std::string> args) { return Weektimer(TCommandRun{args}); }
 
-// The code text of the defaults: heading in Windows-1251, CR LF after each line.
-const std::string DefaultCode =
-    "\xC7\xE0\xEC\xE5\xED\xE8\xF2\xE5 \xFD\xF2\xE8 \xF1\xF2\xF0\xEE\xEA\xE8 \xE2 "
-    "\xF4\xE0\xE9\xEB\xE5 \xEF\xF0\xEE\xF8\xE8\xE2\xEA\xE8 Zarvelo_firmware\r\n"
-    ":1042000000000000000000000000000000000000AE\r\n"
-    ":10421000000000000000000000000000000000009E\r\n"
-    ":10422000000000000000000000000000000000008E\r\n"
-    ":10423000000000000000000000000000000000007E\r\n"
-    ":10424000000000000000000000000000000000006E\r\n"
-    ":1042500000000000000080000000FF00FF00FF00E1\r\n"
-    ":00000001FF\r\n";
 
 TEST(EncodeCommand, DefaultsGiveTheEightLinesByteForByte) {
   const auto result = Weektimer({"encode"});
   EXPECT_EQ(result.ExitStatus, 0) << result.Err;
   EXPECT_EQ(result.Err, "");
-  ASSERT_EQ(DefaultCode.size(), 338u);
-  EXPECT_EQ(result.Out, DefaultCode);
+  ASSERT_EQ(testing::DefaultCodeBytes.size(), 338u);
+  EXPECT_EQ(result.Out, testing::DefaultCodeBytes);
 }
 
 TEST(EncodeCommand, SummaryOfIntervalStartAndCorrection) {
@@ -119,7 +110,7 @@ TEST_P(OptionsAndFile, GiveTheSameBytes) {
   args.insert(args.end(), GetParam().Options.begin(), GetParam().Options.end());
   const auto fromOptions = Weektimer(args);
   ASSERT_EQ(fromOptions.ExitStatus, 0) << fromOptions.Err;
-  ASSERT_NE(fromOptions.Out, DefaultCode) << "the options changed nothing";
+  ASSERT_NE(fromOptions.Out, testing::DefaultCodeBytes) << "the options changed nothing";
 
   WriteFileBytes(folder_ / "settings.json", GetParam().Json);
   const auto fromFile = Weektimer({"encode", (folder_ / "settings.json").string()});

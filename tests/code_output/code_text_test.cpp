@@ -2,26 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/default_code.h"
+
 namespace weektimer {
 namespace {
 
 // The default code text as it must stand in the file: Windows-1251 heading,
-// CR LF after every line.
-const std::string DefaultCodeBytes =
-    "\xC7\xE0\xEC\xE5\xED\xE8\xF2\xE5 \xFD\xF2\xE8 \xF1\xF2\xF0\xEE\xEA\xE8 \xE2 "
-    "\xF4\xE0\xE9\xEB\xE5 \xEF\xF0\xEE\xF8\xE8\xE2\xEA\xE8 Zarvelo_firmware\r\n"
-    ":1042000000000000000000000000000000000000AE\r\n"
-    ":10421000000000000000000000000000000000009E\r\n"
-    ":10422000000000000000000000000000000000008E\r\n"
-    ":10423000000000000000000000000000000000007E\r\n"
-    ":10424000000000000000000000000000000000006E\r\n"
-    ":1042500000000000000080000000FF00FF00FF00E1\r\n"
-    ":00000001FF\r\n";
 
 TEST(CodeText, DefaultsByteForByte) {
   const auto text = CodeText(MakeCode(BuildEepromImage({})));
   EXPECT_EQ(text.size(), CodeTextSize);
-  EXPECT_EQ(text, DefaultCodeBytes);
+  EXPECT_EQ(text, testing::DefaultCodeBytes);
 }
 
 TEST(CodeText, EightLinesEachEndingInCrLfAndNothingElse) {
