@@ -16,6 +16,9 @@ namespace weektimer {
 constexpr std::string_view CodeHeading =
     "Замените эти строки в файле прошивки Zarvelo_firmware";
 
+// The name the save dialog offers for the code file.
+constexpr std::string_view DefaultCodeFileName = "Config_EEPROM_week_8.txt";
+
 constexpr int CodeLineCount = 8;
 constexpr std::size_t CodeTextSize = 338;
 

@@ -8,7 +8,6 @@
 
 namespace weektimer {
 
-constexpr std::string_view DefaultCodeFileName = "Config_EEPROM_week_8.txt";
 constexpr std::string_view SaveDialogTitle = "Сохранение конфигурации";
 constexpr std::string_view SaveFailedTitle = "Ошибка сохранения";
 
