@@ -157,6 +157,12 @@ TFirmwarePatch PatchFirmware(const THexFile& file, const TEepromImage& image, co
   }
 
   TPieceJoiner out(write);
+  // A byte order mark belongs to the start of the file, also when new records
+  // go before the first line.
+  const bool byteOrderMark =
+      !file.Lines.empty() && file.Lines.front().Text.starts_with(ByteOrderMark);
+  if (byteOrderMark) out.Keep(file.Lines.front().Text.substr(0, ByteOrderMark.size()));
+
   for (std::size_t index = 0; index < file.Lines.size(); ++index) {
     if (auto group = insertions.find(index); group != insertions.end()) {
       // Region addresses are below 64 KiB: under a base of 0 they need no more.
@@ -169,16 +175,18 @@ TFirmwarePatch PatchFirmware(const THexFile& file, const TEepromImage& image, co
     }
 
     const auto& line = file.Lines[index];
+    const std::size_t skip = index == 0 && byteOrderMark ? ByteOrderMark.size() : 0;
+    const std::string_view text = std::string_view(line.Text).substr(skip);
     std::optional<std::string> rewritten;
     if (line.Record) rewritten = RewrittenRecord(*line.Record, target, file.LetterCase);
     if (rewritten) {
-      out.Keep(line.Text.substr(0, line.RecordBegin));
+      out.Keep(text.substr(0, line.RecordBegin - skip));
       out.Add(*rewritten);
-      out.Keep(line.Text.substr(line.RecordEnd));
+      out.Keep(text.substr(line.RecordEnd - skip));
       out.Keep(line.Ending);
       ++patch.RewrittenLines;
     } else {
-      out.Keep(line.Text);
+      out.Keep(text);
       out.Keep(line.Ending);
     }
   }

@@ -19,6 +19,9 @@
 
 namespace weektimer {
 
+// A UTF-8 byte order mark, accepted at the very start of a file.
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
 struct THexLine {
   std::size_t Number = 0;   // 1-based
   std::string_view Text;    // without its line end

@@ -10,7 +10,6 @@ namespace weektimer {
 
 namespace {
 
-constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::size_t RecordOverhead = 5;  // count, two offset bytes, type, checksum
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }

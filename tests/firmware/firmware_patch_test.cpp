@@ -134,6 +134,20 @@ TEST(FirmwarePatchShape, AWhollyMissingRegionGetsTheSixRecordsOfTheCodeText) {
   EXPECT_EQ(patch.Text, expected);
 }
 
+// New records that go before the first line must not push a byte order mark
+// into the middle of the file, where no reader accepts it.
+TEST(FirmwarePatchShape, AByteOrderMarkStaysAtTheStartOfTheFile) {
+  const auto image = BuildEepromImage(test::NewSettings());
+  const auto code = MakeCode(image).Lines();
+  for (const std::string body : {":00000001FF", ":105000000102030405060708090A0B0C0D0E0F1018\n:00000001FF\n"}) {
+    SCOPED_TRACE(body);
+    const auto text = PatchFirmware(ReadHexFile(std::string(ByteOrderMark) + body), image).Text;
+    EXPECT_TRUE(text.starts_with(std::string(ByteOrderMark) + code[1]));
+    EXPECT_EQ(text.find(ByteOrderMark, 1), std::string::npos);
+    EXPECT_EQ(ReadEepromRegion(ReadHexFile(text)), ImageRegion(image));
+  }
+}
+
 TEST(FirmwarePatchShape, ARewrittenRecordKeepsItsBlanksAndEnding) {
   const std::string input =
       "  :10420000010068000100A4000000000000000000A0 \n:00000001FF";

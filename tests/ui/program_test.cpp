@@ -1,0 +1,45 @@
+// The program's first argument: "/ih" shows the information box only.
+#include "ui/program.h"
+
+#include "tests/ui/window_fixture.h"
+
+namespace weektimer::testing {
+namespace {
+
+TEST(ProgramTest, InfoSwitchShowsMessageAndNoWindow) {
+  TTestToolkit toolkit;
+  EXPECT_EQ(RunProgram(toolkit, {"/ih"}), 0);
+  ASSERT_EQ(toolkit.Messages.size(), 1u);
+  EXPECT_EQ(toolkit.Messages[0].Text, "Сделано на C++.");
+  EXPECT_EQ(toolkit.Messages[0].Title, "Info");
+  EXPECT_FALSE(toolkit.Messages[0].Owned);
+  EXPECT_EQ(toolkit.WindowsCreated, 0);
+  EXPECT_EQ(toolkit.MessageLoops, 0);
+}
+
+struct TArgumentsCase {
+  std::string Name;
+  std::vector<std::string> Arguments;
+};
+
+void PrintTo(const TArgumentsCase& row, std::ostream* out) { *out << row.Name; }
+
+class NormalStartTest : public ::testing::TestWithParam<TArgumentsCase> {};
+
+TEST_P(NormalStartTest, StartsTheWindow) {
+  TTestToolkit toolkit;
+  EXPECT_EQ(RunProgram(toolkit, GetParam().Arguments), 0);
+  EXPECT_TRUE(toolkit.Messages.empty());
+  EXPECT_EQ(toolkit.WindowsCreated, 1);
+  EXPECT_EQ(toolkit.MessageLoops, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, NormalStartTest,
+                         ::testing::Values(TArgumentsCase{"None", {}},
+                                           TArgumentsCase{"Capitals", {"/IH"}},
+                                           TArgumentsCase{"WithoutSlash", {"ih"}},
+                                           TArgumentsCase{"SecondArgument", {"x", "/ih"}}),
+                         [](const auto& info) { return info.param.Name; });
+
+}  // namespace
+}  // namespace weektimer::testing

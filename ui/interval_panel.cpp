@@ -1,0 +1,118 @@
+#include "ui/interval_panel.h"
+
+#include <utility>
+
+namespace weektimer {
+
+namespace {
+
+const TFont CaptionFont{"MS Sans Serif", 10};
+const TFont HeadingFont{"Arial", 9, true, csCyrillic};
+const TFont UnitFont{"Arial", 9, false, csCyrillic};
+const TFont SmallFont{"MS Sans Serif", 8};
+
+constexpr int StartupMilliseconds = 100;
+
+}  // namespace
+
+std::string StatusBitmapResource(TIntervalStatus status) {
+  switch (status) {
+    case stOnEqualsOff:
+      return "BITMAP0";
+    case stOnBeforeOff:
+      return "BITMAP1";
+    case stNoDays:
+      return "BITMAP2";
+    case stOnAfterOff:
+      return "BITMAP3";
+  }
+  return {};
+}
+
+TIntervalPanel::TIntervalPanel(TToolkit& toolkit, TContainer& window, int number,
+                               std::function<void()> onIntervalChanged)
+    : onIntervalChanged_(std::move(onIntervalChanged)) {
+  box_ = toolkit.CreateGroupBox(
+      window,
+      {{5 + 120 * (number - 1), 10, 115, 295}, "Интервал " + std::to_string(number), CaptionFont});
+  auto label = [&](TRect rect, const char* caption, const TFont& font) {
+    labels_.push_back(toolkit.CreateLabel(*box_, {rect, caption, font, taLeft, true}));
+  };
+  auto field = [&](TRect rect, TIntervalField which) {
+    timeFields_[which] = std::make_unique<TNumberField>(toolkit, *box_, rect, ekIntervalTime,
+                                                        [this](int) { Recompute(); });
+  };
+  label({20, 22, 72, 19}, "Включить в", HeadingFont);
+  field({13, 50, 50, 20}, ifOnHour);
+  label({70, 52, 36, 19}, "часов", UnitFont);
+  field({13, 75, 50, 20}, ifOnMinute);
+  label({70, 77, 37, 19}, "минут", UnitFont);
+  label({20, 107, 78, 19}, "Отключить в", HeadingFont);
+  field({13, 135, 50, 20}, ifOffHour);
+  label({70, 137, 36, 19}, "часов", UnitFont);
+  field({13, 160, 50, 20}, ifOffMinute);
+  label({70, 162, 37, 19}, "минут", UnitFont);
+
+  static constexpr const char* DayLetters[DaysPerWeek] = {"П", "В", "С", "Ч", "П", "С", "В"};
+  static constexpr int LetterWidths[DaysPerWeek] = {12, 11, 11, 12, 12, 11, 11};
+  for (int day = 0; day < DaysPerWeek; ++day)
+    label({7 + 15 * day, 200, LetterWidths[day], 17}, DayLetters[day], SmallFont);
+  for (int day = 0; day < DaysPerWeek; ++day) {
+    dayBoxes_[day] = toolkit.CreateCheckBox(*box_, {{5 + 15 * day, 215, 15, 20}, "", SmallFont});
+    dayBoxes_[day]->SetOnClicked([this](bool) { Recompute(); });
+  }
+  // All four stand on one rectangle until the first Recompute picks one.
+  for (auto status : {stNoDays, stOnEqualsOff, stOnBeforeOff, stOnAfterOff})
+    pictures_[status] =
+        toolkit.CreatePicture(*box_, {{15, 255, 85, 25}, StatusBitmapResource(status)});
+
+  startupTimer_ = toolkit.CreateOneShotTimer(StartupMilliseconds, [this] { Recompute(); });
+}
+
+std::optional<TIntervalStatus> TIntervalPanel::ShownStatus() const {
+  if (!computed_) return std::nullopt;
+  for (auto status : {stNoDays, stOnEqualsOff, stOnBeforeOff, stOnAfterOff})
+    if (pictures_[status]->Visible()) return status;
+  return std::nullopt;
+}
+
+std::vector<TControl*> TIntervalPanel::TabOrder() {
+  std::vector<TControl*> order;
+  for (auto& field : timeFields_) order.push_back(&field->Field());
+  for (auto& box : dayBoxes_) order.push_back(box.get());
+  return order;
+}
+
+TSwitchInterval TIntervalPanel::ReadInterval() const {
+  TSwitchInterval interval;
+  interval.OnHour = static_cast<unsigned>(timeFields_[ifOnHour]->Value());
+  interval.OnMinute = static_cast<unsigned>(timeFields_[ifOnMinute]->Value());
+  interval.OffHour = static_cast<unsigned>(timeFields_[ifOffHour]->Value());
+  interval.OffMinute = static_cast<unsigned>(timeFields_[ifOffMinute]->Value());
+  for (int day = 0; day < DaysPerWeek; ++day) interval.Days[day] = dayBoxes_[day]->Checked();
+  return interval;
+}
+
+void TIntervalPanel::Recompute() {
+  const TSwitchInterval interval = ReadInterval();
+  // A field out of range gets its limit written back; that write is a value
+  // change whose own Recompute finishes the work, so this one stops.
+  if (auto clamp = ClampInterval(interval)) {
+    timeFields_[clamp->Field]->Write(std::to_string(clamp->Value));
+    return;
+  }
+  onTime_ = interval.OnTime();
+  offTime_ = interval.OffTime();
+  for (auto index : {itOnTime, itOffTime, itDays})
+    texts_[index] = weektimer::IntervalText(interval, index);
+  computed_ = true;
+  if (onIntervalChanged_) onIntervalChanged_();
+  ShowStatus(IntervalStatus(onTime_, offTime_, interval.DayMask()));
+}
+
+void TIntervalPanel::ShowStatus(TIntervalStatus status) {
+  for (auto& picture : pictures_) picture->SetVisible(false);
+  pictures_[status]->SetVisible(true);
+}
+
+}  // namespace weektimer

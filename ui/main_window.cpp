@@ -1,0 +1,109 @@
+#include "ui/main_window.h"
+
+#include "settings/eeprom_image.h"
+
+namespace weektimer {
+
+std::string WindowCaption() {
+  return std::string("Калькулятор для недельного таймера на 8 интервалов ") + WEEKTIMER_WEB_ADDRESS;
+}
+
+TRect CentredWindowRect(TSize screen) {
+  return {(screen.Width - WindowSize.Width) / 2, (screen.Height - WindowSize.Height) / 2,
+          WindowSize.Width, WindowSize.Height};
+}
+
+TMainWindow::TMainWindow(TToolkit& toolkit) : toolkit_(toolkit) {
+  const TRect place = CentredWindowRect(toolkit.PrimaryScreenSize());
+  window_ = toolkit.CreateMainWindow(
+      {WindowCaption(), "ICON0", WindowSize, place.Left, place.Top, {"MS Sans Serif", 8}});
+
+  codeLabel_ = toolkit.CreateLabel(
+      *window_, {{10, 332, 79, 19}, "Код EEPROM", {"Arial", 9, false, csCyrillic}, taLeft, true});
+  codeLine_ = toolkit.CreateEntryField(
+      *window_,
+      {{10, 360, 950, 25}, "0", {"Arial Narrow", 12, false, csCyrillic}, taCenter, 0, true});
+  codeLine_->SetOnTextChanged([this] { CodeLineChanged(); });
+  saveButton_ = toolkit.CreatePushButton(
+      *window_, {{10, 395, 245, 20}, "Сохранить HEX код для файла прошивки", {"MS Sans Serif", 8}});
+  saveButton_->SetOnClicked([this] {
+    if (!building_) SaveCode(toolkit_, *window_, code_, saveState_);
+  });
+
+  auto intervalPanel = [this](int number) {
+    intervalPanels_[number - 1] = std::make_unique<TIntervalPanel>(
+        toolkit_, *window_, number, [this] { Notified(peIntervals); });
+  };
+  intervalPanel(1);
+  startTimePanel_ =
+      std::make_unique<TStartTimePanel>(toolkit_, *window_, [this] { Notified(peStartTime); });
+  correctionPanel_ =
+      std::make_unique<TCorrectionPanel>(toolkit_, *window_, [this] { Notified(peCorrection); });
+  for (int number = 2; number <= IntervalCount; ++number) intervalPanel(number);
+
+  // Tab goes through the panels left to right, then the summary line and the button.
+  std::vector<TControl*> tabOrder;
+  for (auto& panel : intervalPanels_) {
+    const auto controls = panel->TabOrder();
+    tabOrder.insert(tabOrder.end(), controls.begin(), controls.end());
+  }
+  for (auto controls : {startTimePanel_->TabOrder(), correctionPanel_->TabOrder()})
+    tabOrder.insert(tabOrder.end(), controls.begin(), controls.end());
+  tabOrder.push_back(codeLine_.get());
+  tabOrder.push_back(saveButton_.get());
+  window_->SetTabOrder(tabOrder);
+
+  building_ = false;
+}
+
+void TMainWindow::Notified(TPassEntry entry) {
+  if (building_) return;
+  RebuildPass(entry);
+}
+
+// One fixed chain of steps. Entered from an interval panel it builds the
+// interval pieces and asks the start-time panel to recompute; that panel's
+// notification re-enters here, asks the correction panel, whose notification
+// builds the weekday piece and writes the summary line. So every pass runs
+// each step from its entry point on exactly once, nested in the first call.
+void TMainWindow::RebuildPass(TPassEntry entry) {
+  switch (entry) {
+    case peIntervals:
+      ++counts_.FromIntervals;
+      for (int n = 0; n < IntervalCount; ++n)
+        for (auto index : {itOnTime, itOffTime, itDays})
+          intervalTexts_[n][index] = intervalPanels_[n]->IntervalText(index);
+      timesSummary_ = TimesSummary(intervalTexts_);
+      daysSummary_ = DaysSummary(intervalTexts_);
+      startTimePanel_->Recompute();
+      return;
+    case peStartTime:
+      ++counts_.FromStartTime;
+      correctionPanel_->Recompute();
+      return;
+    case peCorrection:
+      ++counts_.FromCorrection;
+      startWeekdayText_ = StartWeekdayText({0, 0, startTimePanel_->StartWeekday()});
+      startWeekdaySummary_ = StartWeekdaySummary(startWeekdayText_);
+      codeLine_->SetText(SummaryText(timesSummary_, daysSummary_, startWeekdaySummary_,
+                                     startTimePanel_->StartTimeText(),
+                                     correctionPanel_->CorrectionText()));
+      return;
+  }
+}
+
+// The summary line was written: rebuild the code from the image text. Until
+// every interval panel has computed once the image text is short, and the
+// code stays as it was (empty at start-up) rather than holding a cut record.
+void TMainWindow::CodeLineChanged() {
+  if (building_) return;
+  ++counts_.CodeLineChanges;
+  TValueTexts texts{intervalTexts_, startWeekdayText_, startTimePanel_->StartTimeText(),
+                    correctionPanel_->CorrectionText()};
+  if (auto image = TEepromImage::FromText(JoinImageText(texts))) {
+    RebuildCode(code_, *image);
+    ++counts_.CodeRebuilds;
+  }
+}
+
+}  // namespace weektimer

@@ -1,0 +1,92 @@
+// The calculator's one window: eight interval panels, the start-time and
+// correction panels, the summary line under "Код EEPROM" and the save button.
+//
+// Every completed recomputation of a panel notifies the window, which answers
+// with one rebuild pass: the summary line is written from the panels' value
+// texts, and that write rebuilds the EEPROM code from the image text.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "code_output/code_text.h"
+#include "code_output/summary.h"
+#include "ui/correction_panel.h"
+#include "ui/interval_panel.h"
+#include "ui/save_code.h"
+#include "ui/start_time_panel.h"
+#include "ui/toolkit/toolkit.h"
+
+namespace weektimer {
+
+constexpr TSize WindowSize{985, 460};
+
+// "Калькулятор ..." and the publisher's web address.
+std::string WindowCaption();
+
+// Where the window stands on a screen of that size: centred, truncating.
+TRect CentredWindowRect(TSize screen);
+
+// How often each entry of the rebuild pass ran, for watching the flow.
+struct TPassCounts {
+  int FromIntervals = 0;    // OnIntervalChanged
+  int FromStartTime = 0;    // OnStartTimeChanged
+  int FromCorrection = 0;   // OnCorrectionChanged
+  int CodeLineChanges = 0;  // the summary line written
+  int CodeRebuilds = 0;     // RebuildCode run
+};
+
+class TMainWindow {
+ public:
+  // Builds the window hidden with all its panels; nothing any control
+  // reports while it is built is acted on.
+  explicit TMainWindow(TToolkit& toolkit);
+  TMainWindow(const TMainWindow&) = delete;
+  TMainWindow& operator=(const TMainWindow&) = delete;
+
+  void Show() { window_->Show(); }
+
+  const TEepromCode& Code() const { return code_; }
+  const TPassCounts& PassCounts() const { return counts_; }
+  const TSaveState& SaveState() const { return saveState_; }
+
+  TWindow& Window() { return *window_; }
+  TEntryField& CodeLine() { return *codeLine_; }
+  TPushButton& SaveButton() { return *saveButton_; }
+  TIntervalPanel& IntervalPanel(int number) { return *intervalPanels_[number - 1]; }
+  TStartTimePanel& StartTimePanel() { return *startTimePanel_; }
+  TCorrectionPanel& CorrectionPanel() { return *correctionPanel_; }
+
+ private:
+  // The points at which a panel's notification enters the pass.
+  enum TPassEntry { peIntervals, peStartTime, peCorrection };
+  void RebuildPass(TPassEntry entry);
+  void CodeLineChanged();
+  void Notified(TPassEntry entry);
+
+  TToolkit& toolkit_;
+  bool building_ = true;
+  // Declared first, so destroyed last: the panels go before the window that
+  // holds their controls.
+  std::unique_ptr<TWindow> window_;
+  std::unique_ptr<TLabel> codeLabel_;
+  std::unique_ptr<TEntryField> codeLine_;
+  std::unique_ptr<TPushButton> saveButton_;
+  std::array<std::unique_ptr<TIntervalPanel>, IntervalCount> intervalPanels_;
+  std::unique_ptr<TStartTimePanel> startTimePanel_;
+  std::unique_ptr<TCorrectionPanel> correctionPanel_;
+
+  // The pieces of the summary, each kept until its step runs again.
+  TAllIntervalTexts intervalTexts_;
+  std::string timesSummary_;
+  std::string daysSummary_;
+  std::string startWeekdayText_;
+  std::string startWeekdaySummary_;
+
+  TEepromCode code_;
+  TSaveState saveState_;
+  TPassCounts counts_;
+};
+
+}  // namespace weektimer

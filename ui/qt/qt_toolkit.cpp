@@ -1,0 +1,386 @@
+#include "ui/qt/qt_toolkit.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <utility>
+
+namespace weektimer {
+
+namespace {
+
+QString ToQString(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::filesystem::path ToPath(const QString& text) { return {text.toStdU16String()}; }
+
+QString FromPath(const std::filesystem::path& path) {
+  return QString::fromStdU16String(path.u16string());
+}
+
+QFont ToQFont(const TFont& font) {
+  // Where "MS Sans Serif" is missing, the Arial-metric sans font comes
+  // closest to its widths ("Понедельник" must fit the weekday list); any
+  // other missing font falls back to the system's sans font.
+  static const bool substituted = [] {
+    QFont::insertSubstitutions("MS Sans Serif", {"Microsoft Sans Serif", "Liberation Sans"});
+    return true;
+  }();
+  (void)substituted;
+  QFont qfont(ToQString(font.Name), font.PointSize, font.Bold ? QFont::Bold : QFont::Normal);
+  qfont.setStyleHint(QFont::SansSerif);
+  return qfont;
+}
+
+Qt::Alignment ToQAlignment(TAlignment alignment) {
+  switch (alignment) {
+    case taLeft:
+      return Qt::AlignLeft;
+    case taCenter:
+      return Qt::AlignHCenter;
+    case taRight:
+      return Qt::AlignRight;
+  }
+  return Qt::AlignLeft;
+}
+
+void Place(QWidget& widget, const TRect& rect) {
+  widget.setGeometry(rect.Left, rect.Top, rect.Width, rect.Height);
+}
+
+// The part every control of this backend shares: the widget it owns.
+class TQtWidgetHolder {
+ public:
+  virtual ~TQtWidgetHolder() = default;
+  virtual QWidget* Widget() const = 0;
+};
+
+template <class TBase, class TWidget>
+class TQtControl : public TBase, public TQtWidgetHolder {
+ public:
+  explicit TQtControl(TWidget* widget) : widget_(widget) {}
+  ~TQtControl() override { delete widget_.data(); }
+  void SetVisible(bool visible) override { widget_->setVisible(visible); }
+  // The control's own state, whether or not its window is on the screen yet.
+  bool Visible() const override { return !widget_->isHidden(); }
+  QWidget* Widget() const override { return widget_.data(); }
+
+ protected:
+  TWidget& W() const { return *widget_; }
+
+ private:
+  QPointer<TWidget> widget_;
+};
+
+QWidget* ParentWidget(TContainer& parent) {
+  QWidget* widget = QtWidget(parent);
+  Q_ASSERT(widget);
+  return widget;
+}
+
+// ------------------------------------------------------------------ window
+
+// Keeps the outer size (with the frame the window manager draws) fixed: the
+// frame is known only once the window is on the screen, so the client area
+// is fitted again whenever it appears or moves.
+class TQtWindowWidget : public QWidget {
+ public:
+  explicit TQtWindowWidget(QSize outerSize) : outerSize_(outerSize) { FitOuterSize(); }
+
+ protected:
+  bool event(QEvent* event) override {
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::Show || event->type() == QEvent::Move) FitOuterSize();
+    return handled;
+  }
+
+ private:
+  void FitOuterSize() {
+    const QSize frame = frameGeometry().size() - geometry().size();
+    const QSize client = outerSize_ - frame;
+    if (size() != client || minimumSize() != client || maximumSize() != client)
+      setFixedSize(client);
+  }
+  QSize outerSize_;
+};
+
+class TQtWindow : public TQtControl<TWindow, QWidget> {
+ public:
+  using TQtControl::TQtControl;
+  void Show() override {
+    W().show();
+    W().activateWindow();
+  }
+  void SetTabOrder(const std::vector<TControl*>& controls) override {
+    QWidget* previous = nullptr;
+    for (TControl* control : controls) {
+      QWidget* widget = QtWidget(*control);
+      if (!widget) continue;
+      if (previous) QWidget::setTabOrder(previous, widget);
+      previous = widget;
+    }
+  }
+};
+
+class TQtGroupBox : public TQtControl<TGroupBox, QGroupBox> {
+ public:
+  using TQtControl::TQtControl;
+};
+
+// ---------------------------------------------------------------- controls
+
+class TQtLabel : public TQtControl<TLabel, QLabel> {
+ public:
+  TQtLabel(QLabel* label, bool autoSize) : TQtControl(label), autoSize_(autoSize) {}
+  void SetCaption(std::string_view caption) override {
+    W().setText(ToQString(caption));
+    if (autoSize_) W().resize(W().sizeHint().width(), W().height());
+  }
+  std::string Caption() const override { return W().text().toStdString(); }
+
+ private:
+  bool autoSize_;
+};
+
+class TQtEntryField : public TQtControl<TEntryField, QLineEdit> {
+ public:
+  using TQtControl::TQtControl;
+  std::string Text() const override { return W().text().toStdString(); }
+  void SetText(std::string_view text) override {
+    const QString qtext = ToQString(text);
+    // QLineEdit keeps quiet when the text stays the same; the layer reports
+    // every write.
+    if (qtext == W().text())
+      Changed();
+    else
+      W().setText(qtext);
+  }
+  int Caret() const override { return W().cursorPosition(); }
+  void SetCaret(int position) override { W().setCursorPosition(position); }
+  void SetOnTextChanged(std::function<void()> handler) override {
+    handler_ = std::move(handler);
+    QObject::connect(&W(), &QLineEdit::textChanged, &W(), [this] { Changed(); });
+  }
+
+ private:
+  void Changed() {
+    if (handler_) handler_();
+  }
+  std::function<void()> handler_;
+};
+
+class TQtCheckBox : public TQtControl<TCheckBox, QCheckBox> {
+ public:
+  using TQtControl::TQtControl;
+  bool Checked() const override { return W().isChecked(); }
+  void SetChecked(bool checked) override { W().setChecked(checked); }
+  void SetOnClicked(std::function<void(bool)> handler) override {
+    QObject::connect(&W(), &QCheckBox::clicked, &W(), std::move(handler));
+  }
+};
+
+class TQtDropDownList : public TQtControl<TDropDownList, QComboBox> {
+ public:
+  using TQtControl::TQtControl;
+  int Selected() const override { return W().currentIndex(); }
+  void SetSelected(int index) override { W().setCurrentIndex(index); }
+  void SetOnChosen(std::function<void(int)> handler) override {
+    // "activated" comes only from the user's choice, not from setCurrentIndex.
+    QObject::connect(&W(), &QComboBox::activated, &W(), std::move(handler));
+  }
+};
+
+class TQtPicture : public TQtControl<TPicture, QLabel> {
+ public:
+  using TQtControl::TQtControl;
+};
+
+class TQtPushButton : public TQtControl<TPushButton, QPushButton> {
+ public:
+  using TQtControl::TQtControl;
+  void SetOnClicked(std::function<void()> handler) override {
+    QObject::connect(&W(), &QPushButton::clicked, &W(),
+                     [handler = std::move(handler)] { handler(); });
+  }
+};
+
+// Qt's own save dialog takes a name in a folder that does not exist; this
+// one says so and stays open, as the layer promises.
+class TQtSaveDialog : public QFileDialog {
+ public:
+  using QFileDialog::QFileDialog;
+
+ protected:
+  void accept() override {
+    const QStringList files = selectedFiles();
+    if (!files.isEmpty()) {
+      const QDir folder = QFileInfo(files.constFirst()).dir();
+      if (!folder.exists()) {
+        QMessageBox::warning(
+            this, windowTitle(),
+            QString("Папка «%1» не существует.").arg(QDir::toNativeSeparators(folder.path())));
+        return;
+      }
+    }
+    QFileDialog::accept();
+  }
+};
+
+class TQtOneShotTimer : public TOneShotTimer {
+ public:
+  TQtOneShotTimer(int milliseconds, std::function<void()> onFired) {
+    timer_.setSingleShot(true);
+    QObject::connect(&timer_, &QTimer::timeout, &timer_, std::move(onFired));
+    timer_.start(milliseconds);
+  }
+  bool Pending() const override { return timer_.isActive(); }
+
+ private:
+  QTimer timer_;
+};
+
+}  // namespace
+
+QWidget* QtWidget(TControl& control) {
+  auto* holder = dynamic_cast<TQtWidgetHolder*>(&control);
+  return holder ? holder->Widget() : nullptr;
+}
+
+QString QtResourcePath(std::string_view name) { return ":/" + ToQString(name); }
+
+std::unique_ptr<TWindow> TQtToolkit::CreateMainWindow(const TWindowSettings& settings) {
+  const QSize outer(settings.OuterSize.Width, settings.OuterSize.Height);
+  auto* widget = new TQtWindowWidget(outer);
+  widget->setWindowTitle(ToQString(settings.Caption));
+  widget->setWindowIcon(QIcon(QtResourcePath(settings.IconResource)));
+  widget->setFont(ToQFont(settings.Font));
+  widget->setAutoFillBackground(true);
+  widget->setBackgroundRole(QPalette::Button);
+  widget->move(settings.Left, settings.Top);
+  return std::make_unique<TQtWindow>(widget);
+}
+
+std::unique_ptr<TGroupBox> TQtToolkit::CreateGroupBox(TContainer& parent,
+                                                      const TGroupBoxSettings& settings) {
+  auto* box = new QGroupBox(ToQString(settings.Caption), ParentWidget(parent));
+  box->setFont(ToQFont(settings.Font));
+  Place(*box, settings.Rect);
+  return std::make_unique<TQtGroupBox>(box);
+}
+
+std::unique_ptr<TLabel> TQtToolkit::CreateLabel(TContainer& parent,
+                                                const TLabelSettings& settings) {
+  auto* label = new QLabel(ParentWidget(parent));
+  label->setFont(ToQFont(settings.Font));
+  label->setAlignment(ToQAlignment(settings.Alignment) | Qt::AlignTop);
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, Qt::black);
+  label->setPalette(palette);
+  Place(*label, settings.Rect);
+  auto control = std::make_unique<TQtLabel>(label, settings.AutoSize);
+  control->SetCaption(settings.Caption);
+  return control;
+}
+
+std::unique_ptr<TEntryField> TQtToolkit::CreateEntryField(TContainer& parent,
+                                                          const TEntryFieldSettings& settings) {
+  auto* field = new QLineEdit(ParentWidget(parent));
+  field->setFont(ToQFont(settings.Font));
+  field->setAlignment(ToQAlignment(settings.Alignment) | Qt::AlignVCenter);
+  if (settings.MaxLength > 0) field->setMaxLength(settings.MaxLength);
+  field->setReadOnly(settings.ReadOnly);
+  field->setText(ToQString(settings.Text));
+  Place(*field, settings.Rect);
+  return std::make_unique<TQtEntryField>(field);
+}
+
+std::unique_ptr<TCheckBox> TQtToolkit::CreateCheckBox(TContainer& parent,
+                                                      const TCheckBoxSettings& settings) {
+  auto* box = new QCheckBox(ToQString(settings.Caption), ParentWidget(parent));
+  box->setFont(ToQFont(settings.Font));
+  box->setChecked(settings.Checked);
+  Place(*box, settings.Rect);
+  return std::make_unique<TQtCheckBox>(box);
+}
+
+std::unique_ptr<TDropDownList> TQtToolkit::CreateDropDownList(
+    TContainer& parent, const TDropDownListSettings& settings) {
+  auto* list = new QComboBox(ParentWidget(parent));
+  list->setFont(ToQFont(settings.Font));
+  for (const auto& item : settings.Items) list->addItem(ToQString(item));
+  list->setMaxVisibleItems(static_cast<int>(settings.Items.size()));
+  list->setCurrentIndex(settings.Selected);
+  Place(*list, settings.Rect);
+  return std::make_unique<TQtDropDownList>(list);
+}
+
+std::unique_ptr<TPicture> TQtToolkit::CreatePicture(TContainer& parent,
+                                                    const TPictureSettings& settings) {
+  auto* picture = new QLabel(ParentWidget(parent));
+  picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+  picture->setAlignment(Qt::AlignCenter);
+  Place(*picture, settings.Rect);
+  const QPixmap bitmap(QtResourcePath(settings.BitmapResource));
+  picture->setPixmap(bitmap.scaled(picture->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+  return std::make_unique<TQtPicture>(picture);
+}
+
+std::unique_ptr<TPushButton> TQtToolkit::CreatePushButton(TContainer& parent,
+                                                          const TPushButtonSettings& settings) {
+  auto* button = new QPushButton(ToQString(settings.Caption), ParentWidget(parent));
+  button->setFont(ToQFont(settings.Font));
+  Place(*button, settings.Rect);
+  return std::make_unique<TQtPushButton>(button);
+}
+
+std::unique_ptr<TOneShotTimer> TQtToolkit::CreateOneShotTimer(int milliseconds,
+                                                              std::function<void()> onFired) {
+  return std::make_unique<TQtOneShotTimer>(milliseconds, std::move(onFired));
+}
+
+std::optional<std::filesystem::path> TQtToolkit::ShowSaveDialog(
+    TWindow& owner, const TSaveDialogSettings& settings) {
+  TQtSaveDialog dialog(QtWidget(owner), ToQString(settings.Title),
+                       FromPath(settings.InitialFolder));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  QStringList filters;
+  for (const auto& filter : settings.Filters)
+    filters << ToQString(filter.Name) + " (" + ToQString(filter.Pattern) + ")";
+  dialog.setNameFilters(filters);
+  dialog.selectFile(ToQString(settings.InitialFileName));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return ToPath(dialog.selectedFiles().constFirst());
+}
+
+void TQtToolkit::ShowMessageBox(TWindow* owner, std::string_view text, std::string_view title) {
+  QMessageBox box(QMessageBox::NoIcon, ToQString(title), ToQString(text), QMessageBox::Ok,
+                  owner ? QtWidget(*owner) : nullptr);
+  box.exec();
+}
+
+TSize TQtToolkit::PrimaryScreenSize() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return {};
+  const QRect whole = screen->geometry();
+  return {whole.width(), whole.height()};
+}
+
+int TQtToolkit::RunMessageLoop() { return QApplication::exec(); }
+
+}  // namespace weektimer

@@ -1,0 +1,31 @@
+// Saving the EEPROM code to a file the user chooses.
+#pragma once
+
+#include <filesystem>
+
+#include "code_output/code_text.h"
+#include "ui/toolkit/toolkit.h"
+
+namespace weektimer {
+
+constexpr std::string_view DefaultCodeFileName = "Config_EEPROM_week_8.txt";
+constexpr std::string_view SaveDialogTitle = "Сохранение конфигурации";
+constexpr std::string_view SaveFailedTitle = "Ошибка сохранения";
+
+// What the window keeps between saves.
+struct TSaveState {
+  std::filesystem::path ChosenFileName;  // the last confirmed path; empty before the first
+  std::filesystem::path Folder = ".";    // offered by the next dialog
+};
+
+// The save dialog as it opens now: the remembered folder and, every time,
+// the default name.
+TSaveDialogSettings SaveDialogSettings(const TSaveState& state);
+
+// Runs the save of the save button: nothing at all while `code` is still
+// empty (no rebuild has completed); otherwise the dialog, then the code's
+// text written whole or not at all. A failed write is shown in a message box
+// that names the file and the reason, and an existing file keeps its content.
+void SaveCode(TToolkit& toolkit, TWindow& owner, const TEepromCode& code, TSaveState& state);
+
+}  // namespace weektimer
