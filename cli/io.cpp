@@ -49,7 +49,17 @@ std::string ReadInput(const std::string& name) {
   if (!file) throw TCliError(esFileError, name + ": " + std::strerror(errno));
   std::string content;
   try {
-    content.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    // Read in one piece at the size the file has, so that a large firmware
+    // file is held once, not in a string that doubled as it grew; a file
+    // that grows meanwhile is read on to its end.
+    const auto size = std::filesystem::file_size(FileName(name), error);
+    if (!error && size > 0) {
+      content.resize(static_cast<std::size_t>(size));
+      file.read(content.data(), static_cast<std::streamsize>(size));
+      content.resize(static_cast<std::size_t>(file.gcount()));
+    }
+    if (!file.bad() && !file.eof())
+      content.append(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
   } catch (const std::ios_base::failure&) {
     throw TCliError(esFileError, name + ": could not be read");
   }
@@ -58,15 +68,22 @@ std::string ReadInput(const std::string& name) {
 }
 
 void WriteOutput(const std::optional<std::string>& output, std::string_view bytes) {
+  WriteOutput(output, [bytes](const TPieceWriter& write) { write(bytes); });
+}
+
+void WriteOutput(const std::optional<std::string>& output,
+                 const std::function<void(const TPieceWriter&)>& produce) {
   if (output && *output != "-") {
-    if (auto error = WriteFileAtomically(FileName(*output), bytes))
+    if (auto error = WriteFileAtomically(FileName(*output), produce))
       throw TCliError(esFileError, error->Message());
     return;
   }
 #ifdef _WIN32
   _setmode(_fileno(stdout), _O_BINARY);
 #endif
-  std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  produce([](std::string_view bytes) {
+    std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  });
   std::cout.flush();
   if (!std::cout) throw TCliError(esFileError, "standard output: could not be written");
 }

@@ -1,9 +1,12 @@
 // Reading the command's input files and writing its output.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "code_output/file_writer.h"
 
 namespace weektimer {
 
@@ -14,5 +17,9 @@ std::string ReadInput(const std::string& name);
 // Writes `bytes` to `output` atomically, or to standard output when no file is
 // given (unchanged bytes, no newline translation). Throws TCliError.
 void WriteOutput(const std::optional<std::string>& output, std::string_view bytes);
+
+// The same for output made piece by piece (see WriteFileAtomically).
+void WriteOutput(const std::optional<std::string>& output,
+                 const std::function<void(const TPieceWriter&)>& produce);
 
 }  // namespace weektimer

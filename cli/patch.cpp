@@ -35,7 +35,14 @@ void Patch(const TPatchOptions& options) {
   const auto image = BuildEepromImage(ResolveSettings(options.Settings));
   const auto source = InputName(options.Firmware);
   const auto text = ReadInput(options.Firmware);
-  const auto patch = PatchFirmware(ReadFirmwareFile(text, source), image);
+  const auto file = ReadFirmwareFile(text, source);
+  // The new file goes out as it is made, so a large one is not held twice.
+  TFirmwarePatch patch;
+  if (options.DryRun)
+    patch = PatchFirmware(file, image, [](std::string_view) {});
+  else
+    WriteOutput(options.Output,
+                [&](const TPieceWriter& write) { patch = PatchFirmware(file, image, write); });
   const auto changes = RegionChanges(patch.OldRegion, ImageRegion(image));
 
   const auto lines = Counted(patch.RewrittenLines, "line", "lines");
@@ -48,7 +55,6 @@ void Patch(const TPatchOptions& options) {
     WriteOutput(std::nullopt, report);
     return;
   }
-  WriteOutput(options.Output, patch.Text);
   const auto target = InputName(*options.Output);
   if (changes.empty())
     std::cerr << "weektimer: " << target << ": the EEPROM region already held these settings; "

@@ -24,6 +24,17 @@ std::string TFileError::Message() const {
 
 namespace {
 
+using TProduce = std::function<void(const TPieceWriter&)>;
+
+// A write that failed, with the system's error code; it ends the producer.
+struct TWriteFailed {
+#ifdef _WIN32
+  DWORD Code;
+#else
+  int Code;
+#endif
+};
+
 std::filesystem::path TemporaryNameBeside(const std::filesystem::path& target, unsigned attempt) {
   static std::mt19937 generator{std::random_device{}()};
   // Built on the native name, so that no character of it is converted.
@@ -40,7 +51,7 @@ std::string SystemReason(DWORD code) {
 }
 
 std::optional<TFileError> WriteFileAtomicallyImpl(const std::filesystem::path& target,
-                                                  std::string_view bytes) {
+                                                  const TProduce& produce) {
   HANDLE file = INVALID_HANDLE_VALUE;
   std::filesystem::path temporary;
   for (unsigned attempt = 0; attempt < 100 && file == INVALID_HANDLE_VALUE; ++attempt) {
@@ -57,13 +68,24 @@ std::optional<TFileError> WriteFileAtomicallyImpl(const std::filesystem::path& t
     DeleteFileW(temporary.c_str());
     return TFileError{target, SystemReason(code)};
   };
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    DWORD written = 0;
-    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1 << 20));
-    if (!WriteFile(file, bytes.data() + done, chunk, &written, nullptr))
-      return fail(GetLastError());
-    done += written;
+  auto write = [&](std::string_view bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      DWORD written = 0;
+      const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1 << 20));
+      if (!WriteFile(file, bytes.data() + done, chunk, &written, nullptr))
+        throw TWriteFailed{GetLastError()};
+      done += written;
+    }
+  };
+  try {
+    produce(write);
+  } catch (const TWriteFailed& failed) {
+    return fail(failed.Code);
+  } catch (...) {
+    CloseHandle(file);
+    DeleteFileW(temporary.c_str());
+    throw;
   }
   if (!FlushFileBuffers(file)) return fail(GetLastError());
   CloseHandle(file);
@@ -79,7 +101,7 @@ std::optional<TFileError> WriteFileAtomicallyImpl(const std::filesystem::path& t
 #else
 
 std::optional<TFileError> WriteFileAtomicallyImpl(const std::filesystem::path& target,
-                                                  std::string_view bytes) {
+                                                  const TProduce& produce) {
   int fd = -1;
   std::filesystem::path temporary;
   for (unsigned attempt = 0; attempt < 100 && fd < 0; ++attempt) {
@@ -97,14 +119,25 @@ std::optional<TFileError> WriteFileAtomicallyImpl(const std::filesystem::path& t
     ::unlink(temporary.c_str());
     return TFileError{target, std::strerror(error)};
   };
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return fail(errno);
+  auto write = [fd](std::string_view bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
+      if (written < 0) {
+        if (errno == EINTR) continue;
+        throw TWriteFailed{errno};
+      }
+      done += static_cast<std::size_t>(written);
     }
-    done += static_cast<std::size_t>(written);
+  };
+  try {
+    produce(write);
+  } catch (const TWriteFailed& failed) {
+    return fail(failed.Code);
+  } catch (...) {
+    ::close(fd);
+    ::unlink(temporary.c_str());
+    throw;
   }
   if (::fsync(fd) != 0) return fail(errno);
   if (::close(fd) != 0) {
@@ -126,6 +159,11 @@ std::optional<TFileError> WriteFileAtomicallyImpl(const std::filesystem::path& t
 
 std::optional<TFileError> WriteFileAtomically(const std::filesystem::path& target,
                                               std::string_view bytes) {
+  return WriteFileAtomically(target, [bytes](const TPieceWriter& write) { write(bytes); });
+}
+
+std::optional<TFileError> WriteFileAtomically(const std::filesystem::path& target,
+                                              const TProduce& produce) {
   if (target.empty()) return TFileError{target, "no file name given"};
   std::error_code error;
   // Renaming over anything but a regular file would replace the folder,
@@ -143,7 +181,7 @@ std::optional<TFileError> WriteFileAtomically(const std::filesystem::path& targe
   }
   // A name without a folder is written in the current one.
   const auto absolute = file.has_parent_path() ? file : std::filesystem::path(".") / file;
-  auto result = WriteFileAtomicallyImpl(absolute, bytes);
+  auto result = WriteFileAtomicallyImpl(absolute, produce);
   if (result) result->Path = target;
   return result;
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,5 +25,14 @@ struct TFileError {
 // Writes `bytes` to `target`, replacing it atomically. Nothing on success.
 std::optional<TFileError> WriteFileAtomically(const std::filesystem::path& target,
                                               std::string_view bytes);
+
+// Takes the content piece by piece, in order.
+using TPieceWriter = std::function<void(std::string_view)>;
+
+// The same for content made piece by piece, so that it need not be held
+// whole: `produce` hands every piece to the writer it is given. When it
+// throws, the target keeps its old content and the exception goes on.
+std::optional<TFileError> WriteFileAtomically(const std::filesystem::path& target,
+                                              const std::function<void(const TPieceWriter&)>& produce);
 
 }  // namespace weektimer

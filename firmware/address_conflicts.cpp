@@ -23,20 +23,40 @@ struct TByteSeen {
   std::size_t LineIndex;
 };
 
-}  // namespace
-
-void CheckAddressConflicts(const THexFile& file) {
-  std::vector<TRun> runs;
+// Calls `visit` with every run of the file's data records, in line order.
+template <typename TVisit>
+void ForEachRun(const THexFile& file, TVisit visit) {
   for (std::size_t index = 0; index < file.Lines.size(); ++index) {
     const auto& record = file.Lines[index].Record;
     if (!record || record->Type != rtData) continue;
     std::size_t first = 0;
     for (std::size_t i = 1; i <= record->Data.size(); ++i)
       if (i == record->Data.size() || record->ByteAddress(i) != record->ByteAddress(i - 1) + 1) {
-        runs.push_back({record->ByteAddress(first), index, first, i - first});
+        visit(TRun{record->ByteAddress(first), index, first, i - first});
         first = i;
       }
   }
+}
+
+// Whether every run starts past the end of the one before it, as in a file
+// written in address order: then no address is given twice.
+bool RunsAscend(const THexFile& file) {
+  bool ascending = true;
+  std::uint64_t next = 0;
+  ForEachRun(file, [&](const TRun& run) {
+    ascending = ascending && run.Address >= next;
+    next = run.Address + run.Size;
+  });
+  return ascending;
+}
+
+}  // namespace
+
+void CheckAddressConflicts(const THexFile& file) {
+  // Most files are in address order; that is checked without a list of runs.
+  if (RunsAscend(file)) return;
+  std::vector<TRun> runs;
+  ForEachRun(file, [&runs](const TRun& run) { runs.push_back(run); });
   std::stable_sort(runs.begin(), runs.end(),
                    [](const TRun& a, const TRun& b) { return a.Address < b.Address; });
 

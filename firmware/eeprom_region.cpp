@@ -8,10 +8,22 @@ bool TEepromRegion::Empty() const {
   return std::none_of(Bytes.begin(), Bytes.end(), [](const auto& byte) { return byte.has_value(); });
 }
 
+bool TouchesEepromRegion(const THexRecord& record) {
+  if (record.Type != rtData || record.Data.empty()) return false;
+  // Under a linear base the addresses are consecutive; a segment base may wrap.
+  if (record.Mode == amLinear) {
+    const auto first = record.ByteAddress(0);
+    return first < EepromHexEnd && first + record.Data.size() > EepromHexBase;
+  }
+  for (std::size_t i = 0; i < record.Data.size(); ++i)
+    if (InEepromRegion(record.ByteAddress(i))) return true;
+  return false;
+}
+
 TEepromRegion ReadEepromRegion(const THexFile& file) {
   TEepromRegion region;
   for (const auto& line : file.Lines) {
-    if (!line.Record || line.Record->Type != rtData) continue;
+    if (!line.Record || !TouchesEepromRegion(*line.Record)) continue;
     const auto& record = *line.Record;
     for (std::size_t i = 0; i < record.Data.size(); ++i) {
       const auto address = record.ByteAddress(i);

@@ -33,6 +33,9 @@ constexpr bool InEepromRegion(std::uint64_t address) {
   return address >= EepromHexBase && address < EepromHexEnd;
 }
 
+// Whether a byte of `record` lies in the region.
+bool TouchesEepromRegion(const THexRecord& record);
+
 // The region's bytes as the data records of `file` give them. The reader has
 // made sure that no address holds two values.
 TEepromRegion ReadEepromRegion(const THexFile& file);

@@ -9,16 +9,50 @@ namespace {
 constexpr std::size_t NewRecordSize = 16;
 constexpr std::string_view DefaultEnding = "\r\n";
 
-void AppendLine(std::string& text, std::string_view line, std::string_view ending) {
-  text += line;
-  text += ending;
-}
+// Hands the new file's pieces on, joining pieces that lie next to each other
+// in the text that was read: the lines copied as they were leave in a few
+// large pieces instead of one per line.
+class TPieceJoiner {
+ public:
+  explicit TPieceJoiner(const TPieceWriter& write) : write_(write) {}
+  ~TPieceJoiner() = default;
+  TPieceJoiner(const TPieceJoiner&) = delete;
+  TPieceJoiner& operator=(const TPieceJoiner&) = delete;
+
+  // A piece of the text that was read, which outlives the joiner.
+  void Keep(std::string_view piece) {
+    if (!pending_.empty() && pending_.data() + pending_.size() == piece.data())
+      pending_ = std::string_view(pending_.data(), pending_.size() + piece.size());
+    else {
+      Flush();
+      pending_ = piece;
+    }
+  }
+  // A piece made here, handed on at once.
+  void Add(std::string_view piece) {
+    Flush();
+    write_(piece);
+  }
+  void AddLine(std::string_view line, std::string_view ending) {
+    Add(line);
+    Keep(ending);
+  }
+  void Flush() {
+    if (!pending_.empty()) write_(pending_);
+    pending_ = {};
+  }
+
+ private:
+  const TPieceWriter& write_;
+  std::string_view pending_;
+};
 
 // The record with its region bytes set from `target`, or nothing when none of
 // them changes.
 std::optional<std::string> RewrittenRecord(const THexRecord& record, const TEepromRegion& target,
                                            TLetterCase letterCase) {
-  auto data = record.Data;
+  if (!TouchesEepromRegion(record)) return std::nullopt;
+  std::vector<std::uint8_t> data(record.Data.begin(), record.Data.end());
   bool changed = false;
   for (std::size_t i = 0; i < data.size(); ++i) {
     const auto address = record.ByteAddress(i);
@@ -103,7 +137,7 @@ std::string BaseRecord(TAddressMode mode, std::uint32_t base, TLetterCase letter
 
 }  // namespace
 
-TFirmwarePatch PatchFirmware(const THexFile& file, const TEepromImage& image) {
+TFirmwarePatch PatchFirmware(const THexFile& file, const TEepromImage& image, const TPieceWriter& write) {
   TFirmwarePatch patch;
   patch.OldRegion = ReadEepromRegion(file);
   const TEepromRegion target = ImageRegion(image);
@@ -122,38 +156,48 @@ TFirmwarePatch PatchFirmware(const THexFile& file, const TEepromImage& image) {
     ++patch.AddedRecords;
   }
 
+  TPieceJoiner out(write);
   // A byte order mark belongs to the start of the file, also when new records
   // go before the first line.
   const bool byteOrderMark =
       !file.Lines.empty() && file.Lines.front().Text.starts_with(ByteOrderMark);
-  if (byteOrderMark) patch.Text += ByteOrderMark;
+  if (byteOrderMark) out.Keep(file.Lines.front().Text.substr(0, ByteOrderMark.size()));
 
   for (std::size_t index = 0; index < file.Lines.size(); ++index) {
     if (auto group = insertions.find(index); group != insertions.end()) {
       // Region addresses are below 64 KiB: under a base of 0 they need no more.
       const auto& next = NextRecord(file, index);
       const bool otherBase = next.Base != 0;
-      if (otherBase) AppendLine(patch.Text, BaseRecord(next.Mode, 0, file.LetterCase), ending);
-      for (const auto& record : group->second) AppendLine(patch.Text, record, ending);
+      if (otherBase) out.AddLine(BaseRecord(next.Mode, 0, file.LetterCase), ending);
+      for (const auto& record : group->second) out.AddLine(record, ending);
       if (otherBase && DataFollows(file, index))
-        AppendLine(patch.Text, BaseRecord(next.Mode, next.Base, file.LetterCase), ending);
+        out.AddLine(BaseRecord(next.Mode, next.Base, file.LetterCase), ending);
     }
 
     const auto& line = file.Lines[index];
     const std::size_t skip = index == 0 && byteOrderMark ? ByteOrderMark.size() : 0;
     const std::string_view text = std::string_view(line.Text).substr(skip);
     std::optional<std::string> rewritten;
-    if (line.Record && line.Record->Type == rtData)
-      rewritten = RewrittenRecord(*line.Record, target, file.LetterCase);
+    if (line.Record) rewritten = RewrittenRecord(*line.Record, target, file.LetterCase);
     if (rewritten) {
-      patch.Text += text.substr(0, line.RecordBegin - skip);
-      patch.Text += *rewritten;
-      AppendLine(patch.Text, text.substr(line.RecordEnd - skip), line.Ending);
+      out.Keep(text.substr(0, line.RecordBegin - skip));
+      out.Add(*rewritten);
+      out.Keep(text.substr(line.RecordEnd - skip));
+      out.Keep(line.Ending);
       ++patch.RewrittenLines;
     } else {
-      AppendLine(patch.Text, text, line.Ending);
+      out.Keep(text);
+      out.Keep(line.Ending);
     }
   }
+  out.Flush();
+  return patch;
+}
+
+TFirmwarePatch PatchFirmware(const THexFile& file, const TEepromImage& image) {
+  std::string text;
+  auto patch = PatchFirmware(file, image, [&text](std::string_view piece) { text += piece; });
+  patch.Text = std::move(text);
   return patch;
 }
 

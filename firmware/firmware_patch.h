@@ -20,12 +20,13 @@
 #include <cstddef>
 #include <string>
 
+#include "code_output/file_writer.h"
 #include "firmware/eeprom_region.h"
 
 namespace weektimer {
 
 struct TFirmwarePatch {
-  std::string Text;             // the whole new file
+  std::string Text;             // the whole new file (not when written piece by piece)
   TEepromRegion OldRegion;      // what the region held before
   std::size_t RewrittenLines = 0;
   std::size_t AddedRecords = 0;  // data records, without extended address records
@@ -33,5 +34,10 @@ struct TFirmwarePatch {
 
 // `file` was read from the text its lines point into.
 TFirmwarePatch PatchFirmware(const THexFile& file, const TEepromImage& image);
+
+// The same, handing the new file to `write` instead of keeping it (Text stays
+// empty), so that a large file is not held twice. A piece may point into the
+// text the file was read from and lives only until `write` returns.
+TFirmwarePatch PatchFirmware(const THexFile& file, const TEepromImage& image, const TPieceWriter& write);
 
 }  // namespace weektimer

@@ -2,9 +2,13 @@
 //
 // The lines are views into the text that was read, so that text must outlive
 // the file. Copying a line's Text and Ending gives back its bytes exactly.
+// The records' data lie in one buffer of the file's own, not one per record:
+// a large file then takes little more memory than its text. The file can be
+// moved, not copied, so that those views stay valid.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -31,7 +35,14 @@ struct THexLine {
 };
 
 struct THexFile {
+  THexFile() = default;
+  THexFile(THexFile&&) = default;
+  THexFile& operator=(THexFile&&) = default;
+  THexFile(const THexFile&) = delete;
+  THexFile& operator=(const THexFile&) = delete;
+
   std::vector<THexLine> Lines;
+  std::vector<std::uint8_t> DataBytes;  // every record's data, in line order
   std::size_t EndLine = 0;          // index in Lines of the end record
   TLetterCase LetterCase = lcUpper;  // of the first hex letter in a record
 };

@@ -1,5 +1,8 @@
 #include "firmware/hex_reader.h"
 
+#include <array>
+#include <cstdint>
+
 #include "firmware/address_conflicts.h"
 #include "settings/hex_text.h"
 
@@ -11,12 +14,20 @@ constexpr std::size_t RecordOverhead = 5;  // count, two offset bytes, type, che
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-int DigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
+// The value of every character as a hex digit, -1 for the others: a large
+// file has millions of digits.
+constexpr std::array<std::int8_t, 256> DigitValues = [] {
+  std::array<std::int8_t, 256> values{};
+  values.fill(-1);
+  for (int i = 0; i < 10; ++i) values['0' + i] = static_cast<std::int8_t>(i);
+  for (int i = 0; i < 6; ++i) {
+    values['A' + i] = static_cast<std::int8_t>(10 + i);
+    values['a' + i] = static_cast<std::int8_t>(10 + i);
+  }
+  return values;
+}();
+
+int DigitValue(char c) { return DigitValues[static_cast<unsigned char>(c)]; }
 
 std::string ByteText(unsigned value) { return "0x" + ToHexText(value, 2); }
 
@@ -26,12 +37,23 @@ std::string CharacterText(char c) {
   return "byte " + ByteText(code);
 }
 
+// The number of lines SplitLines makes of the text.
+std::size_t LineCount(std::string_view text) {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) ++count;
+  return count + (text.empty() || text.back() == '\n' || text.back() == '\r' ? 0 : 1);
+}
+
 // Splits the text into lines at LF, CR LF and CR.
 std::vector<THexLine> SplitLines(std::string_view text) {
   std::vector<THexLine> lines;
+  lines.reserve(LineCount(text));
   std::size_t begin = 0;
   while (begin < text.size()) {
-    const auto end = text.find_first_of("\r\n", begin);
+    auto end = begin;
+    while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
+    if (end == text.size()) end = std::string_view::npos;
     THexLine line;
     line.Number = lines.size() + 1;
     if (end == std::string_view::npos) {
@@ -48,9 +70,15 @@ std::vector<THexLine> SplitLines(std::string_view text) {
   return lines;
 }
 
+std::uint8_t ByteAt(std::string_view digits, std::size_t index) {
+  return static_cast<std::uint8_t>(DigitValue(digits[2 * index]) * 16 + DigitValue(digits[2 * index + 1]));
+}
+
 // The record of one line, checked on its own; `digits` follow the colon,
-// the first of them at `firstColumn` (1-based) of the line.
-THexRecord ParseRecord(std::string_view digits, std::size_t lineNumber, std::size_t firstColumn) {
+// the first of them at `firstColumn` (1-based) of the line. Its data go to the
+// end of `buffer`, which has room for them.
+THexRecord ParseRecord(std::string_view digits, std::size_t lineNumber, std::size_t firstColumn,
+                       std::vector<std::uint8_t>& buffer) {
   auto fail = [lineNumber](const std::string& reason) { throw THexReadError(lineNumber, reason); };
   for (std::size_t i = 0; i < digits.size(); ++i)
     if (DigitValue(digits[i]) < 0)
@@ -61,25 +89,31 @@ THexRecord ParseRecord(std::string_view digits, std::size_t lineNumber, std::siz
   if (size < RecordOverhead)
     fail("record too short: " + std::to_string(size) + " bytes, a record needs at least 5");
 
-  std::vector<std::uint8_t> bytes(size);
-  for (std::size_t i = 0; i < size; ++i)
-    bytes[i] = static_cast<std::uint8_t>(DigitValue(digits[2 * i]) * 16 + DigitValue(digits[2 * i + 1]));
   const std::size_t dataSize = size - RecordOverhead;
-  if (bytes[0] != dataSize)
-    fail("byte count " + ByteText(bytes[0]) + " does not match the " + std::to_string(dataSize) +
-         " data bytes on the line");
+  if (ByteAt(digits, 0) != dataSize)
+    fail("byte count " + ByteText(ByteAt(digits, 0)) + " does not match the " +
+         std::to_string(dataSize) + " data bytes on the line");
+  // The count is one byte, so the record fits.
+  std::array<std::uint8_t, 0xFF + RecordOverhead> bytes;
   unsigned sum = 0;
-  for (std::size_t i = 0; i + 1 < size; ++i) sum += bytes[i];
+  for (std::size_t i = 0; i < size; ++i) {
+    bytes[i] = ByteAt(digits, i);
+    sum += bytes[i];
+  }
+  const std::uint8_t checksum = bytes[size - 1];
+  sum -= checksum;
   const auto expected = static_cast<std::uint8_t>((256 - sum % 256) % 256);
-  if (bytes.back() != expected)
-    fail("bad checksum " + ByteText(bytes.back()) + ", expected " + ByteText(expected));
+  if (checksum != expected)
+    fail("bad checksum " + ByteText(checksum) + ", expected " + ByteText(expected));
   if (bytes[3] > rtStartLinear) fail("unknown record type " + ByteText(bytes[3]));
 
   THexRecord record;
   record.Type = static_cast<THexRecordType>(bytes[3]);
   record.Offset = static_cast<std::uint16_t>(bytes[1] << 8 | bytes[2]);
-  record.Data.assign(bytes.begin() + 4, bytes.end() - 1);
-  record.Checksum = bytes.back();
+  const std::size_t first = buffer.size();
+  buffer.insert(buffer.end(), bytes.begin() + 4, bytes.begin() + 4 + dataSize);
+  record.Data = std::span<const std::uint8_t>(buffer.data() + first, dataSize);
+  record.Checksum = checksum;
   if ((record.Type == rtExtendedSegment || record.Type == rtExtendedLinear) &&
       (record.Data.size() != 2 || record.Offset != 0))
     fail(std::string(record.Type == rtExtendedSegment ? "bad extended segment address record"
@@ -101,6 +135,10 @@ std::optional<TLetterCase> LetterCaseOf(std::string_view digits) {
 THexFile ReadHexFile(std::string_view text) {
   THexFile file;
   file.Lines = SplitLines(text);
+  // Each data byte takes two digits of the text, so half its size holds them
+  // all: the buffer never moves and the records' views into it stay valid.
+  // Pages of it that are never written take no memory.
+  file.DataBytes.reserve(text.size() / 2);
 
   std::optional<std::size_t> endLine;
   std::optional<TLetterCase> letterCase;
@@ -116,7 +154,7 @@ THexFile ReadHexFile(std::string_view text) {
     while (end > begin && IsBlank(line.Text[end - 1])) --end;
 
     const auto digits = line.Text.substr(begin + 1, end - begin - 1);
-    THexRecord record = ParseRecord(digits, line.Number, begin + 2);
+    THexRecord record = ParseRecord(digits, line.Number, begin + 2, file.DataBytes);
     if (endLine)
       throw THexReadError(line.Number, "record after the end record of line " +
                                            std::to_string(file.Lines[*endLine].Number));
@@ -132,7 +170,7 @@ THexFile ReadHexFile(std::string_view text) {
     } else if (record.Type == rtEndOfFile) {
       endLine = index;
     }
-    line.Record = std::move(record);
+    line.Record = record;
     line.RecordBegin = begin;
     line.RecordEnd = end;
   }

@@ -8,11 +8,6 @@
 
 namespace weektimer {
 
-std::uint64_t THexRecord::ByteAddress(std::size_t index) const {
-  if (Mode == amSegment) return Base + ((Offset + index) & 0xFFFFu);
-  return std::uint64_t{Base} + Offset + index;
-}
-
 std::string RecordLine(THexRecordType type, std::uint16_t offset,
                        std::span<const std::uint8_t> data, TLetterCase letterCase) {
   if (data.size() > 0xFF) throw std::length_error("a record holds at most 255 data bytes");

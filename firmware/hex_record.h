@@ -24,21 +24,25 @@ enum THexRecordType : std::uint8_t {
 };
 
 // How the base in force turns a load offset into an address.
-enum TAddressMode { amLinear, amSegment };
+enum TAddressMode : std::uint8_t { amLinear, amSegment };
 
 enum TLetterCase { lcUpper, lcLower };
 
 struct THexRecord {
   THexRecordType Type = rtData;
   std::uint16_t Offset = 0;  // the load offset field
-  std::vector<std::uint8_t> Data;
+  // The data bytes; for a record of a THexFile, a view into the file's buffer.
+  std::span<const std::uint8_t> Data;
   std::uint8_t Checksum = 0;
   // The base set by the last 02 or 04 record before this one (0 before any).
   std::uint32_t Base = 0;
   TAddressMode Mode = amLinear;
 
   // The absolute address of data byte `index`.
-  std::uint64_t ByteAddress(std::size_t index) const;
+  std::uint64_t ByteAddress(std::size_t index) const {
+    if (Mode == amSegment) return Base + ((Offset + index) & 0xFFFFu);
+    return std::uint64_t{Base} + Offset + index;
+  }
 };
 
 // The text of a record, without line end: ":", count, offset, type, data and

@@ -1,5 +1,7 @@
 #include "settings/hex_text.h"
 
+#include <algorithm>
+
 namespace weektimer {
 
 namespace {
@@ -13,12 +15,12 @@ int DigitValue(char c) {
 }  // namespace
 
 std::string ToHexText(unsigned value, int digits) {
-  std::string text;
-  do {
-    text.insert(text.begin(), HexDigits[value & 0xF]);
-    value >>= 4;
-  } while (value != 0);
-  if (static_cast<int>(text.size()) < digits) text.insert(0, digits - text.size(), '0');
+  int needed = 1;
+  while (needed < 8 && value >> 4 * needed != 0) ++needed;
+  // Filled from the last digit, so that nothing moves: every value of the
+  // code text passes through here.
+  std::string text(static_cast<std::size_t>(std::max(needed, digits)), '0');
+  for (auto digit = text.rbegin(); value != 0; ++digit, value >>= 4) *digit = HexDigits[value & 0xF];
   return text;
 }
 
