@@ -7,7 +7,7 @@
 #include "cli/settings_json.h"
 #include "code_output/code_text.h"
 #include "code_output/summary.h"
-#include "tests/cli/run_command.h"
+#include "tests/support/run_command.h"
 #include "tests/property/random_settings.h"
 
 namespace weektimer {

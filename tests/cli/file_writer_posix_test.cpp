@@ -9,7 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "tests/cli/run_command.h"
+#include "tests/support/run_command.h"
 
 namespace weektimer {
 namespace {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "settings/hex_text.h"
-#include "tests/cli/run_command.h"
+#include "tests/support/run_command.h"
 
 namespace weektimer {
 namespace {
@@ -97,15 +97,13 @@ TEST_P(HexPeers, SrecordReadsTheSavedFile) {
 }
 
 TEST_P(HexPeers, IntelhexReadsTheRecords) {
-  const std::filesystem::path python = "/usr/bin/python3";
-  if (::access(python.c_str(), X_OK) != 0) GTEST_SKIP() << "/usr/bin/python3 not found";
-  if (RunCommand(python, TCommandRun{{"-c", "import intelhex"}}).ExitStatus != 0)
-    GTEST_SKIP() << "python3-intelhex is not installed for /usr/bin/python3";
+  const auto python = testing::PythonWithIntelHex();
+  if (!python) GTEST_SKIP() << "python3-intelhex is not installed for /usr/bin/python3";
 
   // intelhex refuses any line without a colon, so it reads the records that
   // the user pastes; the heading is an instruction, not part of the HEX.
   const auto read =
-      RunCommand(python, TCommandRun{{"-c", IntelhexScript, "records.hex"}, "", folder_.Path()});
+      RunCommand(*python, TCommandRun{{"-c", IntelhexScript, "records.hex"}, "", folder_.Path()});
   EXPECT_EQ(read.ExitStatus, 0) << read.Err;
   EXPECT_EQ(read.Err, "");
   std::string expected = "[(16896, 16992)]\n";  // 0x4200..0x4260 and nothing else
@@ -129,11 +127,9 @@ TEST_P(HexPeers, PeersNoticeABadChecksum) {
     EXPECT_NE(info.ExitStatus, 0);
     EXPECT_NE(info.Err.find("checksum mismatch"), std::string::npos) << info.Err;
   }
-  const std::filesystem::path python = "/usr/bin/python3";
-  if (::access(python.c_str(), X_OK) == 0 &&
-      RunCommand(python, TCommandRun{{"-c", "import intelhex"}}).ExitStatus == 0) {
+  if (const auto python = testing::PythonWithIntelHex()) {
     const auto read =
-        RunCommand(python, TCommandRun{{"-c", IntelhexScript, "bad.hex"}, "", folder_.Path()});
+        RunCommand(*python, TCommandRun{{"-c", IntelhexScript, "bad.hex"}, "", folder_.Path()});
     EXPECT_NE(read.ExitStatus, 0);
     EXPECT_NE(read.Err.find("RecordChecksumError"), std::string::npos) << read.Err;
   }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/files.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -23,33 +25,11 @@ namespace fs = std::filesystem;
 
 class FileWriterTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::random_device random;
-    folder_ = fs::temp_directory_path() / ("weektimer-file-writer-" + std::to_string(random()));
-    fs::create_directories(folder_);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
-  }
-
-  static void Put(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-  }
-  static std::string Content(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  }
   // The names in the folder: a temporary file left behind shows up here.
-  std::vector<std::string> Names() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder_))
-      names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> Names() const { return testing::NamesIn(folder_); }
 
-  fs::path folder_;
+  testing::TScratchFolder scratch_;
+  const fs::path folder_ = scratch_.Path();
 };
 
 // Line ends and a NUL byte must arrive unchanged, with no text translation.
@@ -67,11 +47,11 @@ class FileWriterReplaceTest : public FileWriterTest,
 
 TEST_P(FileWriterReplaceTest, LeavesExactlyTheNewBytes) {
   const auto target = folder_ / "code.txt";
-  Put(target, GetParam().Old);
+  testing::WriteFileBytes(target, GetParam().Old);
 
   EXPECT_EQ(WriteFileAtomically(target, GetParam().New), std::nullopt);
 
-  EXPECT_EQ(Content(target), GetParam().New);
+  EXPECT_EQ(testing::ReadFileBytes(target), GetParam().New);
   EXPECT_EQ(Names(), std::vector<std::string>{"code.txt"});
 }
 
@@ -85,20 +65,20 @@ INSTANTIATE_TEST_SUITE_P(Existing, FileWriterReplaceTest,
 TEST_F(FileWriterTest, CreatesAMissingFile) {
   const auto target = folder_ / "code.txt";
   EXPECT_EQ(WriteFileAtomically(target, NewBytes), std::nullopt);
-  EXPECT_EQ(Content(target), NewBytes);
+  EXPECT_EQ(testing::ReadFileBytes(target), NewBytes);
   EXPECT_EQ(Names(), std::vector<std::string>{"code.txt"});
 }
 
 TEST_F(FileWriterTest, WritesANameOutsideTheAsciiRange) {
   const auto target = folder_ / fs::path(u8"Код EEPROM.txt");
   EXPECT_EQ(WriteFileAtomically(target, NewBytes), std::nullopt);
-  EXPECT_EQ(Content(target), NewBytes);
+  EXPECT_EQ(testing::ReadFileBytes(target), NewBytes);
   EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
 }
 
 TEST_F(FileWriterTest, FailsBelowARegularFileAndLeavesItAsItWas) {
   const auto plain = folder_ / "plain.txt";
-  Put(plain, "old content");
+  testing::WriteFileBytes(plain, "old content");
   const auto target = plain / "code.txt";
 
   const auto error = WriteFileAtomically(target, NewBytes);
@@ -106,7 +86,7 @@ TEST_F(FileWriterTest, FailsBelowARegularFileAndLeavesItAsItWas) {
   ASSERT_NE(error, std::nullopt);
   EXPECT_EQ(error->Path, target);
   EXPECT_FALSE(error->Reason.empty());
-  EXPECT_EQ(Content(plain), "old content");
+  EXPECT_EQ(testing::ReadFileBytes(plain), "old content");
   EXPECT_EQ(Names(), std::vector<std::string>{"plain.txt"});
 }
 
@@ -122,7 +102,7 @@ TEST_F(FileWriterTest, RefusesAFolder) {
 // temporary file written beside it must be removed again.
 TEST_F(FileWriterTest, FailsOnAFileHeldOpenAndLeavesItAsItWas) {
   const auto target = folder_ / "code.txt";
-  Put(target, "old content");
+  testing::WriteFileBytes(target, "old content");
   const HANDLE held = CreateFileW(target.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
@@ -131,7 +111,7 @@ TEST_F(FileWriterTest, FailsOnAFileHeldOpenAndLeavesItAsItWas) {
   CloseHandle(held);
 
   ASSERT_NE(error, std::nullopt);
-  EXPECT_EQ(Content(target), "old content");
+  EXPECT_EQ(testing::ReadFileBytes(target), "old content");
   EXPECT_EQ(Names(), std::vector<std::string>{"code.txt"});
 }
 #endif

@@ -10,30 +10,31 @@
 #include "tests/firmware/bad_hex_files.h"
 #include "tests/firmware/firmware_variants.h"
 #include "tests/firmware/test_support.h"
+#include "tests/support/run_command.h"
 
 namespace weektimer {
 namespace {
 
-using test::Quoted;
-using test::RunCommand;
+using testing::TCommandResult;
 
-std::string Weektimer(const std::string& arguments) {
-  return Quoted(WEEKTIMER_COMMAND) + " " + arguments;
+// weektimer with these arguments and standard input, as a user runs it.
+TCommandResult Weektimer(const std::vector<std::string>& arguments, const std::string& input = {}) {
+  return testing::RunCommand(WEEKTIMER_COMMAND, {arguments, input});
 }
 
 class BadFile : public ::testing::TestWithParam<test::TBadHexFile> {
  protected:
-  void SetUp() override { test::WriteBytes(input_, GetParam().Text); }
+  void SetUp() override { testing::WriteFileBytes(input_, GetParam().Text); }
   std::string Location() const {
     return input_.string() + ":" + std::to_string(GetParam().Line) + ": ";
   }
-  test::TScratchFolder folder_;
+  testing::TScratchFolder folder_;
   std::filesystem::path input_ = folder_ / "bad.hex";
 };
 
 TEST_P(BadFile, DecodeNamesFileLineAndReason) {
-  const auto result = RunCommand(Weektimer("decode " + Quoted(input_)));
-  EXPECT_EQ(result.Status, 1);
+  const auto result = Weektimer({"decode", input_.string()});
+  EXPECT_EQ(result.ExitStatus, 1);
   EXPECT_EQ(result.Out, "");
   EXPECT_EQ(result.Err, "weektimer: " + Location() + result.Err.substr(11 + Location().size()));
   EXPECT_NE(result.Err.find(GetParam().Reason), std::string::npos) << result.Err;
@@ -41,11 +42,11 @@ TEST_P(BadFile, DecodeNamesFileLineAndReason) {
 
 TEST_P(BadFile, PatchWritesNothing) {
   const auto output = folder_ / "out.hex";
-  const auto result = RunCommand(Weektimer("patch " + Quoted(input_) + " -i 1=07:00-08:00@mon -o " + Quoted(output)));
-  EXPECT_EQ(result.Status, 1);
+  const auto result = Weektimer({"patch", input_.string(), "-i", "1=07:00-08:00@mon", "-o", output.string()});
+  EXPECT_EQ(result.ExitStatus, 1);
   EXPECT_TRUE(result.Err.starts_with("weektimer: " + Location())) << result.Err;
   EXPECT_FALSE(std::filesystem::exists(output));
-  EXPECT_EQ(test::ReadBytes(input_), GetParam().Text);
+  EXPECT_EQ(testing::ReadFileBytes(input_), GetParam().Text);
 }
 
 INSTANTIATE_TEST_SUITE_P(Reader, BadFile, ::testing::ValuesIn(test::BadHexFiles()),
@@ -54,24 +55,24 @@ INSTANTIATE_TEST_SUITE_P(Reader, BadFile, ::testing::ValuesIn(test::BadHexFiles(
 class PatchInPlace : public ::testing::Test {
  protected:
   void SetUp() override {
-    original_ = test::ReadBytes(test::Fixture("records_32.hex"));
-    test::WriteBytes(firmware_, original_);
+    original_ = test::FixtureBytes("records_32.hex");
+    testing::WriteFileBytes(firmware_, original_);
   }
-  test::TScratchFolder folder_;
+  testing::TScratchFolder folder_;
   std::filesystem::path firmware_ = folder_ / "firmware.hex";
   std::string original_;
 };
 
 TEST_F(PatchInPlace, OutputMayBeTheInputItself) {
-  const auto result = RunCommand(Weektimer("patch " + Quoted(firmware_) +
-                                           " -i 2=07:00-08:00@mon-fri -c 5 -o " + Quoted(firmware_)));
-  ASSERT_EQ(result.Status, 0) << result.Err;
+  const auto result = Weektimer(
+      {"patch", firmware_.string(), "-i", "2=07:00-08:00@mon-fri", "-c", "5", "-o", firmware_.string()});
+  ASSERT_EQ(result.ExitStatus, 0) << result.Err;
   // One summary line on standard error, nothing on standard output.
   EXPECT_EQ(result.Out, "");
   EXPECT_EQ(result.Err, "weektimer: " + firmware_.string() +
                             ": 12 changes to the EEPROM region; 2 lines rewritten, 0 records added\n");
-  const auto decoded = RunCommand(Weektimer("decode -f json " + Quoted(firmware_)));
-  ASSERT_EQ(decoded.Status, 0) << decoded.Err;
+  const auto decoded = Weektimer({"decode", "-f", "json", firmware_.string()});
+  ASSERT_EQ(decoded.ExitStatus, 0) << decoded.Err;
   EXPECT_NE(decoded.Out.find(R"({ "on": "07:00", "off": "08:00", "days": ["mon","tue","wed","thu","fri"] })"),
             std::string::npos) << decoded.Out;
   EXPECT_NE(decoded.Out.find(R"("correction": 5)"), std::string::npos);
@@ -79,21 +80,26 @@ TEST_F(PatchInPlace, OutputMayBeTheInputItself) {
 
 TEST_F(PatchInPlace, AFailedRunLeavesBothFilesAsTheyWere) {
   const auto output = folder_ / "out.hex";
-  test::WriteBytes(output, "kept\n");
+  testing::WriteFileBytes(output, "kept\n");
   struct TRun {
-    std::string Arguments;
+    std::vector<std::string> Arguments;
     int Status;
   };
-  for (const auto& run : {TRun{"-i 3=24:00-08:00 -o " + Quoted(output), 2},
-                          TRun{"-c 1000 -o " + Quoted(firmware_), 2},
-                          TRun{Quoted(folder_ / "missing.json") + " -o " + Quoted(firmware_), 1},
-                          TRun{"-o " + Quoted(folder_ / "no-such-folder" / "out.hex"), 1},
-                          TRun{"-i 1=07:00-08:00", 2}}) {
-    const auto result = RunCommand(Weektimer("patch " + Quoted(firmware_) + " " + run.Arguments));
-    EXPECT_EQ(result.Status, run.Status) << run.Arguments << "\n" << result.Err;
+  const auto firmware = firmware_.string();
+  for (const auto& run :
+       {TRun{{"-i", "3=24:00-08:00", "-o", output.string()}, 2},
+        TRun{{"-c", "1000", "-o", firmware}, 2},
+        TRun{{(folder_ / "missing.json").string(), "-o", firmware}, 1},
+        TRun{{"-o", (folder_ / "no-such-folder" / "out.hex").string()}, 1},
+        TRun{{"-i", "1=07:00-08:00"}, 2}}) {
+    std::vector<std::string> arguments{"patch", firmware};
+    arguments.insert(arguments.end(), run.Arguments.begin(), run.Arguments.end());
+    const auto result = Weektimer(arguments);
+    const auto said = ::testing::PrintToString(run.Arguments);
+    EXPECT_EQ(result.ExitStatus, run.Status) << said << "\n" << result.Err;
     EXPECT_TRUE(result.Err.starts_with("weektimer: ")) << result.Err;
-    EXPECT_EQ(test::ReadBytes(firmware_), original_) << run.Arguments;
-    EXPECT_EQ(test::ReadBytes(output), "kept\n") << run.Arguments;
+    EXPECT_EQ(testing::ReadFileBytes(firmware_), original_) << said;
+    EXPECT_EQ(testing::ReadFileBytes(output), "kept\n") << said;
   }
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.Path()), {}), 2)
       << "no temporary file left behind";
@@ -101,21 +107,21 @@ TEST_F(PatchInPlace, AFailedRunLeavesBothFilesAsTheyWere) {
 
 TEST_F(PatchInPlace, DryRunTellsEachChangeAndWritesNothing) {
   const auto output = folder_ / "out.hex";
-  const auto result = RunCommand(Weektimer("patch " + Quoted(firmware_) +
-                                           " -i 1=06:00-07:30@mon-fri -i 3=21:30-05:45@sat,sun "
-                                           "-s 12:00@sun -c -7 --dry-run -o " + Quoted(output)));
-  ASSERT_EQ(result.Status, 0) << result.Err;
+  const auto result = Weektimer({"patch", firmware_.string(), "-i", "1=06:00-07:30@mon-fri", "-i",
+                                "3=21:30-05:45@sat,sun", "-s", "12:00@sun", "-c", "-7",
+                                "--dry-run", "-o", output.string()});
+  ASSERT_EQ(result.ExitStatus, 0) << result.Err;
   EXPECT_EQ(result.Out,
             "interval 1 off time: 07:00 -> 07:30\n"
             "start weekday: Wed -> Sun\n"
             "2 changes; 2 lines to rewrite, 0 records to add\n");
   EXPECT_FALSE(std::filesystem::exists(output));
-  EXPECT_EQ(test::ReadBytes(firmware_), original_);
+  EXPECT_EQ(testing::ReadFileBytes(firmware_), original_);
 }
 
 TEST(DecodeCommand, ShowsTheSettingsOfTheSavedCodeFile) {
-  const auto result = RunCommand(Weektimer("decode " + Quoted(test::Fixture("code_file.txt"))));
-  ASSERT_EQ(result.Status, 0) << result.Err;
+  const auto result = Weektimer({"decode", test::Fixture("code_file.txt").string()});
+  ASSERT_EQ(result.ExitStatus, 0) << result.Err;
   EXPECT_EQ(result.Err, "");
   EXPECT_EQ(result.Out,
             "Interval  On     Off    Days                         Status\n"
@@ -133,18 +139,18 @@ TEST(DecodeCommand, ShowsTheSettingsOfTheSavedCodeFile) {
 }
 
 TEST(DecodeCommand, AFolderOrAMissingFileIsAFileError) {
-  test::TScratchFolder folder;
+  testing::TScratchFolder folder;
   for (const auto& path : {folder.Path(), folder / "missing.hex"}) {
-    const auto result = RunCommand(Weektimer("decode " + Quoted(path)));
-    EXPECT_EQ(result.Status, 1) << result.Err;
+    const auto result = Weektimer({"decode", path.string()});
+    EXPECT_EQ(result.ExitStatus, 1) << result.Err;
     EXPECT_TRUE(result.Err.starts_with("weektimer: " + path.string() + ": ")) << result.Err;
   }
 }
 
 TEST(DecodeCommand, AMissingPartOfTheRegionIsNamedOncePerItem) {
   const auto file = test::Fixture("partly_missing.hex");
-  const auto result = RunCommand(Weektimer("decode " + Quoted(file)));
-  EXPECT_EQ(result.Status, 1);
+  const auto result = Weektimer({"decode", file.string()});
+  EXPECT_EQ(result.ExitStatus, 1);
   const std::string name = file.string();
   EXPECT_EQ(result.Err,
             "weektimer: " + name + ": 0x4220: interval 5 on time: the file holds no byte here\n"
@@ -161,25 +167,26 @@ TEST(DecodeCommand, AMissingPartOfTheRegionIsNamedOncePerItem) {
 
 TEST(DecodeCommand, ItsSettingsFileGivesBackTheCodeThroughEncode) {
   const auto file = test::Fixture("uneven_split.hex");
-  const auto result =
-      RunCommand(Weektimer("decode -f json " + Quoted(file)) + " | " + Weektimer("encode -"));
-  ASSERT_EQ(result.Status, 0) << result.Err;
-  EXPECT_EQ(result.Out, test::ReadBytes(test::Fixture("code_file.txt")));
+  const auto decoded = Weektimer({"decode", "-f", "json", file.string()});
+  ASSERT_EQ(decoded.ExitStatus, 0) << decoded.Err;
+  const auto result = Weektimer({"encode", "-"}, decoded.Out);
+  ASSERT_EQ(result.ExitStatus, 0) << result.Err;
+  EXPECT_EQ(result.Out, test::FixtureBytes("code_file.txt"));
 }
 
 TEST(DecodeCommand, ImpossibleValuesAreErrorsAndOddFillerAWarning) {
-  test::TScratchFolder folder;
-  auto code = test::ReadBytes(test::Fixture("code_file.txt"));
+  testing::TScratchFolder folder;
+  auto code = test::FixtureBytes("code_file.txt");
   // interval 1 on time 0x0568 -> 0x0668 (1640 minutes) and the last filler byte 0x00.
   const auto replace = [&code](const std::string& from, const std::string& to) {
     code.replace(code.find(from), from.size(), to);
   };
   replace(":10420000010068000100A4000000000000000000A0", ":10420000060068000100A40000000000000000009B");
   replace(":1042500002000200D00080000700FF00FF00FF0006", ":1042500002000200D00080000700FF00FF00000005");
-  test::WriteBytes(folder / "odd.txt", code);
+  testing::WriteFileBytes(folder / "odd.txt", code);
   const auto name = (folder / "odd.txt").string();
-  const auto result = RunCommand(Weektimer("decode " + Quoted(folder / "odd.txt")));
-  EXPECT_EQ(result.Status, 1);
+  const auto result = Weektimer({"decode", (folder / "odd.txt").string()});
+  EXPECT_EQ(result.ExitStatus, 1);
   EXPECT_EQ(result.Out, "");
   EXPECT_EQ(result.Err,
             "weektimer: " + name + ": 0x4200: interval 1 on time 0x0668 is above 1439 minutes (23:59)\n"
@@ -188,13 +195,13 @@ TEST(DecodeCommand, ImpossibleValuesAreErrorsAndOddFillerAWarning) {
 }
 
 TEST(DecodeCommand, AWarningAloneStillGivesTheSettings) {
-  test::TScratchFolder folder;
-  auto code = test::ReadBytes(test::Fixture("code_file.txt"));
+  testing::TScratchFolder folder;
+  auto code = test::FixtureBytes("code_file.txt");
   const std::string from = ":1042500002000200D00080000700FF00FF00FF0006";
   code.replace(code.find(from), from.size(), ":1042500002000200D00080000701FF00FF00FF0005");
-  test::WriteBytes(folder / "pad.txt", code);
-  const auto result = RunCommand(Weektimer("decode -f json " + Quoted(folder / "pad.txt")));
-  EXPECT_EQ(result.Status, 0);
+  testing::WriteFileBytes(folder / "pad.txt", code);
+  const auto result = Weektimer({"decode", "-f", "json", (folder / "pad.txt").string()});
+  EXPECT_EQ(result.ExitStatus, 0);
   EXPECT_EQ(result.Err, "weektimer: warning: " + (folder / "pad.txt").string() +
                             ": 0x4259: pad byte 0x01, expected 0x00\n");
   EXPECT_EQ(result.Out, SettingsJson(test::OldSettings()));

@@ -37,7 +37,7 @@ bool InLetterCase(std::string_view text, TLetterCase letterCase) {
 class FirmwarePatch : public ::testing::TestWithParam<TFirmwareVariant> {
  protected:
   void SetUp() override {
-    input_ = test::ReadBytes(test::Fixture(GetParam().File));
+    input_ = test::FixtureBytes(GetParam().File);
     file_ = ReadHexFile(input_);
   }
   std::string input_;
@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(Variants, FirmwarePatch, ::testing::ValuesIn(FirmwareVa
                          [](const auto& info) { return info.param.Name; });
 
 TEST(FirmwarePatchShape, ANewRowFollowsTheRecordBelowIt) {
-  const auto input = test::ReadBytes(test::Fixture("partly_missing.hex"));
+  const auto input = test::FixtureBytes("partly_missing.hex");
   const auto image = BuildEepromImage(test::OldSettings());
   const auto text = PatchFirmware(ReadHexFile(input), image).Text;
   const auto code = MakeCode(image).Lines();
@@ -124,7 +124,7 @@ TEST(FirmwarePatchShape, ANewRowFollowsTheRecordBelowIt) {
 }
 
 TEST(FirmwarePatchShape, AWhollyMissingRegionGetsTheSixRecordsOfTheCodeText) {
-  const auto input = test::ReadBytes(test::Fixture("wholly_missing.hex"));
+  const auto input = test::FixtureBytes("wholly_missing.hex");
   const auto image = BuildEepromImage(test::NewSettings());
   const auto patch = PatchFirmware(ReadHexFile(input), image);
   const auto code = MakeCode(image).Lines();

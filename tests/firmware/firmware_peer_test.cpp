@@ -8,14 +8,14 @@
 #include "settings/hex_text.h"
 #include "tests/firmware/firmware_variants.h"
 #include "tests/firmware/test_support.h"
+#include "tests/support/run_command.h"
 
 namespace weektimer {
 namespace {
 
-using test::Quoted;
-
-// The pyenv python3 on PATH has no intelhex; Debian's has.
-const std::string Python = "/usr/bin/python3";
+using testing::FindOnPath;
+using testing::RunCommand;
+using testing::TCommandRun;
 
 // Prints the region's 96 bytes in hex (".." for a missing byte), then every
 // address outside the region at which the two files differ.
@@ -30,11 +30,7 @@ b, a = outside(before), outside(after)
 print(' '.join('%X' % x for x in sorted(set(b) ^ set(a) | {x for x in b if x in a and b[x] != a[x]})))
 )";
 
-bool SrecordInstalled() { return test::ProgramInstalled("srec_cmp") && test::ProgramInstalled("srec_info"); }
-
-bool IntelHexInstalled() {
-  return test::RunCommand(Python + " -c 'import intelhex'").Status == 0;
-}
+bool SrecordInstalled() { return FindOnPath("srec_cmp") && FindOnPath("srec_info"); }
 
 std::string ExpectedRegionText() {
   std::string text;
@@ -44,31 +40,31 @@ std::string ExpectedRegionText() {
 }
 
 void ExpectSrecordAgrees(const std::filesystem::path& input, const std::filesystem::path& output) {
-  const auto info = test::RunCommand("srec_info " + Quoted(output) + " -intel");
-  EXPECT_EQ(info.Status, 0) << info.Err;
+  const auto info = RunCommand(*FindOnPath("srec_info"), TCommandRun{{output.string(), "-intel"}});
+  EXPECT_EQ(info.ExitStatus, 0) << info.Err;
   EXPECT_EQ(info.Err, "") << "srec_info complains";
-  const std::string outside = " -intel -exclude 0x4200 0x4260";
-  const auto compare =
-      test::RunCommand("srec_cmp " + Quoted(input) + outside + " " + Quoted(output) + outside);
-  EXPECT_EQ(compare.Status, 0) << compare.Out << compare.Err;
+  const auto srecCmp = *FindOnPath("srec_cmp");
+  const auto compare = RunCommand(
+      srecCmp, TCommandRun{{input.string(), "-intel", "-exclude", "0x4200", "0x4260",
+                            output.string(), "-intel", "-exclude", "0x4200", "0x4260"}});
+  EXPECT_EQ(compare.ExitStatus, 0) << compare.Out << compare.Err;
   // The region against the image as plain bytes, placed at 0x4200.
-  test::TScratchFolder folder;
+  testing::TScratchFolder folder;
   std::string bytes;
   for (const auto& byte : ImageRegion(BuildEepromImage(test::NewSettings())).Bytes)
     bytes += static_cast<char>(*byte);
-  test::WriteBytes(folder / "region.bin", bytes);
-  const auto region = test::RunCommand("srec_cmp " + Quoted(output) +
-                                       " -intel -crop 0x4200 0x4260 " + Quoted(folder / "region.bin") +
-                                       " -binary -offset 0x4200");
-  EXPECT_EQ(region.Status, 0) << region.Out << region.Err;
+  testing::WriteFileBytes(folder / "region.bin", bytes);
+  const auto region = RunCommand(
+      srecCmp, TCommandRun{{output.string(), "-intel", "-crop", "0x4200", "0x4260",
+                            (folder / "region.bin").string(), "-binary", "-offset", "0x4200"}});
+  EXPECT_EQ(region.ExitStatus, 0) << region.Out << region.Err;
 }
 
-void ExpectIntelHexAgrees(const std::filesystem::path& input, const std::filesystem::path& output) {
-  test::TScratchFolder folder;
-  test::WriteBytes(folder / "compare.py", IntelHexScript);
-  const auto result = test::RunCommand(Python + " " + Quoted(folder / "compare.py") + " " +
-                                       Quoted(input) + " " + Quoted(output));
-  ASSERT_EQ(result.Status, 0) << result.Err;
+void ExpectIntelHexAgrees(const std::filesystem::path& python, const std::filesystem::path& input,
+                          const std::filesystem::path& output) {
+  const auto result =
+      RunCommand(python, TCommandRun{{"-c", IntelHexScript, input.string(), output.string()}});
+  ASSERT_EQ(result.ExitStatus, 0) << result.Err;
   EXPECT_EQ(result.Out, ExpectedRegionText() + "\n\n") << "region, then differing addresses";
 }
 
@@ -76,10 +72,10 @@ class FirmwarePatchPeer : public ::testing::TestWithParam<test::TFirmwareVariant
  protected:
   void SetUp() override {
     input_ = test::Fixture(GetParam().File);
-    const auto text = test::ReadBytes(input_);
-    test::WriteBytes(output_, PatchFirmware(ReadHexFile(text), BuildEepromImage(test::NewSettings())).Text);
+    const auto text = testing::ReadFileBytes(input_);
+    testing::WriteFileBytes(output_, PatchFirmware(ReadHexFile(text), BuildEepromImage(test::NewSettings())).Text);
   }
-  test::TScratchFolder folder_;
+  testing::TScratchFolder folder_;
   std::filesystem::path input_;
   std::filesystem::path output_ = folder_ / "patched.hex";
 };
@@ -90,8 +86,9 @@ TEST_P(FirmwarePatchPeer, SrecordReadsItAndFindsTheRestUnchanged) {
 }
 
 TEST_P(FirmwarePatchPeer, IntelHexFindsTheNewRegionAndTheRestUnchanged) {
-  if (!IntelHexInstalled()) GTEST_SKIP() << "python3-intelhex is not installed for " << Python;
-  ExpectIntelHexAgrees(input_, output_);
+  const auto python = testing::PythonWithIntelHex();
+  if (!python) GTEST_SKIP() << "python3-intelhex is not installed for /usr/bin/python3";
+  ExpectIntelHexAgrees(*python, input_, output_);
 }
 
 std::vector<test::TFirmwareVariant> SrecordReadable() {
@@ -107,20 +104,22 @@ INSTANTIATE_TEST_SUITE_P(Variants, FirmwarePatchPeer, ::testing::ValuesIn(Srecor
 // srec_cat writes 32-byte records and a leading extended address record: the
 // layout that made pasting the eight lines by hand fail.
 TEST(FirmwarePatchPeer, AFileWrittenBySrecCat) {
-  if (!SrecordInstalled() || !test::ProgramInstalled("srec_cat"))
+  if (!SrecordInstalled() || !FindOnPath("srec_cat"))
     GTEST_SKIP() << "srecord (srec_cat, srec_info, srec_cmp) is not installed";
-  test::TScratchFolder folder;
+  testing::TScratchFolder folder;
   const auto written = folder / "srec_cat.hex";
-  const auto make = test::RunCommand("srec_cat " + Quoted(test::Fixture("crlf_16.hex")) +
-                                     " -intel -o " + Quoted(written) + " -intel");
-  ASSERT_EQ(make.Status, 0) << make.Err;
-  const auto text = test::ReadBytes(written);
+  const auto make = RunCommand(*FindOnPath("srec_cat"),
+                               TCommandRun{{test::Fixture("crlf_16.hex").string(), "-intel", "-o",
+                                            written.string(), "-intel"}});
+  ASSERT_EQ(make.ExitStatus, 0) << make.Err;
+  const auto text = testing::ReadFileBytes(written);
   ASSERT_NE(text.find(":20420000"), std::string::npos) << "expected 32-byte records:\n" << text;
 
   const auto patched = folder / "patched.hex";
-  test::WriteBytes(patched, PatchFirmware(ReadHexFile(text), BuildEepromImage(test::NewSettings())).Text);
+  testing::WriteFileBytes(patched, PatchFirmware(ReadHexFile(text), BuildEepromImage(test::NewSettings())).Text);
   ExpectSrecordAgrees(written, patched);
-  if (IntelHexInstalled()) ExpectIntelHexAgrees(written, patched);
+  if (const auto python = testing::PythonWithIntelHex())
+    ExpectIntelHexAgrees(*python, written, patched);
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ TEST(HexReader, ReadsEveryRecordTypeAndPlacesDataByTheBaseInForce) {
   EXPECT_EQ(Joined(file), text);
 
   const auto& first = *file.Lines[1].Record;
-  EXPECT_THAT(first.Data, testing::ElementsAre(1, 2, 3, 4));
+  EXPECT_THAT(first.Data, ::testing::ElementsAre(1, 2, 3, 4));
   EXPECT_EQ(first.ByteAddress(0), 0x0010u);
   const auto& wrapping = *file.Lines[3].Record;
   EXPECT_EQ(wrapping.ByteAddress(0), 0x1FFFEu);
@@ -43,7 +43,7 @@ TEST(HexReader, ReadsEveryRecordTypeAndPlacesDataByTheBaseInForce) {
   EXPECT_EQ(wrapping.ByteAddress(2), 0x10000u);
   EXPECT_EQ(file.Lines[5].Record->ByteAddress(1), 0x20011u);
   EXPECT_EQ(file.Lines[6].Record->Type, rtStartSegment);
-  EXPECT_THAT(file.Lines[7].Record->Data, testing::ElementsAre(0, 0, 1, 0));
+  EXPECT_THAT(file.Lines[7].Record->Data, ::testing::ElementsAre(0, 0, 1, 0));
 }
 
 struct TAcceptedCase {

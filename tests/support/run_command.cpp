@@ -1,4 +1,4 @@
-#include "tests/cli/run_command.h"
+#include "tests/support/run_command.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -139,36 +139,11 @@ std::optional<std::filesystem::path> FindOnPath(const std::string& name) {
   return std::nullopt;
 }
 
-TScratchFolder::TScratchFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "weektimer-test-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp: " << std::strerror(errno);
-  path_ = pattern;
-}
-
-TScratchFolder::~TScratchFolder() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
-std::vector<std::string> TScratchFolder::Names() const { return NamesIn(path_); }
-
-std::vector<std::string> NamesIn(const std::filesystem::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-std::string ReadFileBytes(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!file) ADD_FAILURE() << "could not write " << path;
+std::optional<std::filesystem::path> PythonWithIntelHex() {
+  const std::filesystem::path python = "/usr/bin/python3";
+  if (::access(python.c_str(), X_OK) != 0) return std::nullopt;
+  if (RunCommand(python, TCommandRun{{"-c", "import intelhex"}}).ExitStatus != 0) return std::nullopt;
+  return python;
 }
 
 }  // namespace weektimer::testing

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/files.h"
+
 namespace weektimer::testing {
 
 struct TCommandRun {
@@ -34,28 +36,8 @@ TCommandResult RunCommand(const std::filesystem::path& program, const TCommandRu
 // The full path of `name` found on PATH, or nothing.
 std::optional<std::filesystem::path> FindOnPath(const std::string& name);
 
-// A fresh empty folder, removed with everything in it at the end of its life.
-class TScratchFolder {
- public:
-  TScratchFolder();
-  ~TScratchFolder();
-  TScratchFolder(const TScratchFolder&) = delete;
-  TScratchFolder& operator=(const TScratchFolder&) = delete;
-
-  const std::filesystem::path& Path() const { return path_; }
-  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
-  // The names in the folder, sorted.
-  std::vector<std::string> Names() const;
-
- private:
-  std::filesystem::path path_;
-};
-
-// The names in `folder`, sorted.
-std::vector<std::string> NamesIn(const std::filesystem::path& folder);
-
-std::string ReadFileBytes(const std::filesystem::path& path);
-void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes);
+// Debian's python3 when it has python3-intelhex (the python3 first on PATH
+// may be another one, without it), or nothing.
+std::optional<std::filesystem::path> PythonWithIntelHex();
 
 }  // namespace weektimer::testing
