@@ -58,9 +58,18 @@ THexRecord RecordOf(std::string_view digits) {
 // the first of them at `firstColumn` (1-based) of the line.
 THexRecord ParseRecord(std::string_view digits, std::size_t lineNumber, std::size_t firstColumn) {
   auto fail = [lineNumber](const std::string& reason) { throw THexReadError(lineNumber, reason); };
-  for (std::size_t i = 0; i < digits.size(); ++i)
-    if (HexDigitValue(digits[i]) < 0)
-      fail(CharacterText(digits[i]) + " at column " + std::to_string(firstColumn + i) + " is not a hex digit");
+  // One pass checks the digits and sums the bytes: a large file has millions.
+  unsigned sum = 0;
+  int allDigits = 0;  // negative once a character is not a hex digit
+  for (std::size_t i = 0; i + 1 < digits.size(); i += 2) {
+    const int high = HexDigitValue(digits[i]), low = HexDigitValue(digits[i + 1]);
+    allDigits |= high | low;
+    sum += static_cast<unsigned>(high * 16 + low);
+  }
+  if (allDigits < 0 || digits.size() % 2 != 0)
+    for (std::size_t i = 0; i < digits.size(); ++i)
+      if (HexDigitValue(digits[i]) < 0)
+        fail(CharacterText(digits[i]) + " at column " + std::to_string(firstColumn + i) + " is not a hex digit");
   if (digits.size() % 2 != 0)
     fail("odd number of hex digits (" + std::to_string(digits.size()) + ")");
   const std::size_t size = digits.size() / 2;
@@ -71,9 +80,8 @@ THexRecord ParseRecord(std::string_view digits, std::size_t lineNumber, std::siz
   if (HexByteAt(digits, 0) != dataSize)
     fail("byte count " + ByteText(HexByteAt(digits, 0)) + " does not match the " +
          std::to_string(dataSize) + " data bytes on the line");
-  unsigned sum = 0;
-  for (std::size_t i = 0; i + 1 < size; ++i) sum += HexByteAt(digits, i);
   const std::uint8_t checksum = HexByteAt(digits, size - 1);
+  sum -= checksum;
   const auto expected = static_cast<std::uint8_t>((256 - sum % 256) % 256);
   if (checksum != expected)
     fail("bad checksum " + ByteText(checksum) + ", expected " + ByteText(expected));
@@ -135,10 +143,14 @@ THexFile ReadHexFile(std::string_view text) {
   std::uint32_t base = 0;
   TAddressMode mode = amLinear;
   TAddressOrder order;
+  // Where the next LF is, or the text's size.
+  std::size_t nextLf = std::min(text.find('\n'), text.size());
   for (std::size_t begin = 0; begin < text.size();) {
-    // Lines end at LF, CR LF and CR.
-    std::size_t end = begin;
-    while (end < text.size() && !IsLineEnd(text[end])) ++end;
+    // Lines end at LF, CR LF and CR: at the first CR before the next LF, else
+    // at that LF. Both are found with memchr, and the LF once for each LF,
+    // so a file without one is not searched again for every line.
+    if (nextLf < begin) nextLf = std::min(text.find('\n', begin), text.size());
+    const std::size_t end = std::min(text.substr(begin, nextLf - begin).find('\r'), nextLf - begin) + begin;
     const auto lineText = text.substr(begin, end - begin);
     const std::size_t index = file.lines_.size();
     file.lines_.push_back({begin, base, mode});
