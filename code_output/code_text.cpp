@@ -74,7 +74,7 @@ void RebuildCode(TEepromCode& code, const TEepromImage& image) {
   Put(text, HeadingSize, LineEnd);
   for (unsigned r = 0; r < DataRecordCount; ++r) {
     const std::size_t at = FirstRecordAt + r * RecordStride;
-    WriteDataRecord(image, r, std::span<char, DataRecordLength>(text.data() + at, DataRecordLength));
+    WriteDataRecord(image, r, std::span<char, DataRecordLength>(&text[at], DataRecordLength));
     Put(text, at + DataRecordLength, LineEnd);
   }
   Put(text, EndRecordAt, EndRecord);

@@ -69,7 +69,8 @@ THexRecord ParseRecord(std::string_view digits, std::size_t lineNumber, std::siz
   if (allDigits < 0 || digits.size() % 2 != 0)
     for (std::size_t i = 0; i < digits.size(); ++i)
       if (HexDigitValue(digits[i]) < 0)
-        fail(CharacterText(digits[i]) + " at column " + std::to_string(firstColumn + i) + " is not a hex digit");
+        fail(CharacterText(digits[i]) + " at column " + std::to_string(firstColumn + i) +
+             " is not a hex digit");
   if (digits.size() % 2 != 0)
     fail("odd number of hex digits (" + std::to_string(digits.size()) + ")");
   const std::size_t size = digits.size() / 2;
@@ -85,7 +86,8 @@ THexRecord ParseRecord(std::string_view digits, std::size_t lineNumber, std::siz
   const auto expected = static_cast<std::uint8_t>((256 - sum % 256) % 256);
   if (checksum != expected)
     fail("bad checksum " + ByteText(checksum) + ", expected " + ByteText(expected));
-  if (HexByteAt(digits, 3) > rtStartLinear) fail("unknown record type " + ByteText(HexByteAt(digits, 3)));
+  if (HexByteAt(digits, 3) > rtStartLinear)
+    fail("unknown record type " + ByteText(HexByteAt(digits, 3)));
 
   const THexRecord record = RecordOf(digits);
   if ((record.Type == rtExtendedSegment || record.Type == rtExtendedLinear) &&
@@ -150,19 +152,22 @@ THexFile ReadHexFile(std::string_view text) {
     // at that LF. Both are found with memchr, and the LF once for each LF,
     // so a file without one is not searched again for every line.
     if (nextLf < begin) nextLf = std::min(text.find('\n', begin), text.size());
-    const std::size_t end = std::min(text.substr(begin, nextLf - begin).find('\r'), nextLf - begin) + begin;
-    const auto lineText = text.substr(begin, end - begin);
+    const auto toLf = text.substr(begin, nextLf - begin);
+    const auto lineText = toLf.substr(0, toLf.find('\r'));
     const std::size_t index = file.lines_.size();
     file.lines_.push_back({begin, base, mode});
-    begin = end;
-    if (begin < text.size() && text[begin++] == '\r' && begin < text.size() && text[begin] == '\n') ++begin;
+    // On past the line end: a CR, an LF, or both.
+    begin += lineText.size();
+    if (begin < text.size() && text[begin] == '\r') ++begin;
+    if (begin < text.size() && text[begin] == '\n') ++begin;
 
     const auto span = FindRecord(lineText, index == 0);
     if (!span) continue;
     const auto digits = lineText.substr(span->Begin + 1, span->End - span->Begin - 1);
     THexRecord record = ParseRecord(digits, index + 1, span->Begin + 2);
     if (endLine)
-      throw THexReadError(index + 1, "record after the end record of line " + std::to_string(*endLine + 1));
+      throw THexReadError(index + 1,
+                          "record after the end record of line " + std::to_string(*endLine + 1));
     if (!letterCase) letterCase = LetterCaseOf(digits);
     record.Base = base;
     record.Mode = mode;
@@ -178,7 +183,8 @@ THexFile ReadHexFile(std::string_view text) {
     }
   }
   if (!endLine)
-    throw THexReadError(std::max<std::size_t>(file.lines_.size(), 1), "no end record (:00000001FF)");
+    throw THexReadError(std::max<std::size_t>(file.lines_.size(), 1),
+                        "no end record (:00000001FF)");
   file.endLine_ = *endLine;
   file.letterCase_ = letterCase.value_or(lcUpper);
   // A file out of address order is sorted to find an address given twice.

@@ -14,7 +14,8 @@ inline std::map<std::uint64_t, std::uint8_t> BytesOutsideRegion(const THexFile& 
   for (std::size_t index = 0; index < file.LineCount(); ++index)
     if (const auto record = file.Line(index).Record; record && record->Type == rtData)
       for (std::size_t i = 0; i < record->Data.size(); ++i)
-        if (!InEepromRegion(record->ByteAddress(i))) bytes[record->ByteAddress(i)] = record->Data[i];
+        if (!InEepromRegion(record->ByteAddress(i)))
+          bytes[record->ByteAddress(i)] = record->Data[i];
   return bytes;
 }
 
