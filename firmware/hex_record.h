@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "settings/hex_text.h"
+
 namespace weektimer {
 
 enum THexRecordType : std::uint8_t {
@@ -31,21 +33,6 @@ enum THexRecordType : std::uint8_t {
 enum TAddressMode : std::uint8_t { amLinear, amSegment };
 
 enum TLetterCase { lcUpper, lcLower };
-
-// The value of every character as a hex digit (either case), -1 for the
-// others: a large file has millions of digits.
-inline constexpr std::array<std::int8_t, 256> HexDigitValues = [] {
-  std::array<std::int8_t, 256> values{};
-  values.fill(-1);
-  for (int i = 0; i < 10; ++i) values['0' + i] = static_cast<std::int8_t>(i);
-  for (int i = 0; i < 6; ++i) {
-    values['A' + i] = static_cast<std::int8_t>(10 + i);
-    values['a' + i] = static_cast<std::int8_t>(10 + i);
-  }
-  return values;
-}();
-
-constexpr int HexDigitValue(char c) { return HexDigitValues[static_cast<unsigned char>(c)]; }
 
 // Byte `index` of checked hex digits: digits 2 * index and 2 * index + 1.
 constexpr std::uint8_t HexByteAt(std::string_view digits, std::size_t index) {

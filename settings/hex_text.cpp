@@ -8,17 +8,9 @@
 namespace weektimer {
 
 namespace {
-// The value of each upper-case hex digit, -1 for every other character: the
+// The value of an upper-case hex digit, -1 for every other character: the
 // image text is read back through here after every change.
-constexpr std::array<std::int8_t, 256> UpperDigitValues = [] {
-  std::array<std::int8_t, 256> values{};
-  values.fill(-1);
-  for (int i = 0; i < 10; ++i) values['0' + i] = static_cast<std::int8_t>(i);
-  for (int i = 0; i < 6; ++i) values['A' + i] = static_cast<std::int8_t>(10 + i);
-  return values;
-}();
-
-int DigitValue(char c) { return UpperDigitValues[static_cast<unsigned char>(c)]; }
+int DigitValue(char c) { return c >= 'a' ? -1 : HexDigitValue(c); }
 }  // namespace
 
 std::string ToHexText(unsigned value, int digits) {

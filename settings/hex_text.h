@@ -2,6 +2,7 @@
 // encoder of the timer's settings.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -27,6 +28,21 @@ constexpr void WriteHexDigits(unsigned value, std::span<char> out) {
 
 // The minute of the day for a time: hour * 60 + minute (0..1439 when valid).
 constexpr unsigned MinuteOfDay(unsigned hour, unsigned minute) { return hour * 60 + minute; }
+
+// The value of every character as a hex digit in either case, -1 for the
+// others: a large firmware file has millions of digits.
+inline constexpr std::array<std::int8_t, 256> HexDigitValues = [] {
+  std::array<std::int8_t, 256> values{};
+  values.fill(-1);
+  for (int i = 0; i < 10; ++i) values['0' + i] = static_cast<std::int8_t>(i);
+  for (int i = 0; i < 6; ++i) {
+    values['A' + i] = static_cast<std::int8_t>(10 + i);
+    values['a' + i] = static_cast<std::int8_t>(10 + i);
+  }
+  return values;
+}();
+
+constexpr int HexDigitValue(char c) { return HexDigitValues[static_cast<unsigned char>(c)]; }
 
 // True when `text` is not empty and every character is 0-9 or A-F.
 bool IsUpperHexText(std::string_view text);
