@@ -38,13 +38,60 @@ bool AppendWindows1251(std::string& out, std::string_view utf8) {
   return true;
 }
 
+// Every character of the heading is one byte in Windows-1251.
+constexpr std::size_t HeadingSize = [] {
+  std::size_t size = 0;
+  for (char c : CodeHeading) size += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return size;
+}();
+constexpr std::string_view LineEnd = "\r\n";
+constexpr std::size_t FirstRecordAt = HeadingSize + LineEnd.size();
+constexpr std::size_t RecordStride = DataRecordLength + LineEnd.size();
+constexpr std::size_t EndRecordAt = FirstRecordAt + DataRecordCount * RecordStride;
+static_assert(EndRecordAt + EndRecord.size() + LineEnd.size() == CodeTextSize);
+
+// The heading as it stands in the file, converted once.
+std::string_view HeadingWindows1251() {
+  static const std::string heading = [] {
+    auto converted = ToWindows1251(CodeHeading);
+    if (!converted || converted->size() != HeadingSize)
+      throw std::logic_error("code heading not representable in Windows-1251");
+    return *converted;
+  }();
+  return heading;
+}
+
+void Put(std::array<char, CodeTextSize>& text, std::size_t at, std::string_view piece) {
+  piece.copy(text.data() + at, piece.size());
+}
+
 }  // namespace
 
 void RebuildCode(TEepromCode& code, const TEepromImage& image) {
-  code.lines_.clear();
-  code.lines_.emplace_back(CodeHeading);
-  for (unsigned r = 0; r < DataRecordCount; ++r) code.lines_.push_back(MakeDataRecord(image, r));
-  code.lines_.emplace_back(EndRecord);
+  // Every line has its fixed place: the whole text is written again.
+  auto& text = code.text_;
+  Put(text, 0, HeadingWindows1251());
+  Put(text, HeadingSize, LineEnd);
+  for (unsigned r = 0; r < DataRecordCount; ++r) {
+    const std::size_t at = FirstRecordAt + r * RecordStride;
+    WriteDataRecord(image, r, std::span<char, DataRecordLength>(&text[at], DataRecordLength));
+    Put(text, at + DataRecordLength, LineEnd);
+  }
+  Put(text, EndRecordAt, EndRecord);
+  Put(text, EndRecordAt + EndRecord.size(), LineEnd);
+  code.built_ = true;
+}
+
+std::vector<std::string> TEepromCode::Lines() const {
+  if (!built_) return {};
+  std::vector<std::string> lines{std::string(CodeHeading)};
+  const std::string_view text(text_.data(), text_.size());
+  for (std::size_t at = FirstRecordAt; at < text.size();) {
+    const auto end = text.find(LineEnd, at);
+    lines.emplace_back(text.substr(at, end - at));
+    at = end + LineEnd.size();
+  }
+  return lines;
 }
 
 TEepromCode MakeCode(const TEepromImage& image) {
@@ -54,15 +101,8 @@ TEepromCode MakeCode(const TEepromImage& image) {
 }
 
 std::string CodeText(const TEepromCode& code) {
-  std::string text;
-  text.reserve(CodeTextSize);
-  for (const auto& line : code.Lines()) {
-    // Every line of the code is the fixed heading or ASCII records.
-    if (!AppendWindows1251(text, line))
-      throw std::logic_error("code line not representable in Windows-1251");
-    text += "\r\n";
-  }
-  return text;
+  if (!code.built_) return {};
+  return std::string(code.text_.data(), code.text_.size());
 }
 
 std::optional<std::string> ToWindows1251(std::string_view utf8) {

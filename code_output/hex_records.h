@@ -32,6 +32,11 @@ std::uint8_t RecordChecksum(std::span<const std::uint8_t> recordBytes);
 // A record number above 5 throws std::out_of_range.
 std::string MakeDataRecord(const TEepromImage& image, unsigned record);
 
+// The same record written into `out`, for a caller that holds the records in
+// a buffer of its own.
+void WriteDataRecord(const TEepromImage& image, unsigned record,
+                     std::span<char, DataRecordLength> out);
+
 // The end-of-file record.
 constexpr std::string_view EndRecord = ":00000001FF";
 

@@ -23,38 +23,42 @@ struct TByteSeen {
   std::size_t LineIndex;
 };
 
+// Calls `visit` with the runs of a record, `index` its line.
+template <typename TVisit>
+void ForEachRun(const THexRecord& record, std::size_t index, TVisit visit) {
+  if (record.Type != rtData || record.Data.empty()) return;
+  const std::size_t size = record.Data.size();
+  std::size_t first = 0;
+  // A record holds at most 255 bytes, so it wraps at most once.
+  if (record.Mode == amSegment && record.Offset + size > 0x10000) {
+    first = 0x10000 - record.Offset;
+    visit(TRun{record.ByteAddress(0), index, 0, first});
+  }
+  visit(TRun{record.ByteAddress(first), index, first, size - first});
+}
+
 // Calls `visit` with every run of the file's data records, in line order.
 template <typename TVisit>
 void ForEachRun(const THexFile& file, TVisit visit) {
-  for (std::size_t index = 0; index < file.Lines.size(); ++index) {
-    const auto& record = file.Lines[index].Record;
-    if (!record || record->Type != rtData) continue;
-    std::size_t first = 0;
-    for (std::size_t i = 1; i <= record->Data.size(); ++i)
-      if (i == record->Data.size() || record->ByteAddress(i) != record->ByteAddress(i - 1) + 1) {
-        visit(TRun{record->ByteAddress(first), index, first, i - first});
-        first = i;
-      }
-  }
-}
-
-// Whether every run starts past the end of the one before it, as in a file
-// written in address order: then no address is given twice.
-bool RunsAscend(const THexFile& file) {
-  bool ascending = true;
-  std::uint64_t next = 0;
-  ForEachRun(file, [&](const TRun& run) {
-    ascending = ascending && run.Address >= next;
-    next = run.Address + run.Size;
-  });
-  return ascending;
+  for (std::size_t index = 0; index < file.LineCount(); ++index)
+    if (const auto record = file.Line(index).Record) ForEachRun(*record, index, visit);
 }
 
 }  // namespace
 
+void TAddressOrder::Add(const THexRecord& record) {
+  ForEachRun(record, 0, [this](const TRun& run) {
+    ascending_ = ascending_ && run.Address >= next_;
+    next_ = run.Address + run.Size;
+  });
+}
+
 void CheckAddressConflicts(const THexFile& file) {
   // Most files are in address order; that is checked without a list of runs.
-  if (RunsAscend(file)) return;
+  TAddressOrder order;
+  for (std::size_t index = 0; index < file.LineCount() && order.Ascending(); ++index)
+    if (const auto record = file.Line(index).Record) order.Add(*record);
+  if (order.Ascending()) return;
   std::vector<TRun> runs;
   ForEachRun(file, [&runs](const TRun& run) { runs.push_back(run); });
   std::stable_sort(runs.begin(), runs.end(),
@@ -66,7 +70,7 @@ void CheckAddressConflicts(const THexFile& file) {
   std::deque<TByteSeen> window;
   std::uint64_t windowStart = 0;
   for (const auto& run : runs) {
-    const auto& data = file.Lines[run.LineIndex].Record->Data;
+    const auto data = file.Line(run.LineIndex).Record->Data;
     if (run.Address >= windowStart + window.size()) {
       window.clear();
       windowStart = run.Address;
@@ -83,14 +87,15 @@ void CheckAddressConflicts(const THexFile& file) {
       }
       const auto& seen = window[i];
       if (seen.Value == value) continue;
-      const auto& here = file.Lines[std::max(run.LineIndex, seen.LineIndex)];
-      const auto& there = file.Lines[std::min(run.LineIndex, seen.LineIndex)];
+      // Line numbers are 1-based.
+      const auto here = std::max(run.LineIndex, seen.LineIndex) + 1;
+      const auto there = std::min(run.LineIndex, seen.LineIndex) + 1;
       const auto hereValue = run.LineIndex > seen.LineIndex ? value : seen.Value;
       const auto thereValue = run.LineIndex > seen.LineIndex ? seen.Value : value;
-      throw THexReadError(here.Number, "address " + HexAddressText(run.Address + i) + " given 0x" +
+      throw THexReadError(here, "address " + HexAddressText(run.Address + i) + " given 0x" +
                                            ToHexText(hereValue, 2) + " here and 0x" +
                                            ToHexText(thereValue, 2) + " on line " +
-                                           std::to_string(there.Number));
+                                           std::to_string(there));
     }
   }
 }

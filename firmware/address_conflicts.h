@@ -4,9 +4,25 @@
 // but two values leave it to the programmer which one ends up in the chip.
 #pragma once
 
+#include <cstdint>
+
 #include "firmware/hex_file.h"
 
 namespace weektimer {
+
+// Whether the data records, taken in line order, each start past the end of
+// the one before, as in a file written in address order: then no address is
+// given twice. The reader follows that as it goes, so that most files need no
+// second look.
+class TAddressOrder {
+ public:
+  void Add(const THexRecord& record);  // any record, in line order; data records count
+  bool Ascending() const { return ascending_; }
+
+ private:
+  std::uint64_t next_ = 0;
+  bool ascending_ = true;
+};
 
 // Throws THexReadError on the later of the two lines of the first conflict in
 // address order.

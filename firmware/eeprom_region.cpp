@@ -22,7 +22,8 @@ bool TouchesEepromRegion(const THexRecord& record) {
 
 TEepromRegion ReadEepromRegion(const THexFile& file) {
   TEepromRegion region;
-  for (const auto& line : file.Lines) {
+  for (std::size_t index = 0; index < file.LineCount(); ++index) {
+    const auto line = file.Line(index);
     if (!line.Record || !TouchesEepromRegion(*line.Record)) continue;
     const auto& record = *line.Record;
     for (std::size_t i = 0; i < record.Data.size(); ++i) {

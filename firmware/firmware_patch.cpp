@@ -95,8 +95,8 @@ std::size_t InsertionPoint(const THexFile& file, std::uint64_t address) {
   std::optional<std::size_t> after;
   std::uint64_t afterAddress = 0;
   std::optional<std::size_t> firstRecord;
-  for (std::size_t index = 0; index < file.Lines.size(); ++index) {
-    const auto& record = file.Lines[index].Record;
+  for (std::size_t index = 0; index < file.LineCount(); ++index) {
+    const auto record = file.Line(index).Record;
     if (!record) continue;
     if (!firstRecord) firstRecord = index;
     if (record->Type != rtData || record->Data.empty()) continue;
@@ -111,16 +111,16 @@ std::size_t InsertionPoint(const THexFile& file, std::uint64_t address) {
 
 // The record at or after line `index`: its Base is the base in force before
 // the line. There is one, since the end record comes last.
-const THexRecord& NextRecord(const THexFile& file, std::size_t index) {
-  while (!file.Lines[index].Record) ++index;
-  return *file.Lines[index].Record;
+THexRecord NextRecord(const THexFile& file, std::size_t index) {
+  for (;; ++index)
+    if (auto record = file.Line(index).Record) return *record;
 }
 
 // Whether a data record comes at or after line `index` before the next
 // extended address record, so that the base in force there must be set again.
 bool DataFollows(const THexFile& file, std::size_t index) {
-  for (std::size_t i = index; i < file.Lines.size(); ++i) {
-    const auto& record = file.Lines[i].Record;
+  for (std::size_t i = index; i < file.LineCount(); ++i) {
+    const auto record = file.Line(i).Record;
     if (!record) continue;
     if (record->Type == rtExtendedSegment || record->Type == rtExtendedLinear) return false;
     if (record->Type == rtData) return true;
@@ -141,9 +141,8 @@ TFirmwarePatch PatchFirmware(const THexFile& file, const TEepromImage& image, co
   TFirmwarePatch patch;
   patch.OldRegion = ReadEepromRegion(file);
   const TEepromRegion target = ImageRegion(image);
-  const std::string_view ending =
-      file.Lines.empty() || file.Lines.front().Ending.empty() ? DefaultEnding
-                                                              : file.Lines.front().Ending;
+  const THexLine firstLine = file.LineCount() == 0 ? THexLine{} : file.Line(0);
+  const std::string_view ending = firstLine.Ending.empty() ? DefaultEnding : firstLine.Ending;
 
   // The new records, grouped by the line they go before.
   std::map<std::size_t, std::vector<std::string>> insertions;
@@ -152,33 +151,32 @@ TFirmwarePatch PatchFirmware(const THexFile& file, const TEepromImage& image, co
     for (std::size_t i = run.First; i < run.First + run.Size; ++i) data.push_back(*target.Bytes[i]);
     const auto address = EepromHexBase + run.First;
     insertions[InsertionPoint(file, address)].push_back(
-        RecordLine(rtData, static_cast<std::uint16_t>(address), data, file.LetterCase));
+        RecordLine(rtData, static_cast<std::uint16_t>(address), data, file.LetterCase()));
     ++patch.AddedRecords;
   }
 
   TPieceJoiner out(write);
   // A byte order mark belongs to the start of the file, also when new records
   // go before the first line.
-  const bool byteOrderMark =
-      !file.Lines.empty() && file.Lines.front().Text.starts_with(ByteOrderMark);
-  if (byteOrderMark) out.Keep(file.Lines.front().Text.substr(0, ByteOrderMark.size()));
+  const bool byteOrderMark = firstLine.Text.starts_with(ByteOrderMark);
+  if (byteOrderMark) out.Keep(firstLine.Text.substr(0, ByteOrderMark.size()));
 
-  for (std::size_t index = 0; index < file.Lines.size(); ++index) {
+  for (std::size_t index = 0; index < file.LineCount(); ++index) {
     if (auto group = insertions.find(index); group != insertions.end()) {
       // Region addresses are below 64 KiB: under a base of 0 they need no more.
       const auto& next = NextRecord(file, index);
       const bool otherBase = next.Base != 0;
-      if (otherBase) out.AddLine(BaseRecord(next.Mode, 0, file.LetterCase), ending);
+      if (otherBase) out.AddLine(BaseRecord(next.Mode, 0, file.LetterCase()), ending);
       for (const auto& record : group->second) out.AddLine(record, ending);
       if (otherBase && DataFollows(file, index))
-        out.AddLine(BaseRecord(next.Mode, next.Base, file.LetterCase), ending);
+        out.AddLine(BaseRecord(next.Mode, next.Base, file.LetterCase()), ending);
     }
 
-    const auto& line = file.Lines[index];
+    const auto line = file.Line(index);
     const std::size_t skip = index == 0 && byteOrderMark ? ByteOrderMark.size() : 0;
     const std::string_view text = std::string_view(line.Text).substr(skip);
     std::optional<std::string> rewritten;
-    if (line.Record) rewritten = RewrittenRecord(*line.Record, target, file.LetterCase);
+    if (line.Record) rewritten = RewrittenRecord(*line.Record, target, file.LetterCase());
     if (rewritten) {
       out.Keep(text.substr(0, line.RecordBegin - skip));
       out.Add(*rewritten);

@@ -1,10 +1,11 @@
 // An Intel HEX file as read: every line in order, with the record it holds.
 //
-// The lines are views into the text that was read, so that text must outlive
-// the file. Copying a line's Text and Ending gives back its bytes exactly.
-// The records' data lie in one buffer of the file's own, not one per record:
-// a large file then takes little more memory than its text. The file can be
-// moved, not copied, so that those views stay valid.
+// The file keeps a view of the text that was read, so that text must outlive
+// the file. Per line it keeps only where the line starts and the extended
+// address in force there; a line, its record and the record's data are made
+// again from the text when asked for. A large file then takes little more
+// memory than its text. Copying a line's Text and Ending gives back its bytes
+// exactly.
 #pragma once
 
 #include <cstddef>
@@ -22,6 +23,7 @@ namespace weektimer {
 // A UTF-8 byte order mark, accepted at the very start of a file.
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
+// One line, made on request; its views point into the text that was read.
 struct THexLine {
   std::size_t Number = 0;   // 1-based
   std::string_view Text;    // without its line end
@@ -34,17 +36,27 @@ struct THexLine {
   std::size_t RecordEnd = 0;
 };
 
-struct THexFile {
-  THexFile() = default;
-  THexFile(THexFile&&) = default;
-  THexFile& operator=(THexFile&&) = default;
-  THexFile(const THexFile&) = delete;
-  THexFile& operator=(const THexFile&) = delete;
+class THexFile {
+ public:
+  std::size_t LineCount() const { return lines_.size(); }
+  // Line `index` (0-based), made from the text: a value, not a reference.
+  THexLine Line(std::size_t index) const;
+  std::size_t EndLine() const { return endLine_; }  // index of the end record
+  TLetterCase LetterCase() const { return letterCase_; }  // of the first hex letter in a record
 
-  std::vector<THexLine> Lines;
-  std::vector<std::uint8_t> DataBytes;  // every record's data, in line order
-  std::size_t EndLine = 0;          // index in Lines of the end record
-  TLetterCase LetterCase = lcUpper;  // of the first hex letter in a record
+ private:
+  friend THexFile ReadHexFile(std::string_view text);
+
+  // 16 bytes a line, where a line of 16 data bytes is 45 or so of text.
+  struct TLineStart {
+    std::size_t Begin;  // of the line in the text
+    std::uint32_t Base;  // the extended address in force on the line
+    TAddressMode Mode;
+  };
+  std::string_view text_;
+  std::vector<TLineStart> lines_;
+  std::size_t endLine_ = 0;
+  TLetterCase letterCase_ = lcUpper;
 };
 
 // A reason the reader refused a file, with the line it concerns.

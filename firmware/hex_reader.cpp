@@ -1,5 +1,6 @@
 #include "firmware/hex_reader.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -13,21 +14,7 @@ namespace {
 constexpr std::size_t RecordOverhead = 5;  // count, two offset bytes, type, checksum
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-// The value of every character as a hex digit, -1 for the others: a large
-// file has millions of digits.
-constexpr std::array<std::int8_t, 256> DigitValues = [] {
-  std::array<std::int8_t, 256> values{};
-  values.fill(-1);
-  for (int i = 0; i < 10; ++i) values['0' + i] = static_cast<std::int8_t>(i);
-  for (int i = 0; i < 6; ++i) {
-    values['A' + i] = static_cast<std::int8_t>(10 + i);
-    values['a' + i] = static_cast<std::int8_t>(10 + i);
-  }
-  return values;
-}();
-
-int DigitValue(char c) { return DigitValues[static_cast<unsigned char>(c)]; }
+bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
 
 std::string ByteText(unsigned value) { return "0x" + ToHexText(value, 2); }
 
@@ -37,52 +24,53 @@ std::string CharacterText(char c) {
   return "byte " + ByteText(code);
 }
 
-// The number of lines SplitLines makes of the text.
-std::size_t LineCount(std::string_view text) {
-  std::size_t count = 0;
-  for (std::size_t i = 0; i < text.size(); ++i)
-    if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) ++count;
-  return count + (text.empty() || text.back() == '\n' || text.back() == '\r' ? 0 : 1);
+struct TRecordSpan {
+  std::size_t Begin;  // of the ":"
+  std::size_t End;    // one past the last character that is not a blank
+};
+
+// Where the record of a line lies in its text: from the ":" after blanks
+// (and, on the first line, a byte order mark) to the last character that is
+// not a blank. Nothing for a line that does not start with ":". The reader
+// and the lines made later both find their records here.
+std::optional<TRecordSpan> FindRecord(std::string_view text, bool firstLine) {
+  // A byte order mark stays part of the first line, so the line is copied whole.
+  std::size_t begin = firstLine && text.starts_with(ByteOrderMark) ? ByteOrderMark.size() : 0;
+  while (begin < text.size() && IsBlank(text[begin])) ++begin;
+  if (begin == text.size() || text[begin] != ':') return std::nullopt;
+  std::size_t end = text.size();
+  while (end > begin && IsBlank(text[end - 1])) --end;
+  return TRecordSpan{begin, end};
 }
 
-// Splits the text into lines at LF, CR LF and CR.
-std::vector<THexLine> SplitLines(std::string_view text) {
-  std::vector<THexLine> lines;
-  lines.reserve(LineCount(text));
-  std::size_t begin = 0;
-  while (begin < text.size()) {
-    auto end = begin;
-    while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
-    if (end == text.size()) end = std::string_view::npos;
-    THexLine line;
-    line.Number = lines.size() + 1;
-    if (end == std::string_view::npos) {
-      line.Text = text.substr(begin);
-      begin = text.size();
-    } else {
-      const std::size_t endingSize = text.compare(end, 2, "\r\n") == 0 ? 2 : 1;
-      line.Text = text.substr(begin, end - begin);
-      line.Ending = text.substr(end, endingSize);
-      begin = end + endingSize;
-    }
-    lines.push_back(line);
-  }
-  return lines;
-}
-
-std::uint8_t ByteAt(std::string_view digits, std::size_t index) {
-  return static_cast<std::uint8_t>(DigitValue(digits[2 * index]) * 16 + DigitValue(digits[2 * index + 1]));
+// The record that checked `digits` (those after the colon) spell.
+THexRecord RecordOf(std::string_view digits) {
+  THexRecord record;
+  const std::size_t dataSize = HexByteAt(digits, 0);
+  record.Offset = static_cast<std::uint16_t>(HexByteAt(digits, 1) << 8 | HexByteAt(digits, 2));
+  record.Type = static_cast<THexRecordType>(HexByteAt(digits, 3));
+  record.Data = THexData(digits.substr(8, 2 * dataSize));
+  record.Checksum = HexByteAt(digits, 4 + dataSize);
+  return record;
 }
 
 // The record of one line, checked on its own; `digits` follow the colon,
-// the first of them at `firstColumn` (1-based) of the line. Its data go to the
-// end of `buffer`, which has room for them.
-THexRecord ParseRecord(std::string_view digits, std::size_t lineNumber, std::size_t firstColumn,
-                       std::vector<std::uint8_t>& buffer) {
+// the first of them at `firstColumn` (1-based) of the line.
+THexRecord ParseRecord(std::string_view digits, std::size_t lineNumber, std::size_t firstColumn) {
   auto fail = [lineNumber](const std::string& reason) { throw THexReadError(lineNumber, reason); };
-  for (std::size_t i = 0; i < digits.size(); ++i)
-    if (DigitValue(digits[i]) < 0)
-      fail(CharacterText(digits[i]) + " at column " + std::to_string(firstColumn + i) + " is not a hex digit");
+  // One pass checks the digits and sums the bytes: a large file has millions.
+  unsigned sum = 0;
+  int allDigits = 0;  // negative once a character is not a hex digit
+  for (std::size_t i = 0; i + 1 < digits.size(); i += 2) {
+    const int high = HexDigitValue(digits[i]), low = HexDigitValue(digits[i + 1]);
+    allDigits |= high | low;
+    sum += static_cast<unsigned>(high * 16 + low);
+  }
+  if (allDigits < 0 || digits.size() % 2 != 0)
+    for (std::size_t i = 0; i < digits.size(); ++i)
+      if (HexDigitValue(digits[i]) < 0)
+        fail(CharacterText(digits[i]) + " at column " + std::to_string(firstColumn + i) +
+             " is not a hex digit");
   if (digits.size() % 2 != 0)
     fail("odd number of hex digits (" + std::to_string(digits.size()) + ")");
   const std::size_t size = digits.size() / 2;
@@ -90,30 +78,18 @@ THexRecord ParseRecord(std::string_view digits, std::size_t lineNumber, std::siz
     fail("record too short: " + std::to_string(size) + " bytes, a record needs at least 5");
 
   const std::size_t dataSize = size - RecordOverhead;
-  if (ByteAt(digits, 0) != dataSize)
-    fail("byte count " + ByteText(ByteAt(digits, 0)) + " does not match the " +
+  if (HexByteAt(digits, 0) != dataSize)
+    fail("byte count " + ByteText(HexByteAt(digits, 0)) + " does not match the " +
          std::to_string(dataSize) + " data bytes on the line");
-  // The count is one byte, so the record fits.
-  std::array<std::uint8_t, 0xFF + RecordOverhead> bytes;
-  unsigned sum = 0;
-  for (std::size_t i = 0; i < size; ++i) {
-    bytes[i] = ByteAt(digits, i);
-    sum += bytes[i];
-  }
-  const std::uint8_t checksum = bytes[size - 1];
+  const std::uint8_t checksum = HexByteAt(digits, size - 1);
   sum -= checksum;
   const auto expected = static_cast<std::uint8_t>((256 - sum % 256) % 256);
   if (checksum != expected)
     fail("bad checksum " + ByteText(checksum) + ", expected " + ByteText(expected));
-  if (bytes[3] > rtStartLinear) fail("unknown record type " + ByteText(bytes[3]));
+  if (HexByteAt(digits, 3) > rtStartLinear)
+    fail("unknown record type " + ByteText(HexByteAt(digits, 3)));
 
-  THexRecord record;
-  record.Type = static_cast<THexRecordType>(bytes[3]);
-  record.Offset = static_cast<std::uint16_t>(bytes[1] << 8 | bytes[2]);
-  const std::size_t first = buffer.size();
-  buffer.insert(buffer.end(), bytes.begin() + 4, bytes.begin() + 4 + dataSize);
-  record.Data = std::span<const std::uint8_t>(buffer.data() + first, dataSize);
-  record.Checksum = checksum;
+  const THexRecord record = RecordOf(digits);
   if ((record.Type == rtExtendedSegment || record.Type == rtExtendedLinear) &&
       (record.Data.size() != 2 || record.Offset != 0))
     fail(std::string(record.Type == rtExtendedSegment ? "bad extended segment address record"
@@ -132,35 +108,70 @@ std::optional<TLetterCase> LetterCaseOf(std::string_view digits) {
 
 }  // namespace
 
+THexLine THexFile::Line(std::size_t index) const {
+  const auto& start = lines_[index];
+  const std::size_t next = index + 1 < lines_.size() ? lines_[index + 1].Begin : text_.size();
+  // The line end is the LF, CR LF or CR before the next line: a line's text
+  // holds neither CR nor LF.
+  std::size_t end = next;
+  if (end > start.Begin && text_[end - 1] == '\n') --end;
+  if (end > start.Begin && text_[end - 1] == '\r') --end;
+
+  THexLine line;
+  line.Number = index + 1;
+  line.Text = text_.substr(start.Begin, end - start.Begin);
+  line.Ending = text_.substr(end, next - end);
+  if (const auto span = FindRecord(line.Text, index == 0)) {
+    line.Record = RecordOf(line.Text.substr(span->Begin + 1, span->End - span->Begin - 1));
+    line.Record->Base = start.Base;
+    line.Record->Mode = start.Mode;
+    line.RecordBegin = span->Begin;
+    line.RecordEnd = span->End;
+  }
+  return line;
+}
+
 THexFile ReadHexFile(std::string_view text) {
   THexFile file;
-  file.Lines = SplitLines(text);
-  // Each data byte takes two digits of the text, so half its size holds them
-  // all: the buffer never moves and the records' views into it stay valid.
-  // Pages of it that are never written take no memory.
-  file.DataBytes.reserve(text.size() / 2);
+  file.text_ = text;
+  // Every line but the last ends in a CR or an LF: room for them all, so the
+  // table never moves while it fills. Pages of it that are never written (a
+  // CR LF file needs half) take no memory.
+  file.lines_.reserve(
+      static_cast<std::size_t>(std::count_if(text.begin(), text.end(), IsLineEnd)) + 1);
 
   std::optional<std::size_t> endLine;
   std::optional<TLetterCase> letterCase;
   std::uint32_t base = 0;
   TAddressMode mode = amLinear;
-  for (std::size_t index = 0; index < file.Lines.size(); ++index) {
-    auto& line = file.Lines[index];
-    // A byte order mark stays part of the first line, so the line is copied whole.
-    std::size_t begin = index == 0 && line.Text.starts_with(ByteOrderMark) ? ByteOrderMark.size() : 0;
-    while (begin < line.Text.size() && IsBlank(line.Text[begin])) ++begin;
-    if (begin == line.Text.size() || line.Text[begin] != ':') continue;
-    std::size_t end = line.Text.size();
-    while (end > begin && IsBlank(line.Text[end - 1])) --end;
+  TAddressOrder order;
+  // Where the next LF is, or the text's size.
+  std::size_t nextLf = std::min(text.find('\n'), text.size());
+  for (std::size_t begin = 0; begin < text.size();) {
+    // Lines end at LF, CR LF and CR: at the first CR before the next LF, else
+    // at that LF. Both are found with memchr, and the LF once for each LF,
+    // so a file without one is not searched again for every line.
+    if (nextLf < begin) nextLf = std::min(text.find('\n', begin), text.size());
+    const auto toLf = text.substr(begin, nextLf - begin);
+    const auto lineText = toLf.substr(0, toLf.find('\r'));
+    const std::size_t index = file.lines_.size();
+    file.lines_.push_back({begin, base, mode});
+    // On past the line end: a CR, an LF, or both.
+    begin += lineText.size();
+    if (begin < text.size() && text[begin] == '\r') ++begin;
+    if (begin < text.size() && text[begin] == '\n') ++begin;
 
-    const auto digits = line.Text.substr(begin + 1, end - begin - 1);
-    THexRecord record = ParseRecord(digits, line.Number, begin + 2, file.DataBytes);
+    const auto span = FindRecord(lineText, index == 0);
+    if (!span) continue;
+    const auto digits = lineText.substr(span->Begin + 1, span->End - span->Begin - 1);
+    THexRecord record = ParseRecord(digits, index + 1, span->Begin + 2);
     if (endLine)
-      throw THexReadError(line.Number, "record after the end record of line " +
-                                           std::to_string(file.Lines[*endLine].Number));
+      throw THexReadError(index + 1,
+                          "record after the end record of line " + std::to_string(*endLine + 1));
     if (!letterCase) letterCase = LetterCaseOf(digits);
     record.Base = base;
     record.Mode = mode;
+    order.Add(record);
     if (record.Type == rtExtendedSegment) {
       base = static_cast<std::uint32_t>(record.Data[0] << 8 | record.Data[1]) << 4;
       mode = amSegment;
@@ -170,16 +181,14 @@ THexFile ReadHexFile(std::string_view text) {
     } else if (record.Type == rtEndOfFile) {
       endLine = index;
     }
-    line.Record = record;
-    line.RecordBegin = begin;
-    line.RecordEnd = end;
   }
   if (!endLine)
-    throw THexReadError(std::max<std::size_t>(file.Lines.size(), 1),
+    throw THexReadError(std::max<std::size_t>(file.lines_.size(), 1),
                         "no end record (:00000001FF)");
-  file.EndLine = *endLine;
-  file.LetterCase = letterCase.value_or(lcUpper);
-  CheckAddressConflicts(file);
+  file.endLine_ = *endLine;
+  file.letterCase_ = letterCase.value_or(lcUpper);
+  // A file out of address order is sorted to find an address given twice.
+  if (!order.Ascending()) CheckAddressConflicts(file);
   return file;
 }
 

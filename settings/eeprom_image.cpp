@@ -1,26 +1,42 @@
 #include "settings/eeprom_image.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "settings/hex_text.h"
 
 namespace weektimer {
 
+namespace {
+
+// The texts are made where they are kept, not made and then moved there:
+// the window's rebuild after each change starts here.
+TIntervalTexts IntervalTexts(const TSwitchInterval& interval) {
+  return {IntervalText(interval, itOnTime), IntervalText(interval, itOffTime),
+          IntervalText(interval, itDays)};
+}
+
+template <std::size_t... N>
+std::array<TIntervalTexts, IntervalCount> AllIntervalTexts(const TTimerSettings& settings,
+                                                           std::index_sequence<N...>) {
+  return {IntervalTexts(settings.Intervals[N])...};
+}
+
+}  // namespace
+
 TValueTexts ValueTexts(const TTimerSettings& settings) {
-  TValueTexts texts;
-  for (int n = 0; n < IntervalCount; ++n)
-    for (TIntervalText index : {itOnTime, itOffTime, itDays})
-      texts.Intervals[n][index] = IntervalText(settings.Intervals[n], index);
-  texts.StartWeekday = StartWeekdayText(settings.Start);
-  texts.StartTime = StartTimeText(settings.Start);
-  texts.Correction = CorrectionText(settings.Correction);
-  return texts;
+  return {AllIntervalTexts(settings, std::make_index_sequence<IntervalCount>()),
+          StartWeekdayText(settings.Start), StartTimeText(settings.Start),
+          CorrectionText(settings.Correction)};
 }
 
 std::string JoinImageText(const TValueTexts& texts) {
   std::string text;
   text.reserve(ImageTextLength);
-  for (const auto& interval : texts.Intervals) text += interval[itOnTime] + interval[itOffTime];
+  for (const auto& interval : texts.Intervals) {
+    text += interval[itOnTime];
+    text += interval[itOffTime];
+  }
   for (const auto& interval : texts.Intervals) text += interval[itDays];
   text += texts.StartWeekday;
   text += texts.StartTime;
@@ -30,13 +46,8 @@ std::string JoinImageText(const TValueTexts& texts) {
 }
 
 std::optional<TEepromImage> TEepromImage::FromText(std::string_view imageText) {
-  if (imageText.size() != ImageTextLength) return std::nullopt;
   TEepromImage image;
-  for (std::size_t a = 0; a < EepromSize; ++a) {
-    auto byte = HexByteValue(imageText.substr(2 * a, 2));
-    if (!byte) return std::nullopt;
-    image.bytes_[a] = static_cast<std::uint8_t>(*byte);
-  }
+  if (!ReadUpperHexBytes(imageText, image.bytes_)) return std::nullopt;
   return image;
 }
 

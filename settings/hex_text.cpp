@@ -1,27 +1,32 @@
 #include "settings/hex_text.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
 
 namespace weektimer {
 
 namespace {
-constexpr char HexDigits[] = "0123456789ABCDEF";
-
-int DigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
+// The value of an upper-case hex digit, -1 for every other character: the
+// image text is read back through here after every change.
+int DigitValue(char c) { return c >= 'a' ? -1 : HexDigitValue(c); }
 }  // namespace
 
 std::string ToHexText(unsigned value, int digits) {
-  int needed = 1;
-  while (needed < 8 && value >> 4 * needed != 0) ++needed;
-  // Filled from the last digit, so that nothing moves: every value of the
-  // code text passes through here.
-  std::string text(static_cast<std::size_t>(std::max(needed, digits)), '0');
-  for (auto digit = text.rbegin(); value != 0; ++digit, value >>= 4) *digit = HexDigits[value & 0xF];
-  return text;
+  constexpr int MaxDigits = 2 * sizeof(unsigned);
+  const int needed = std::max(1, static_cast<int>(std::bit_width(value) + 3) / 4);
+  const int width = std::max(needed, digits);
+  if (width > MaxDigits) {
+    std::string text(static_cast<std::size_t>(width), '0');
+    WriteHexDigits(value, std::span(text).last(static_cast<std::size_t>(needed)));
+    return text;
+  }
+  // Every value text of the code goes through here: all digits at once into
+  // a buffer, and the text made from its last `width` in one step.
+  char buffer[MaxDigits];
+  WriteHexDigits(value, buffer);
+  return std::string(buffer + MaxDigits - width, static_cast<std::size_t>(width));
 }
 
 bool IsUpperHexText(std::string_view text) {
@@ -32,8 +37,19 @@ bool IsUpperHexText(std::string_view text) {
 }
 
 std::optional<unsigned> HexByteValue(std::string_view twoDigits) {
-  if (twoDigits.size() != 2 || !IsUpperHexText(twoDigits)) return std::nullopt;
-  return static_cast<unsigned>(DigitValue(twoDigits[0]) * 16 + DigitValue(twoDigits[1]));
+  std::uint8_t byte;
+  if (!ReadUpperHexBytes(twoDigits, std::span(&byte, 1))) return std::nullopt;
+  return byte;
+}
+
+bool ReadUpperHexBytes(std::string_view digits, std::span<std::uint8_t> out) {
+  if (digits.size() != 2 * out.size()) return false;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const int high = DigitValue(digits[2 * i]), low = DigitValue(digits[2 * i + 1]);
+    if ((high | low) < 0) return false;
+    out[i] = static_cast<std::uint8_t>(high * 16 + low);
+  }
+  return true;
 }
 
 }  // namespace weektimer

@@ -63,9 +63,10 @@ TEST_P(FirmwarePatch, EveryOtherByteAndLineStaysAsItWas) {
 
   // Walk both files: each line of the input has its counterpart in order;
   // whatever lies between is new.
-  const auto ending = file_.Lines.front().Ending;
+  const auto ending = file_.Line(0).Ending;
   std::size_t j = 0, dataAdded = 0, baseAdded = 0;
-  for (const auto& before : file_.Lines) {
+  for (std::size_t i = 0; i < file_.LineCount(); ++i) {
+    const auto before = file_.Line(i);
     const bool region = HoldsRegionBytes(before);
     auto matches = [&](const THexLine& after) {
       if (!region) return after.Text == before.Text && after.Ending == before.Ending;
@@ -74,11 +75,11 @@ TEST_P(FirmwarePatch, EveryOtherByteAndLineStaysAsItWas) {
              after.Record->Data.size() == before.Record->Data.size() &&
              after.Text.size() == before.Text.size() && after.Ending == before.Ending;
     };
-    for (; j < out.Lines.size() && !matches(out.Lines[j]); ++j) {
-      const auto& added = out.Lines[j];
+    for (; j < out.LineCount() && !matches(out.Line(j)); ++j) {
+      const auto added = out.Line(j);
       ASSERT_TRUE(added.Record) << "line " << added.Number << ": " << added.Text;
       EXPECT_EQ(added.Ending, ending) << "line " << added.Number;
-      EXPECT_TRUE(InLetterCase(added.Text, file_.LetterCase)) << added.Text;
+      EXPECT_TRUE(InLetterCase(added.Text, file_.LetterCase())) << added.Text;
       if (added.Record->Type == rtData) {
         ++dataAdded;
         EXPECT_EQ(added.Record->Base, 0u) << "line " << added.Number;
@@ -88,13 +89,13 @@ TEST_P(FirmwarePatch, EveryOtherByteAndLineStaysAsItWas) {
         EXPECT_TRUE(added.Record->Type == rtExtendedLinear || added.Record->Type == rtExtendedSegment);
       }
     }
-    ASSERT_LT(j, out.Lines.size()) << "no counterpart of line " << before.Number;
+    ASSERT_LT(j, out.LineCount()) << "no counterpart of line " << before.Number;
     if (region) {
-      EXPECT_TRUE(InLetterCase(out.Lines[j].Text, file_.LetterCase)) << out.Lines[j].Text;
+      EXPECT_TRUE(InLetterCase(out.Line(j).Text, file_.LetterCase())) << out.Line(j).Text;
     }
     ++j;
   }
-  EXPECT_EQ(j, out.Lines.size());
+  EXPECT_EQ(j, out.LineCount());
   EXPECT_EQ(dataAdded, row.AddedRecords);
   EXPECT_EQ(baseAdded, row.BaseRecords);
 }

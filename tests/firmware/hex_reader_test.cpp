@@ -13,7 +13,8 @@ namespace {
 
 std::string Joined(const THexFile& file) {
   std::string text;
-  for (const auto& line : file.Lines) text += std::string(line.Text) + std::string(line.Ending);
+  for (std::size_t i = 0; i < file.LineCount(); ++i)
+    text += std::string(file.Line(i).Text) + std::string(file.Line(i).Ending);
   return text;
 }
 
@@ -29,21 +30,21 @@ TEST(HexReader, ReadsEveryRecordTypeAndPlacesDataByTheBaseInForce) {
       ":0400000500000100F6\r\n"
       ":00000001FF\r\n";
   const auto file = ReadHexFile(text);
-  ASSERT_EQ(file.Lines.size(), 9u);
-  EXPECT_FALSE(file.Lines[0].Record);  // the heading is passed over
-  EXPECT_EQ(file.EndLine, 8u);
+  ASSERT_EQ(file.LineCount(), 9u);
+  EXPECT_FALSE(file.Line(0).Record);  // the heading is passed over
+  EXPECT_EQ(file.EndLine(), 8u);
   EXPECT_EQ(Joined(file), text);
 
-  const auto& first = *file.Lines[1].Record;
+  const auto first = *file.Line(1).Record;
   EXPECT_THAT(first.Data, ::testing::ElementsAre(1, 2, 3, 4));
   EXPECT_EQ(first.ByteAddress(0), 0x0010u);
-  const auto& wrapping = *file.Lines[3].Record;
+  const auto wrapping = *file.Line(3).Record;
   EXPECT_EQ(wrapping.ByteAddress(0), 0x1FFFEu);
   EXPECT_EQ(wrapping.ByteAddress(1), 0x1FFFFu);
   EXPECT_EQ(wrapping.ByteAddress(2), 0x10000u);
-  EXPECT_EQ(file.Lines[5].Record->ByteAddress(1), 0x20011u);
-  EXPECT_EQ(file.Lines[6].Record->Type, rtStartSegment);
-  EXPECT_THAT(file.Lines[7].Record->Data, ::testing::ElementsAre(0, 0, 1, 0));
+  EXPECT_EQ(file.Line(5).Record->ByteAddress(1), 0x20011u);
+  EXPECT_EQ(file.Line(6).Record->Type, rtStartSegment);
+  EXPECT_THAT(file.Line(7).Record->Data, ::testing::ElementsAre(0, 0, 1, 0));
 }
 
 struct TAcceptedCase {
@@ -59,7 +60,7 @@ class HexReaderAccepts : public ::testing::TestWithParam<TAcceptedCase> {};
 TEST_P(HexReaderAccepts, KeepsEveryByteOfTheText) {
   const auto file = ReadHexFile(GetParam().Text);
   std::size_t records = 0;
-  for (const auto& line : file.Lines) records += line.Record.has_value();
+  for (std::size_t i = 0; i < file.LineCount(); ++i) records += file.Line(i).Record.has_value();
   EXPECT_EQ(records, GetParam().Records);
   EXPECT_EQ(Joined(file), GetParam().Text);
 }
@@ -81,9 +82,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.Name; });
 
 TEST(HexReader, TakesTheLetterCaseOfTheFirstHexLetter) {
-  EXPECT_EQ(ReadHexFile(":0100000041BE\n:00000001ff\n").LetterCase, lcUpper);
-  EXPECT_EQ(ReadHexFile(":0100000001fe\n:00000001FF\n").LetterCase, lcLower);
-  EXPECT_EQ(ReadHexFile(":00000001FF\n").LetterCase, lcUpper);
+  EXPECT_EQ(ReadHexFile(":0100000041BE\n:00000001ff\n").LetterCase(), lcUpper);
+  EXPECT_EQ(ReadHexFile(":0100000001fe\n:00000001FF\n").LetterCase(), lcLower);
+  EXPECT_EQ(ReadHexFile(":00000001FF\n").LetterCase(), lcUpper);
 }
 
 class HexReaderRefuses : public ::testing::TestWithParam<test::TBadHexFile> {};
