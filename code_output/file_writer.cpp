@@ -5,13 +5,13 @@
 #include <random>
 #include <system_error>
 
-#ifdef _WIN32
-#include <windows.h>
-#else
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
+
+// The Windows implementation is in file_writer_windows.cpp.
 
 namespace weektimer {
 
@@ -21,6 +21,17 @@ std::string TFileError::Message() const {
   const auto name = Path.u8string();
   return std::string(name.begin(), name.end()) + ": " + Reason;
 }
+
+#ifdef _WIN32
+
+std::optional<TFileError> WriteFileAtomically(const std::filesystem::path& target,
+                                              std::string_view bytes) {
+  if (auto reason = WriteFileAtomicallyWide(target.native(), bytes))
+    return TFileError{target, *reason};
+  return std::nullopt;
+}
+
+#else
 
 namespace {
 
@@ -32,51 +43,6 @@ std::filesystem::path TemporaryNameBeside(const std::filesystem::path& target, u
   name += ".tmp" + std::to_string(generator() % 1000000u) + "-" + std::to_string(attempt);
   return target.parent_path() / name;
 }
-
-#ifdef _WIN32
-
-std::string SystemReason(DWORD code) {
-  return std::system_category().message(static_cast<int>(code));
-}
-
-std::optional<TFileError> WriteFileAtomicallyImpl(const std::filesystem::path& target,
-                                                  std::string_view bytes) {
-  HANDLE file = INVALID_HANDLE_VALUE;
-  std::filesystem::path temporary;
-  for (unsigned attempt = 0; attempt < 100 && file == INVALID_HANDLE_VALUE; ++attempt) {
-    temporary = TemporaryNameBeside(target, attempt);
-    file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                       FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS)
-      return TFileError{target, SystemReason(GetLastError())};
-  }
-  if (file == INVALID_HANDLE_VALUE) return TFileError{target, "no temporary file could be made"};
-
-  auto fail = [&](DWORD code) {
-    CloseHandle(file);
-    DeleteFileW(temporary.c_str());
-    return TFileError{target, SystemReason(code)};
-  };
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    DWORD written = 0;
-    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1 << 20));
-    if (!WriteFile(file, bytes.data() + done, chunk, &written, nullptr))
-      return fail(GetLastError());
-    done += written;
-  }
-  if (!FlushFileBuffers(file)) return fail(GetLastError());
-  CloseHandle(file);
-  if (!MoveFileExW(temporary.c_str(), target.c_str(),
-                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    const DWORD code = GetLastError();
-    DeleteFileW(temporary.c_str());
-    return TFileError{target, SystemReason(code)};
-  }
-  return std::nullopt;
-}
-
-#else
 
 std::optional<TFileError> WriteFileAtomicallyImpl(const std::filesystem::path& target,
                                                   std::string_view bytes) {
@@ -120,8 +86,6 @@ std::optional<TFileError> WriteFileAtomicallyImpl(const std::filesystem::path& t
   return std::nullopt;
 }
 
-#endif
-
 }  // namespace
 
 std::optional<TFileError> WriteFileAtomically(const std::filesystem::path& target,
@@ -147,5 +111,14 @@ std::optional<TFileError> WriteFileAtomically(const std::filesystem::path& targe
   if (result) result->Path = target;
   return result;
 }
+
+std::optional<std::string> WriteFileAtomicallyUtf8(std::string_view target,
+                                                   std::string_view bytes) {
+  if (auto error = WriteFileAtomically(std::u8string(target.begin(), target.end()), bytes))
+    return error->Message();
+  return std::nullopt;
+}
+
+#endif
 
 }  // namespace weektimer

@@ -25,4 +25,18 @@ struct TFileError {
 std::optional<TFileError> WriteFileAtomically(const std::filesystem::path& target,
                                               std::string_view bytes);
 
+// The same for a file name in UTF-8; on failure, the text of
+// TFileError::Message(). On Windows this one needs nothing of
+// std::filesystem, whose conversions of names bring all of the C++ locales
+// into a static executable: the window's program stays small with it.
+std::optional<std::string> WriteFileAtomicallyUtf8(std::string_view target,
+                                                   std::string_view bytes);
+
+#ifdef _WIN32
+// The Windows implementation of both, on the system's own UTF-16 names: the
+// reason of a failure.
+std::optional<std::string> WriteFileAtomicallyWide(const std::wstring& target,
+                                                   std::string_view bytes);
+#endif
+
 }  // namespace weektimer

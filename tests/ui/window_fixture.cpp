@@ -13,7 +13,7 @@ std::unique_ptr<TWindow> TTestToolkit::CreateMainWindow(const TWindowSettings& s
   return TQtToolkit::CreateMainWindow(settings);
 }
 
-std::optional<std::filesystem::path> TTestToolkit::ShowSaveDialog(
+std::optional<std::string> TTestToolkit::ShowSaveDialog(
     TWindow&, const TSaveDialogSettings& settings) {
   Dialogs.push_back(settings);
   return DialogAnswer;

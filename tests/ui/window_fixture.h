@@ -31,14 +31,14 @@ class TTestToolkit : public TQtToolkit {
   };
 
   // What the save dialog answers; nothing: the user cancels.
-  std::optional<std::filesystem::path> DialogAnswer;
+  std::optional<std::string> DialogAnswer;
   std::vector<TSaveDialogSettings> Dialogs;
   std::vector<TMessage> Messages;
   int WindowsCreated = 0;
   int MessageLoops = 0;
 
   std::unique_ptr<TWindow> CreateMainWindow(const TWindowSettings& settings) override;
-  std::optional<std::filesystem::path> ShowSaveDialog(TWindow& owner,
+  std::optional<std::string> ShowSaveDialog(TWindow& owner,
                                                       const TSaveDialogSettings& settings) override;
   void ShowMessageBox(TWindow* owner, std::string_view text, std::string_view title) override;
   int RunMessageLoop() override;

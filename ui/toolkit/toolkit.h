@@ -19,7 +19,6 @@
 //   object destroys its window object, and destroying a parent first is safe.
 #pragma once
 
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -171,7 +170,8 @@ class TDropDownList : public TControl {
   virtual int Selected() const = 0;
   // Raises nothing.
   virtual void SetSelected(int index) = 0;
-  // An entry chosen by the user (also the one already selected), with its index.
+  // An entry chosen by the user, with its index. Whether choosing the entry
+  // already selected counts is the backend's: Qt's does, Windows' does not.
   virtual void SetOnChosen(std::function<void(int index)> handler) = 0;
 };
 
@@ -212,11 +212,13 @@ struct TFileFilter {
 
 // A modal save-file dialog. It asks before an existing file is replaced and
 // accepts only a folder that exists; a name typed without an extension is
-// used as typed.
+// used as typed. File and folder names are UTF-8 text like every other text
+// of the layer (on Windows, std::filesystem::path would bring all of the C++
+// locales into the window's program).
 struct TSaveDialogSettings {
   std::string Title;
   std::vector<TFileFilter> Filters;
-  std::filesystem::path InitialFolder;
+  std::string InitialFolder;
   std::string InitialFileName;
 };
 
@@ -248,7 +250,7 @@ class TToolkit {
 
   // Opens the save dialog modal to `owner` and waits: the chosen path, or
   // nothing when the user cancels or closes it.
-  virtual std::optional<std::filesystem::path> ShowSaveDialog(
+  virtual std::optional<std::string> ShowSaveDialog(
       TWindow& owner, const TSaveDialogSettings& settings) = 0;
   // A modal message box with one OK button; `owner` may be null. Returns when
   // it is closed.
