@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "settings/eeprom_image.h"
+#include "tests/ui/typing_cases.h"
 #include "ui/main_window.h"
 #include "ui/qt/qt_toolkit.h"
 
@@ -53,13 +54,7 @@ class TModalGuard {
   QTimer timer_;
 };
 
-// A key sequence for a field: plain characters are typed, these stand for keys.
-constexpr char KeyBackspace = '\b';
-constexpr char KeyDelete = '\x7f';
-constexpr char KeySelectAll = '\x01';
-constexpr char KeyHome = '\x02';
-constexpr char KeyEnd = '\x03';
-constexpr char KeyLeft = '\x04';
+// Types a key sequence of tests/ui/typing_cases.h.
 void TypeKeys(QWidget* widget, std::string_view keys);
 
 QLineEdit* LineEdit(TEntryField& field);
