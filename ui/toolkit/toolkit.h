@@ -129,13 +129,15 @@ class TEntryField : public TControl {
  public:
   virtual std::string Text() const = 0;
   // Replaces the text and raises "text changed", also when the new text
-  // equals the old one. The text must fit the maximum length.
+  // equals the old one; the caret goes to the end of the new text. The text
+  // must fit the maximum length. A field is created with its caret at the end.
   virtual void SetText(std::string_view text) = 0;
   // The caret position in characters from the start of the text.
   virtual int Caret() const = 0;
   virtual void SetCaret(int position) = 0;
   // "Text changed": after every change of the text, by the user or by
-  // SetText. The handler reads the new text and caret from the field.
+  // SetText (a key refused at the maximum length changes nothing). The
+  // handler reads the new text and caret from the field.
   virtual void SetOnTextChanged(std::function<void()> handler) = 0;
 };
 

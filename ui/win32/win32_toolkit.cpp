@@ -354,7 +354,9 @@ class TWin32Label : public TWin32Control<TLabel> {
 
 class TWin32EntryField : public TWin32Control<TEntryField> {
  public:
-  TWin32EntryField(HWND window, bool readOnly) : TWin32Control(window), readOnly_(readOnly) {}
+  TWin32EntryField(HWND window, bool readOnly) : TWin32Control(window), readOnly_(readOnly) {
+    SetCaret(GetWindowTextLengthW(window));
+  }
 
   std::string Text() const override { return Utf8Text(WindowText(Handle())); }
   void SetText(std::string_view text) override {
@@ -365,6 +367,7 @@ class TWin32EntryField : public TWin32Control<TEntryField> {
     writing_ = true;
     SetWindowTextW(Handle(), wide.c_str());
     writing_ = false;
+    SetCaret(static_cast<int>(wide.size()));
     Changed();
   }
   int Caret() const override {
@@ -376,8 +379,27 @@ class TWin32EntryField : public TWin32Control<TEntryField> {
   void SetOnTextChanged(std::function<void()> handler) override { handler_ = std::move(handler); }
 
   void Command(WORD code) override {
-    if (code == EN_CHANGE && !writing_) Changed();
+    if (code == EN_CHANGE && !writing_ && !refusedKey_) Changed();
   }
+
+ protected:
+  // Wine's edit control reports a character refused at the length limit as
+  // a change of the text; it changed nothing, so it raises nothing.
+  bool OwnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override {
+    if (message != WM_CHAR || wParam < L' ') return false;
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageW(Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                 reinterpret_cast<LPARAM>(&end));
+    const auto limit = static_cast<int>(SendMessageW(Handle(), EM_GETLIMITTEXT, 0, 0));
+    if (start != end || GetWindowTextLengthW(Handle()) < limit) return false;
+    refusedKey_ = true;
+    result = DefSubclassProc(Handle(), message, wParam, lParam);
+    refusedKey_ = false;
+    return true;
+  }
+
+ public:
   HBRUSH Colours(HDC dc) override {
     // A read-only field would be drawn in the button-face colour.
     if (!readOnly_) return nullptr;
@@ -392,6 +414,7 @@ class TWin32EntryField : public TWin32Control<TEntryField> {
   }
   bool readOnly_;
   bool writing_ = false;
+  bool refusedKey_ = false;
   std::function<void()> handler_;
 };
 
