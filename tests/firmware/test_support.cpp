@@ -1,6 +1,8 @@
 #include "tests/firmware/test_support.h"
 
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 
 #include <cstdlib>
 #include <fstream>
@@ -41,6 +43,8 @@ TScratchFolder::~TScratchFolder() {
   std::filesystem::remove_all(path_, ignored);
 }
 
+#ifndef _WIN32
+
 std::string Quoted(const std::string& text) {
   std::string quoted = "'";
   for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
@@ -62,5 +66,7 @@ TCommandResult RunCommand(const std::string& command) {
 bool ProgramInstalled(const std::string& program) {
   return std::system(("command -v " + Quoted(program) + " >/dev/null 2>&1").c_str()) == 0;
 }
+
+#endif
 
 }  // namespace weektimer::test

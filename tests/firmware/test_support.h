@@ -27,6 +27,9 @@ class TScratchFolder {
   std::filesystem::path path_;
 };
 
+#ifndef _WIN32
+// Commands through the POSIX shell, for the command-line and peer tests.
+
 struct TCommandResult {
   int Status = -1;
   std::string Out;
@@ -41,5 +44,7 @@ std::string Quoted(const std::string& text);
 
 // True when `program` can be run (an absolute path, or found on PATH).
 bool ProgramInstalled(const std::string& program);
+
+#endif
 
 }  // namespace weektimer::test
