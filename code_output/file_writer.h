@@ -29,8 +29,7 @@ std::optional<TFileError> WriteFileAtomically(const std::filesystem::path& targe
 // TFileError::Message(). On Windows this one needs nothing of
 // std::filesystem, whose conversions of names bring all of the C++ locales
 // into a static executable: the window's program stays small with it.
-std::optional<std::string> WriteFileAtomicallyUtf8(std::string_view target,
-                                                   std::string_view bytes);
+std::optional<std::string> WriteFileAtomicallyUtf8(std::string_view target, std::string_view bytes);
 
 #ifdef _WIN32
 // The Windows implementation of both, on the system's own UTF-16 names: the

@@ -33,9 +33,9 @@ std::optional<std::string> RefusedTarget(const std::wstring& target) {
   const DWORD attributes = GetFileAttributesW(target.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
     return "is a folder";
-  HANDLE existing = CreateFileW(target.c_str(), 0,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE existing =
+      CreateFileW(target.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (existing == INVALID_HANDLE_VALUE) return std::nullopt;  // missing, or held: the write tells
   const DWORD type = GetFileType(existing);
   CloseHandle(existing);
@@ -90,13 +90,14 @@ std::optional<std::string> WriteFileAtomicallyUtf8(std::string_view target,
   std::wstring wide;
   if (!target.empty()) {
     const int size = static_cast<int>(target.size());
-    wide.resize(static_cast<std::size_t>(
-        MultiByteToWideChar(CP_UTF8, 0, target.data(), size, nullptr, 0)));
+    wide.resize(
+        static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, target.data(), size, nullptr, 0)));
     MultiByteToWideChar(CP_UTF8, 0, target.data(), size, wide.data(),
                         static_cast<int>(wide.size()));
   }
   // The same words as TFileError::Message().
-  if (auto reason = WriteFileAtomicallyWide(wide, bytes)) return std::string(target) + ": " + *reason;
+  if (auto reason = WriteFileAtomicallyWide(wide, bytes))
+    return std::string(target) + ": " + *reason;
   return std::nullopt;
 }
 

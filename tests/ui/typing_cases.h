@@ -1,7 +1,8 @@
-// The typing cases every backend's window must pass: what a key sequence in
+// The cases every backend's window must pass. Typing: what a key sequence in
 // each kind of field leaves there, where the caret ends, how many passes the
-// change causes and which setting the summary line then holds. Toolkit-free,
-// so the Qt and the Windows window tests run the same table.
+// change causes and which setting the summary line then holds. Status
+// pictures: which one a panel shows for its times and days. Toolkit-free, so
+// the Qt and the Windows window tests run the same tables.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -161,6 +162,38 @@ inline std::vector<TTypingCase> CorrectionFieldCases() {
       {"FourthCharacterNotTaken", fcCorrection, SelectAll + "100", "0", "100", 3, 0, 100},
       {"ClearedRefillsZeroAndCounts", fcCorrection, SelectAll + "42", Back + Back, "0", 1, 2, 0},
   };
+}
+
+struct TStatusCase {
+  std::string Name;
+  std::string On;  // "HHMM"
+  std::string Off;
+  int Weekday;  // -1: none ticked
+  TIntervalStatus Status;
+};
+
+inline void PrintTo(const TStatusCase& row, std::ostream* out) { *out << row.Name; }
+
+inline std::vector<TStatusCase> StatusCases() {
+  return {
+      {"EqualTimesMonday", "0000", "0000", 0, stOnEqualsOff},
+      {"MorningTuesday", "0730", "0815", 1, stOnBeforeOff},
+      {"OvernightFriday", "2200", "0600", 4, stOnAfterOff},
+      {"NoDayTicked", "0730", "0815", -1, stNoDays},
+  };
+}
+
+// Enters a status case into `panel`: `type(field, keys)` types into one of
+// its time fields, `click(weekday)` clicks one of its day boxes.
+inline void EnterStatusCase(const TStatusCase& row,
+                            const std::function<void(TIntervalField, const std::string&)>& type,
+                            const std::function<void(int weekday)>& click) {
+  const std::string selectAll(1, KeySelectAll);
+  type(ifOnHour, selectAll + row.On.substr(0, 2));
+  type(ifOnMinute, selectAll + row.On.substr(2));
+  type(ifOffHour, selectAll + row.Off.substr(0, 2));
+  type(ifOffMinute, selectAll + row.Off.substr(2));
+  if (row.Weekday >= 0) click(row.Weekday);
 }
 
 // Runs one case on a started window: `type` sends keys to the case's field

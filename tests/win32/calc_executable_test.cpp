@@ -20,8 +20,8 @@ class TCalculatorRun {
     std::wstring command = L"\"" + WeektimerExecutable().native() + L"\" " + arguments;
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
-    started_ = CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                              nullptr, &startup, &process_) != 0;
+    started_ = CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                              &startup, &process_) != 0;
   }
   ~TCalculatorRun() {
     if (!started_) return;
@@ -148,12 +148,12 @@ TEST_P(CalculatorStartTest, ShowsTheWindowFillsItAndEndsWhenClosed) {
   EXPECT_EQ(run.WaitForExit(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Arguments, CalculatorStartTest,
-    ::testing::Values(TArgumentsCase{"None", L""}, TArgumentsCase{"Capitals", L"/IH"},
-                      TArgumentsCase{"WithoutSlash", L"ih"},
-                      TArgumentsCase{"SecondArgument", L"x /ih"}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Arguments, CalculatorStartTest,
+                         ::testing::Values(TArgumentsCase{"None", L""},
+                                           TArgumentsCase{"Capitals", L"/IH"},
+                                           TArgumentsCase{"WithoutSlash", L"ih"},
+                                           TArgumentsCase{"SecondArgument", L"x /ih"}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
 }  // namespace weektimer

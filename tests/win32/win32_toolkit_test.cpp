@@ -80,8 +80,10 @@ TEST_F(Win32ToolkitTest, OneShotTimerFiresOnceFromTheMessageLoop) {
   EXPECT_TRUE(timer->Pending());
   Sleep(50);
   EXPECT_EQ(fired, 0);  // not before the loop runs
-  EXPECT_TRUE(PumpUntil(toolkit_, [&] { return fired > 0; }, 1000));
-  PumpUntil(toolkit_, [] { return false; }, 100);
+  EXPECT_TRUE(PumpUntil(
+      toolkit_, [&] { return fired > 0; }, 1000));
+  PumpUntil(
+      toolkit_, [] { return false; }, 100);
   EXPECT_EQ(fired, 1);
   EXPECT_FALSE(timer->Pending());
 }
@@ -89,7 +91,8 @@ TEST_F(Win32ToolkitTest, OneShotTimerFiresOnceFromTheMessageLoop) {
 TEST_F(Win32ToolkitTest, DestroyedTimerNeverFires) {
   int fired = 0;
   toolkit_.CreateOneShotTimer(10, [&] { ++fired; }).reset();
-  PumpUntil(toolkit_, [] { return false; }, 100);
+  PumpUntil(
+      toolkit_, [] { return false; }, 100);
   EXPECT_EQ(fired, 0);
 }
 
@@ -117,8 +120,8 @@ TEST(Win32ResourcesTest, AllStatusBitmapsAndTheIconAreThere) {
     EXPECT_EQ(info.bmBitsPixel, 32) << number;
     DeleteObject(bitmap);
   }
-  HICON icon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), L"ICON0", IMAGE_ICON, 48,
-                                             48, 0));
+  HICON icon =
+      static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), L"ICON0", IMAGE_ICON, 48, 48, 0));
   ASSERT_NE(icon, nullptr);
   ICONINFO info{};
   ASSERT_TRUE(GetIconInfo(icon, &info));

@@ -4,16 +4,6 @@
 
 namespace weektimer::testing {
 
-std::optional<std::string> TTestToolkit::ShowSaveDialog(TWindow&,
-                                                        const TSaveDialogSettings& settings) {
-  Dialogs.push_back(settings);
-  return DialogAnswer;
-}
-
-void TTestToolkit::ShowMessageBox(TWindow* owner, std::string_view text, std::string_view title) {
-  Messages.push_back({std::string(text), std::string(title), owner != nullptr});
-}
-
 bool PumpUntil(TWin32Toolkit& toolkit, const std::function<bool()>& done, int milliseconds) {
   const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(milliseconds);
   while (!done()) {
@@ -97,7 +87,8 @@ void Click(HWND button) { SendMessageW(button, BM_CLICK, 0, 0); }
 TWindowTest::TWindowTest() : window_(std::make_unique<TMainWindow>(toolkit_)) { window_->Show(); }
 
 void TWindowTest::StartUp() {
-  ASSERT_TRUE(PumpUntil(toolkit_, [this] { return window_->PassCounts().FromIntervals >= 8; }, 5000));
+  ASSERT_TRUE(PumpUntil(
+      toolkit_, [this] { return window_->PassCounts().FromIntervals >= 8; }, 5000));
 }
 
 }  // namespace weektimer::testing

@@ -16,29 +16,14 @@
 #include <utility>
 #include <vector>
 
+#include "tests/ui/recording_toolkit.h"
 #include "tests/ui/typing_cases.h"
 #include "ui/main_window.h"
 #include "ui/win32/win32_toolkit.h"
 
 namespace weektimer::testing {
 
-class TTestToolkit : public TWin32Toolkit {
- public:
-  struct TMessage {
-    std::string Text;
-    std::string Title;
-    bool Owned = false;
-  };
-
-  // What the save dialog answers; nothing: the user cancels.
-  std::optional<std::string> DialogAnswer;
-  std::vector<TSaveDialogSettings> Dialogs;
-  std::vector<TMessage> Messages;
-
-  std::optional<std::string> ShowSaveDialog(TWindow& owner,
-                                            const TSaveDialogSettings& settings) override;
-  void ShowMessageBox(TWindow* owner, std::string_view text, std::string_view title) override;
-};
+using TTestToolkit = TRecordingToolkit<TWin32Toolkit>;
 
 // Runs the message loop until `done` holds or `milliseconds` have passed;
 // whether it holds.

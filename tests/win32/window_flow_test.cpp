@@ -26,7 +26,8 @@ TEST_F(UpdateFlowTest, StartUpShowsZeroThenDefaultsFromTheTimers) {
   EXPECT_EQ(window_->PassCounts().CodeLineChanges, 0);
 
   StartUp();
-  PumpUntil(toolkit_, [] { return false; }, 150);  // any timer that could still fire has done so
+  PumpUntil(
+      toolkit_, [] { return false; }, 150);  // any timer that could still fire has done so
 
   const TPassCounts& counts = window_->PassCounts();
   EXPECT_EQ(counts.FromIntervals, 8);
@@ -85,8 +86,8 @@ TEST_F(UpdateFlowTest, WeekdaySelectionNotificationRunsOnePass) {
   // What the list sends its parent when the user picks an entry with the mouse.
   HWND list = Win32Handle(window_->StartTimePanel().WeekdayList());
   SendMessageW(list, CB_SETCURSEL, 4, 0);
-  SendMessageW(GetParent(list), WM_COMMAND,
-               MAKEWPARAM(GetDlgCtrlID(list), CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+  SendMessageW(GetParent(list), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), CBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(list));
   EXPECT_EQ(window_->PassCounts().FromStartTime - before.FromStartTime, 1);
   EXPECT_EQ(window_->CodeLine().Text().substr(137, 2), "04");
 }
@@ -124,30 +125,18 @@ TEST_F(UpdateFlowTest, ClickAndClickAgainRunTwoPassesAndRestoreEverything) {
   EXPECT_EQ(window_->Code().Lines(), code);
 }
 
-struct TStatusCase {
-  std::string Name;
-  std::string On;  // "HHMM"
-  std::string Off;
-  int Weekday;  // -1: none ticked
-  TIntervalStatus Status;
-};
-
-void PrintTo(const TStatusCase& row, std::ostream* out) { *out << row.Name; }
-
 class StatusPictureTest : public TWindowTest, public ::testing::WithParamInterface<TStatusCase> {};
 
 TEST_P(StatusPictureTest, ExactlyThePictureOfTheStatusIsVisible) {
   const TStatusCase& row = GetParam();
   StartUp();
   TIntervalPanel& panel = window_->IntervalPanel(5);
-  const auto type = [&](TIntervalField field, const std::string& digits) {
-    TypeKeys(Field(panel.TimeField(field)), std::string(1, KeySelectAll) + digits);
-  };
-  type(ifOnHour, row.On.substr(0, 2));
-  type(ifOnMinute, row.On.substr(2));
-  type(ifOffHour, row.Off.substr(0, 2));
-  type(ifOffMinute, row.Off.substr(2));
-  if (row.Weekday >= 0) Click(Win32Handle(panel.DayBox(row.Weekday)));
+  EnterStatusCase(
+      row,
+      [&](TIntervalField field, const std::string& keys) {
+        TypeKeys(Field(panel.TimeField(field)), keys);
+      },
+      [&](int weekday) { Click(Win32Handle(panel.DayBox(weekday))); });
 
   EXPECT_EQ(panel.ShownStatus(), row.Status);
   for (auto status : {stNoDays, stOnEqualsOff, stOnBeforeOff, stOnAfterOff})
@@ -155,13 +144,8 @@ TEST_P(StatusPictureTest, ExactlyThePictureOfTheStatusIsVisible) {
         << status;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Statuses, StatusPictureTest,
-    ::testing::Values(TStatusCase{"EqualTimesMonday", "0000", "0000", 0, stOnEqualsOff},
-                      TStatusCase{"MorningTuesday", "0730", "0815", 1, stOnBeforeOff},
-                      TStatusCase{"OvernightFriday", "2200", "0600", 4, stOnAfterOff},
-                      TStatusCase{"NoDayTicked", "0730", "0815", -1, stNoDays}),
-    [](const auto& info) { return info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Statuses, StatusPictureTest, ::testing::ValuesIn(StatusCases()),
+                         [](const auto& info) { return info.param.Name; });
 
 // The rectangle of a control in its parent's client area.
 RECT PlaceInParent(HWND control) {

@@ -20,8 +20,8 @@ class SaveTest : public TWindowTest {
   SaveTest() {
     wchar_t temporary[MAX_PATH]{};
     GetTempPathW(MAX_PATH, temporary);
-    folder_ = std::wstring(temporary) + L"weektimer-save-" + std::to_wstring(GetCurrentProcessId()) +
-              L"-Код";
+    folder_ = std::wstring(temporary) + L"weektimer-save-" +
+              std::to_wstring(GetCurrentProcessId()) + L"-Код";
     CreateDirectoryW(folder_.c_str(), nullptr);
   }
   ~SaveTest() override {
@@ -36,7 +36,8 @@ class SaveTest : public TWindowTest {
 
 TEST_F(SaveTest, WritesTheCodeOfTheMomentAndOffersDefaultsAgain) {
   StartUp();
-  TypeKeys(Field(window_->IntervalPanel(1).TimeField(ifOnHour)), std::string(1, KeySelectAll) + "7");
+  TypeKeys(Field(window_->IntervalPanel(1).TimeField(ifOnHour)),
+           std::string(1, KeySelectAll) + "7");
   toolkit_.DialogAnswer = Utf8Text(folder_ + L"\\first.txt");
   ClickSave();
   toolkit_.DialogAnswer = Utf8Text(folder_ + L"\\second");  // typed without an extension

@@ -252,8 +252,8 @@ class TToolkit {
 
   // Opens the save dialog modal to `owner` and waits: the chosen path, or
   // nothing when the user cancels or closes it.
-  virtual std::optional<std::string> ShowSaveDialog(
-      TWindow& owner, const TSaveDialogSettings& settings) = 0;
+  virtual std::optional<std::string> ShowSaveDialog(TWindow& owner,
+                                                    const TSaveDialogSettings& settings) = 0;
   // A modal message box with one OK button; `owner` may be null. Returns when
   // it is closed.
   virtual void ShowMessageBox(TWindow* owner, std::string_view text, std::string_view title) = 0;

@@ -22,7 +22,8 @@ std::wstring WideText(std::string_view utf8) {
 std::string Utf8Text(std::wstring_view wide) {
   if (wide.empty()) return {};
   const int size = static_cast<int>(wide.size());
-  const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+  const int length =
+      WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
   std::string utf8(static_cast<std::size_t>(length), '\0');
   WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, utf8.data(), length, nullptr, nullptr);
   return utf8;
@@ -421,9 +422,7 @@ class TWin32EntryField : public TWin32Control<TEntryField> {
 class TWin32CheckBox : public TWin32Control<TCheckBox> {
  public:
   using TWin32Control::TWin32Control;
-  bool Checked() const override {
-    return SendMessageW(Handle(), BM_GETCHECK, 0, 0) == BST_CHECKED;
-  }
+  bool Checked() const override { return SendMessageW(Handle(), BM_GETCHECK, 0, 0) == BST_CHECKED; }
   void SetChecked(bool checked) override {
     SendMessageW(Handle(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
   }
@@ -593,8 +592,8 @@ TWin32Toolkit::TWin32Toolkit() : state_(std::make_unique<TState>()) {
   RegisterWindowClass(WindowClass, &WindowProc, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
   RegisterWindowClass(PictureClass, &PictureProc, nullptr);
   RegisterWindowClass(TimerClass, &TimerProc, nullptr);
-  state_->TimerWindow =
-      CreateWindowExW(0, TimerClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, Instance(), nullptr);
+  state_->TimerWindow = CreateWindowExW(0, TimerClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                        Instance(), nullptr);
   SetWindowLongPtrW(state_->TimerWindow, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(state_.get()));
 }
 
@@ -640,9 +639,10 @@ std::unique_ptr<TGroupBox> TWin32Toolkit::CreateGroupBox(TContainer& parent,
 std::unique_ptr<TLabel> TWin32Toolkit::CreateLabel(TContainer& parent,
                                                    const TLabelSettings& settings) {
   HFONT font = state_->Font(settings.Font);
-  HWND label = MakeChild(*state_, parent, L"STATIC", WideText(settings.Caption),
-                         SS_NOPREFIX | TextAlignment(settings.Alignment, SS_LEFT, SS_CENTER, SS_RIGHT),
-                         0, settings.Rect, font);
+  HWND label =
+      MakeChild(*state_, parent, L"STATIC", WideText(settings.Caption),
+                SS_NOPREFIX | TextAlignment(settings.Alignment, SS_LEFT, SS_CENTER, SS_RIGHT), 0,
+                settings.Rect, font);
   return std::make_unique<TWin32Label>(label, font, settings.AutoSize);
 }
 
@@ -651,8 +651,8 @@ std::unique_ptr<TEntryField> TWin32Toolkit::CreateEntryField(TContainer& parent,
   const DWORD style = WS_TABSTOP | ES_AUTOHSCROLL |
                       TextAlignment(settings.Alignment, ES_LEFT, ES_CENTER, ES_RIGHT) |
                       (settings.ReadOnly ? ES_READONLY : 0);
-  HWND field = MakeChild(*state_, parent, L"EDIT", WideText(settings.Text), style,
-                         WS_EX_CLIENTEDGE, settings.Rect, state_->Font(settings.Font));
+  HWND field = MakeChild(*state_, parent, L"EDIT", WideText(settings.Text), style, WS_EX_CLIENTEDGE,
+                         settings.Rect, state_->Font(settings.Font));
   if (settings.MaxLength > 0) SendMessageW(field, EM_SETLIMITTEXT, settings.MaxLength, 0);
   return std::make_unique<TWin32EntryField>(field, settings.ReadOnly);
 }
@@ -668,9 +668,9 @@ std::unique_ptr<TCheckBox> TWin32Toolkit::CreateCheckBox(TContainer& parent,
 
 std::unique_ptr<TDropDownList> TWin32Toolkit::CreateDropDownList(
     TContainer& parent, const TDropDownListSettings& settings) {
-  HWND list = MakeChild(*state_, parent, L"COMBOBOX", L"",
-                        CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 0, settings.Rect,
-                        state_->Font(settings.Font));
+  HWND list =
+      MakeChild(*state_, parent, L"COMBOBOX", L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 0,
+                settings.Rect, state_->Font(settings.Font));
   for (const auto& item : settings.Items)
     SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(WideText(item).c_str()));
   // The height a combo box is created with is that of its open list: room
@@ -695,8 +695,9 @@ std::unique_ptr<TPicture> TWin32Toolkit::CreatePicture(TContainer& parent,
 
 std::unique_ptr<TPushButton> TWin32Toolkit::CreatePushButton(TContainer& parent,
                                                              const TPushButtonSettings& settings) {
-  HWND button = MakeChild(*state_, parent, L"BUTTON", WideText(settings.Caption),
-                          BS_PUSHBUTTON | WS_TABSTOP, 0, settings.Rect, state_->Font(settings.Font));
+  HWND button =
+      MakeChild(*state_, parent, L"BUTTON", WideText(settings.Caption), BS_PUSHBUTTON | WS_TABSTOP,
+                0, settings.Rect, state_->Font(settings.Font));
   return std::make_unique<TWin32PushButton>(button);
 }
 
@@ -705,8 +706,8 @@ std::unique_ptr<TOneShotTimer> TWin32Toolkit::CreateOneShotTimer(int millisecond
   return std::make_unique<TWin32Timer>(*state_, milliseconds, std::move(onFired));
 }
 
-std::optional<std::string> TWin32Toolkit::ShowSaveDialog(
-    TWindow& owner, const TSaveDialogSettings& settings) {
+std::optional<std::string> TWin32Toolkit::ShowSaveDialog(TWindow& owner,
+                                                         const TSaveDialogSettings& settings) {
   std::wstring filter;
   for (const auto& entry : settings.Filters) {
     // "Every file" is "*.*" on Windows.

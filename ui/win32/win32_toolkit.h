@@ -48,7 +48,7 @@ class TWin32Toolkit : public TToolkit {
                                                     std::function<void()> onFired) override;
 
   std::optional<std::string> ShowSaveDialog(TWindow& owner,
-                                                      const TSaveDialogSettings& settings) override;
+                                            const TSaveDialogSettings& settings) override;
   void ShowMessageBox(TWindow* owner, std::string_view text, std::string_view title) override;
 
   TSize PrimaryScreenSize() override;
