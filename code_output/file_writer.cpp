@@ -5,13 +5,13 @@
 #include <random>
 #include <system_error>
 
-#ifdef _WIN32
-#include <windows.h>
-#else
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
+
+// The Windows implementation is in file_writer_windows.cpp.
 
 namespace weektimer {
 
@@ -22,17 +22,27 @@ std::string TFileError::Message() const {
   return std::string(name.begin(), name.end()) + ": " + Reason;
 }
 
-namespace {
+std::optional<TFileError> WriteFileAtomically(const std::filesystem::path& target,
+                                              std::string_view bytes) {
+  return WriteFileAtomically(target, [bytes](const TPieceWriter& write) { write(bytes); });
+}
 
-using TProduce = std::function<void(const TPieceWriter&)>;
+#ifdef _WIN32
+
+std::optional<TFileError> WriteFileAtomically(const std::filesystem::path& target,
+                                              const TPieceProducer& produce) {
+  if (auto reason = WriteFileAtomicallyWide(target.native(), produce))
+    return TFileError{target, *reason};
+  return std::nullopt;
+}
+
+#else
+
+namespace {
 
 // A write that failed, with the system's error code; it ends the producer.
 struct TWriteFailed {
-#ifdef _WIN32
-  DWORD Code;
-#else
   int Code;
-#endif
 };
 
 std::filesystem::path TemporaryNameBeside(const std::filesystem::path& target, unsigned attempt) {
@@ -44,64 +54,8 @@ std::filesystem::path TemporaryNameBeside(const std::filesystem::path& target, u
   return target.parent_path() / name;
 }
 
-#ifdef _WIN32
-
-std::string SystemReason(DWORD code) {
-  return std::system_category().message(static_cast<int>(code));
-}
-
 std::optional<TFileError> WriteFileAtomicallyImpl(const std::filesystem::path& target,
-                                                  const TProduce& produce) {
-  HANDLE file = INVALID_HANDLE_VALUE;
-  std::filesystem::path temporary;
-  for (unsigned attempt = 0; attempt < 100 && file == INVALID_HANDLE_VALUE; ++attempt) {
-    temporary = TemporaryNameBeside(target, attempt);
-    file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                       FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS)
-      return TFileError{target, SystemReason(GetLastError())};
-  }
-  if (file == INVALID_HANDLE_VALUE) return TFileError{target, "no temporary file could be made"};
-
-  auto fail = [&](DWORD code) {
-    CloseHandle(file);
-    DeleteFileW(temporary.c_str());
-    return TFileError{target, SystemReason(code)};
-  };
-  auto write = [&](std::string_view bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-      DWORD written = 0;
-      const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1 << 20));
-      if (!WriteFile(file, bytes.data() + done, chunk, &written, nullptr))
-        throw TWriteFailed{GetLastError()};
-      done += written;
-    }
-  };
-  try {
-    produce(write);
-  } catch (const TWriteFailed& failed) {
-    return fail(failed.Code);
-  } catch (...) {
-    CloseHandle(file);
-    DeleteFileW(temporary.c_str());
-    throw;
-  }
-  if (!FlushFileBuffers(file)) return fail(GetLastError());
-  CloseHandle(file);
-  if (!MoveFileExW(temporary.c_str(), target.c_str(),
-                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    const DWORD code = GetLastError();
-    DeleteFileW(temporary.c_str());
-    return TFileError{target, SystemReason(code)};
-  }
-  return std::nullopt;
-}
-
-#else
-
-std::optional<TFileError> WriteFileAtomicallyImpl(const std::filesystem::path& target,
-                                                  const TProduce& produce) {
+                                                  const TPieceProducer& produce) {
   int fd = -1;
   std::filesystem::path temporary;
   for (unsigned attempt = 0; attempt < 100 && fd < 0; ++attempt) {
@@ -153,17 +107,11 @@ std::optional<TFileError> WriteFileAtomicallyImpl(const std::filesystem::path& t
   return std::nullopt;
 }
 
-#endif
-
 }  // namespace
 
-std::optional<TFileError> WriteFileAtomically(const std::filesystem::path& target,
-                                              std::string_view bytes) {
-  return WriteFileAtomically(target, [bytes](const TPieceWriter& write) { write(bytes); });
-}
 
 std::optional<TFileError> WriteFileAtomically(const std::filesystem::path& target,
-                                              const TProduce& produce) {
+                                              const TPieceProducer& produce) {
   if (target.empty()) return TFileError{target, "no file name given"};
   std::error_code error;
   // Renaming over anything but a regular file would replace the folder,
@@ -185,5 +133,14 @@ std::optional<TFileError> WriteFileAtomically(const std::filesystem::path& targe
   if (result) result->Path = target;
   return result;
 }
+
+std::optional<std::string> WriteFileAtomicallyUtf8(std::string_view target,
+                                                   std::string_view bytes) {
+  if (auto error = WriteFileAtomically(std::u8string(target.begin(), target.end()), bytes))
+    return error->Message();
+  return std::nullopt;
+}
+
+#endif
 
 }  // namespace weektimer

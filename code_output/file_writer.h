@@ -32,7 +32,21 @@ using TPieceWriter = std::function<void(std::string_view)>;
 // The same for content made piece by piece, so that it need not be held
 // whole: `produce` hands every piece to the writer it is given. When it
 // throws, the target keeps its old content and the exception goes on.
+using TPieceProducer = std::function<void(const TPieceWriter&)>;
 std::optional<TFileError> WriteFileAtomically(const std::filesystem::path& target,
-                                              const std::function<void(const TPieceWriter&)>& produce);
+                                              const TPieceProducer& produce);
+
+// The same for a file name in UTF-8; on failure, the text of
+// TFileError::Message(). On Windows this one needs nothing of
+// std::filesystem, whose conversions of names bring all of the C++ locales
+// into a static executable: the window's program stays small with it.
+std::optional<std::string> WriteFileAtomicallyUtf8(std::string_view target, std::string_view bytes);
+
+#ifdef _WIN32
+// The Windows implementation of both, on the system's own UTF-16 names: the
+// reason of a failure.
+std::optional<std::string> WriteFileAtomicallyWide(const std::wstring& target,
+                                                   const TPieceProducer& produce);
+#endif
 
 }  // namespace weektimer

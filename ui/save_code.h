@@ -1,7 +1,8 @@
 // Saving the EEPROM code to a file the user chooses.
 #pragma once
 
-#include <filesystem>
+#include <string>
+#include <string_view>
 
 #include "code_output/code_text.h"
 #include "ui/toolkit/toolkit.h"
@@ -11,11 +12,14 @@ namespace weektimer {
 constexpr std::string_view SaveDialogTitle = "Сохранение конфигурации";
 constexpr std::string_view SaveFailedTitle = "Ошибка сохранения";
 
-// What the window keeps between saves.
+// What the window keeps between saves; names in UTF-8.
 struct TSaveState {
-  std::filesystem::path ChosenFileName;  // the last confirmed path; empty before the first
-  std::filesystem::path Folder = ".";    // offered by the next dialog
+  std::string ChosenFileName;  // the last confirmed path; empty before the first
+  std::string Folder = ".";    // offered by the next dialog
 };
+
+// The folder part of a path the dialog returned; empty for a bare name.
+std::string FolderOf(std::string_view path);
 
 // The save dialog as it opens now: the remembered folder and, every time,
 // the default name.

@@ -53,9 +53,9 @@ class SaveTest : public TWindowTest {
 TEST_F(SaveTest, WritesTheCodeOfTheMomentAndOffersDefaultsAgain) {
   StartUp();
   TypeKeys(LineEdit(window_->IntervalPanel(1).TimeField(ifOnHour)), "7");
-  toolkit_.DialogAnswer = folder_ / "first.txt";
+  toolkit_.DialogAnswer = (folder_ / "first.txt").string();
   ClickSave();
-  toolkit_.DialogAnswer = folder_ / "second";  // typed without an extension
+  toolkit_.DialogAnswer = (folder_ / "second").string();  // typed without an extension
   ClickSave();
 
   ASSERT_EQ(toolkit_.Dialogs.size(), 2u);
@@ -64,9 +64,9 @@ TEST_F(SaveTest, WritesTheCodeOfTheMomentAndOffersDefaultsAgain) {
   ASSERT_EQ(first.Filters.size(), 1u);
   EXPECT_EQ(first.Filters[0].Name, "All");
   EXPECT_EQ(first.Filters[0].Pattern, "*");
-  EXPECT_EQ(first.InitialFolder, fs::path("."));
+  EXPECT_EQ(first.InitialFolder, ".");
   EXPECT_EQ(first.InitialFileName, "Config_EEPROM_week_8.txt");
-  EXPECT_EQ(toolkit_.Dialogs[1].InitialFolder, folder_);
+  EXPECT_EQ(toolkit_.Dialogs[1].InitialFolder, folder_.string());
   EXPECT_EQ(toolkit_.Dialogs[1].InitialFileName, "Config_EEPROM_week_8.txt");
 
   const std::string code = CodeText(window_->Code());
@@ -84,7 +84,7 @@ TEST_F(SaveTest, PathLongerThanTheOldLimitIsSaved) {
   while (target.string().size() < 300) target /= std::string(40, 'd');
   fs::create_directories(target);
   target /= "Config_EEPROM_week_8.txt";
-  toolkit_.DialogAnswer = target;
+  toolkit_.DialogAnswer = target.string();
   ClickSave();
   EXPECT_TRUE(toolkit_.Messages.empty());
   EXPECT_EQ(ReadFile(target), CodeText(window_->Code()));
@@ -94,7 +94,7 @@ TEST_F(SaveTest, ReplacesLongerFileWithoutTail) {
   StartUp();
   const fs::path target = folder_ / "Config_EEPROM_week_8.txt";
   WriteFile(target, std::string(1000, 'x'));
-  toolkit_.DialogAnswer = target;
+  toolkit_.DialogAnswer = target.string();
   ClickSave();
   EXPECT_EQ(ReadFile(target), CodeText(window_->Code()));
 }
@@ -108,12 +108,12 @@ TEST_F(SaveTest, CancelledDialogChangesNothing) {
   EXPECT_EQ(toolkit_.Dialogs.size(), 1u);
   EXPECT_EQ(ReadFile(target), "old content");
   EXPECT_TRUE(toolkit_.Messages.empty());
-  EXPECT_EQ(window_->SaveState().Folder, fs::path("."));
+  EXPECT_EQ(window_->SaveState().Folder, ".");
 }
 
 TEST_F(SaveTest, ClickBeforeFirstRebuildOpensNothingAndWritesNothing) {
   ASSERT_TRUE(window_->Code().Empty());
-  toolkit_.DialogAnswer = folder_ / "early.txt";
+  toolkit_.DialogAnswer = (folder_ / "early.txt").string();
   ClickSave();
   EXPECT_TRUE(toolkit_.Dialogs.empty());
   EXPECT_TRUE(FolderNames().empty());
@@ -124,7 +124,7 @@ TEST_F(SaveTest, UnwritablePathIsReportedAndDestroysNothing) {
   // A path below a regular file cannot be written, even by root.
   const fs::path blocker = folder_ / "file.txt";
   WriteFile(blocker, "keep me");
-  toolkit_.DialogAnswer = blocker / "x";
+  toolkit_.DialogAnswer = (blocker / "x").string();
   ClickSave();
 
   ASSERT_EQ(toolkit_.Messages.size(), 1u);
@@ -144,7 +144,7 @@ TEST_F(SaveTest, FullDiskIsReportedAndOldFileKept) {
   const fs::path target = folder_ / "Config_EEPROM_week_8.txt";
   const std::string old = "an older code that must survive";
   WriteFile(target, old);
-  toolkit_.DialogAnswer = target;
+  toolkit_.DialogAnswer = target.string();
 
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);

@@ -166,43 +166,26 @@ TEST_F(UpdateFlowTest, StartedCorrectionCountsAsZeroInLaterPasses) {
   EXPECT_EQ(SummaryLine(), SummaryOf(expected));
 }
 
-struct TStatusCase {
-  std::string Name;
-  std::string On;  // "HHMM"
-  std::string Off;
-  int Weekday;  // -1: none ticked
-  TIntervalStatus Status;
-};
-
-void PrintTo(const TStatusCase& row, std::ostream* out) { *out << row.Name; }
-
 class StatusPictureTest : public TWindowTest, public ::testing::WithParamInterface<TStatusCase> {};
 
 TEST_P(StatusPictureTest, ExactlyThePictureOfTheStatusIsVisible) {
   const TStatusCase& row = GetParam();
   StartUp();
   TIntervalPanel& panel = window_->IntervalPanel(5);
-  const auto type = [&](TIntervalField field, std::string digits) {
-    TypeKeys(LineEdit(panel.TimeField(field)), std::string(1, KeySelectAll) + digits);
-  };
-  type(ifOnHour, row.On.substr(0, 2));
-  type(ifOnMinute, row.On.substr(2));
-  type(ifOffHour, row.Off.substr(0, 2));
-  type(ifOffMinute, row.Off.substr(2));
-  if (row.Weekday >= 0) QTest::mouseClick(CheckBox(panel.DayBox(row.Weekday)), Qt::LeftButton);
+  EnterStatusCase(
+      row,
+      [&](TIntervalField field, const std::string& keys) {
+        TypeKeys(LineEdit(panel.TimeField(field)), keys);
+      },
+      [&](int weekday) { QTest::mouseClick(CheckBox(panel.DayBox(weekday)), Qt::LeftButton); });
 
   EXPECT_EQ(panel.ShownStatus(), row.Status);
   for (auto status : {stNoDays, stOnEqualsOff, stOnBeforeOff, stOnAfterOff})
     EXPECT_EQ(panel.StatusPicture(status).Visible(), status == row.Status) << status;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Statuses, StatusPictureTest,
-    ::testing::Values(TStatusCase{"EqualTimesMonday", "0000", "0000", 0, stOnEqualsOff},
-                      TStatusCase{"MorningTuesday", "0730", "0815", 1, stOnBeforeOff},
-                      TStatusCase{"OvernightFriday", "2200", "0600", 4, stOnAfterOff},
-                      TStatusCase{"NoDayTicked", "0730", "0815", -1, stNoDays}),
-    [](const auto& info) { return info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Statuses, StatusPictureTest, ::testing::ValuesIn(StatusCases()),
+                         [](const auto& info) { return info.param.Name; });
 
 TEST_F(UpdateFlowTest, WindowHasItsFixedLayout) {
   QWidget* window = QtWidget(window_->Window());

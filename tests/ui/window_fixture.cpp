@@ -13,16 +13,6 @@ std::unique_ptr<TWindow> TTestToolkit::CreateMainWindow(const TWindowSettings& s
   return TQtToolkit::CreateMainWindow(settings);
 }
 
-std::optional<std::filesystem::path> TTestToolkit::ShowSaveDialog(
-    TWindow&, const TSaveDialogSettings& settings) {
-  Dialogs.push_back(settings);
-  return DialogAnswer;
-}
-
-void TTestToolkit::ShowMessageBox(TWindow* owner, std::string_view text, std::string_view title) {
-  Messages.push_back({std::string(text), std::string(title), owner != nullptr});
-}
-
 int TTestToolkit::RunMessageLoop() {
   ++MessageLoops;
   return 0;

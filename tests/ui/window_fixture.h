@@ -17,30 +17,19 @@
 #include <vector>
 
 #include "settings/eeprom_image.h"
+#include "tests/ui/recording_toolkit.h"
+#include "tests/ui/typing_cases.h"
 #include "ui/main_window.h"
 #include "ui/qt/qt_toolkit.h"
 
 namespace weektimer::testing {
 
-class TTestToolkit : public TQtToolkit {
+class TTestToolkit : public TRecordingToolkit<TQtToolkit> {
  public:
-  struct TMessage {
-    std::string Text;
-    std::string Title;
-    bool Owned = false;
-  };
-
-  // What the save dialog answers; nothing: the user cancels.
-  std::optional<std::filesystem::path> DialogAnswer;
-  std::vector<TSaveDialogSettings> Dialogs;
-  std::vector<TMessage> Messages;
   int WindowsCreated = 0;
   int MessageLoops = 0;
 
   std::unique_ptr<TWindow> CreateMainWindow(const TWindowSettings& settings) override;
-  std::optional<std::filesystem::path> ShowSaveDialog(TWindow& owner,
-                                                      const TSaveDialogSettings& settings) override;
-  void ShowMessageBox(TWindow* owner, std::string_view text, std::string_view title) override;
   int RunMessageLoop() override;
 };
 
@@ -53,13 +42,7 @@ class TModalGuard {
   QTimer timer_;
 };
 
-// A key sequence for a field: plain characters are typed, these stand for keys.
-constexpr char KeyBackspace = '\b';
-constexpr char KeyDelete = '\x7f';
-constexpr char KeySelectAll = '\x01';
-constexpr char KeyHome = '\x02';
-constexpr char KeyEnd = '\x03';
-constexpr char KeyLeft = '\x04';
+// Types a key sequence of tests/ui/typing_cases.h.
 void TypeKeys(QWidget* widget, std::string_view keys);
 
 QLineEdit* LineEdit(TEntryField& field);

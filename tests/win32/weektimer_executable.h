@@ -1,4 +1,5 @@
-// Where the Windows tests find weektimer.exe: beside their own program, at
+// Where a Windows test finds the executable it runs (weektimer.exe or
+// weektimer-calc.exe): beside its own program, at
 // the place the build puts it.
 #pragma once
 

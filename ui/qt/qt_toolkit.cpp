@@ -27,12 +27,6 @@ QString ToQString(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-std::filesystem::path ToPath(const QString& text) { return {text.toStdU16String()}; }
-
-QString FromPath(const std::filesystem::path& path) {
-  return QString::fromStdU16String(path.u16string());
-}
-
 QFont ToQFont(const TFont& font) {
   // Where "MS Sans Serif" is missing, the Arial-metric sans font comes
   // closest to its widths ("Понедельник" must fit the weekday list); any
@@ -353,10 +347,10 @@ std::unique_ptr<TOneShotTimer> TQtToolkit::CreateOneShotTimer(int milliseconds,
   return std::make_unique<TQtOneShotTimer>(milliseconds, std::move(onFired));
 }
 
-std::optional<std::filesystem::path> TQtToolkit::ShowSaveDialog(
-    TWindow& owner, const TSaveDialogSettings& settings) {
+std::optional<std::string> TQtToolkit::ShowSaveDialog(TWindow& owner,
+                                                      const TSaveDialogSettings& settings) {
   TQtSaveDialog dialog(QtWidget(owner), ToQString(settings.Title),
-                       FromPath(settings.InitialFolder));
+                       ToQString(settings.InitialFolder));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   QStringList filters;
@@ -365,7 +359,7 @@ std::optional<std::filesystem::path> TQtToolkit::ShowSaveDialog(
   dialog.setNameFilters(filters);
   dialog.selectFile(ToQString(settings.InitialFileName));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return ToPath(dialog.selectedFiles().constFirst());
+  return dialog.selectedFiles().constFirst().toStdString();
 }
 
 void TQtToolkit::ShowMessageBox(TWindow* owner, std::string_view text, std::string_view title) {

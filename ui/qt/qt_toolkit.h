@@ -31,8 +31,8 @@ class TQtToolkit : public TToolkit {
   std::unique_ptr<TOneShotTimer> CreateOneShotTimer(int milliseconds,
                                                     std::function<void()> onFired) override;
 
-  std::optional<std::filesystem::path> ShowSaveDialog(TWindow& owner,
-                                                      const TSaveDialogSettings& settings) override;
+  std::optional<std::string> ShowSaveDialog(TWindow& owner,
+                                            const TSaveDialogSettings& settings) override;
   void ShowMessageBox(TWindow* owner, std::string_view text, std::string_view title) override;
 
   TSize PrimaryScreenSize() override;

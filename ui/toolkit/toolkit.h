@@ -19,7 +19,6 @@
 //   object destroys its window object, and destroying a parent first is safe.
 #pragma once
 
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -130,13 +129,15 @@ class TEntryField : public TControl {
  public:
   virtual std::string Text() const = 0;
   // Replaces the text and raises "text changed", also when the new text
-  // equals the old one. The text must fit the maximum length.
+  // equals the old one; the caret goes to the end of the new text. The text
+  // must fit the maximum length. A field is created with its caret at the end.
   virtual void SetText(std::string_view text) = 0;
   // The caret position in characters from the start of the text.
   virtual int Caret() const = 0;
   virtual void SetCaret(int position) = 0;
   // "Text changed": after every change of the text, by the user or by
-  // SetText. The handler reads the new text and caret from the field.
+  // SetText (a key refused at the maximum length changes nothing). The
+  // handler reads the new text and caret from the field.
   virtual void SetOnTextChanged(std::function<void()> handler) = 0;
 };
 
@@ -171,7 +172,8 @@ class TDropDownList : public TControl {
   virtual int Selected() const = 0;
   // Raises nothing.
   virtual void SetSelected(int index) = 0;
-  // An entry chosen by the user (also the one already selected), with its index.
+  // An entry chosen by the user, with its index. Whether choosing the entry
+  // already selected counts is the backend's: Qt's does, Windows' does not.
   virtual void SetOnChosen(std::function<void(int index)> handler) = 0;
 };
 
@@ -212,11 +214,13 @@ struct TFileFilter {
 
 // A modal save-file dialog. It asks before an existing file is replaced and
 // accepts only a folder that exists; a name typed without an extension is
-// used as typed.
+// used as typed. File and folder names are UTF-8 text like every other text
+// of the layer (on Windows, std::filesystem::path would bring all of the C++
+// locales into the window's program).
 struct TSaveDialogSettings {
   std::string Title;
   std::vector<TFileFilter> Filters;
-  std::filesystem::path InitialFolder;
+  std::string InitialFolder;
   std::string InitialFileName;
 };
 
@@ -248,8 +252,8 @@ class TToolkit {
 
   // Opens the save dialog modal to `owner` and waits: the chosen path, or
   // nothing when the user cancels or closes it.
-  virtual std::optional<std::filesystem::path> ShowSaveDialog(
-      TWindow& owner, const TSaveDialogSettings& settings) = 0;
+  virtual std::optional<std::string> ShowSaveDialog(TWindow& owner,
+                                                    const TSaveDialogSettings& settings) = 0;
   // A modal message box with one OK button; `owner` may be null. Returns when
   // it is closed.
   virtual void ShowMessageBox(TWindow* owner, std::string_view text, std::string_view title) = 0;

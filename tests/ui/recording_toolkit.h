@@ -1,0 +1,39 @@
+// A backend of the toolkit layer with its dialogs replaced, for the window
+// tests of every backend: the save dialog answers with a path the test
+// chose, and message boxes are recorded instead of shown.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/toolkit/toolkit.h"
+
+namespace weektimer::testing {
+
+template <class TBackend>
+class TRecordingToolkit : public TBackend {
+ public:
+  struct TMessage {
+    std::string Text;
+    std::string Title;
+    bool Owned = false;
+  };
+
+  // What the save dialog answers; nothing: the user cancels.
+  std::optional<std::string> DialogAnswer;
+  std::vector<TSaveDialogSettings> Dialogs;
+  std::vector<TMessage> Messages;
+
+  std::optional<std::string> ShowSaveDialog(TWindow&,
+                                            const TSaveDialogSettings& settings) override {
+    Dialogs.push_back(settings);
+    return DialogAnswer;
+  }
+  void ShowMessageBox(TWindow* owner, std::string_view text, std::string_view title) override {
+    Messages.push_back({std::string(text), std::string(title), owner != nullptr});
+  }
+};
+
+}  // namespace weektimer::testing

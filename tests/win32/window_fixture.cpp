@@ -1,0 +1,94 @@
+#include "tests/win32/window_fixture.h"
+
+#include <commctrl.h>
+
+namespace weektimer::testing {
+
+bool PumpUntil(TWin32Toolkit& toolkit, const std::function<bool()>& done, int milliseconds) {
+  const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(milliseconds);
+  while (!done()) {
+    if (GetTickCount64() >= end) return false;
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      if (toolkit.PreTranslate(message)) continue;
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+  }
+  return true;
+}
+
+namespace {
+
+void Key(HWND control, WPARAM key) {
+  SendMessageW(control, WM_KEYDOWN, key, 1);
+  SendMessageW(control, WM_KEYUP, key, 1 | (3u << 30));
+}
+
+// A key pressed while Shift is held, as the thread's keyboard state says.
+void ShiftKey(HWND control, WPARAM key) {
+  BYTE state[256];
+  GetKeyboardState(state);
+  const BYTE before = state[VK_SHIFT];
+  state[VK_SHIFT] |= 0x80;
+  SetKeyboardState(state);
+  Key(control, key);
+  state[VK_SHIFT] = before;
+  SetKeyboardState(state);
+}
+
+}  // namespace
+
+void TypeKeys(HWND control, std::string_view keys) {
+  for (char key : keys) {
+    switch (key) {
+      case KeyBackspace:
+        SendMessageW(control, WM_KEYDOWN, VK_BACK, 1);
+        SendMessageW(control, WM_CHAR, VK_BACK, 1);
+        SendMessageW(control, WM_KEYUP, VK_BACK, 1 | (3u << 30));
+        break;
+      case KeyDelete:
+        Key(control, VK_DELETE);
+        break;
+      case KeySelectAll:
+        // End, then Shift+Home: wine's edit control knows no Ctrl+A.
+        Key(control, VK_END);
+        ShiftKey(control, VK_HOME);
+        break;
+      case KeyHome:
+        Key(control, VK_HOME);
+        break;
+      case KeyEnd:
+        Key(control, VK_END);
+        break;
+      case KeyLeft:
+        Key(control, VK_LEFT);
+        break;
+      default:
+        SendMessageW(control, WM_CHAR, static_cast<unsigned char>(key), 1);
+        break;
+    }
+  }
+}
+
+std::pair<std::string, int> Shown(HWND edit) {
+  wchar_t text[256]{};
+  const auto length = SendMessageW(edit, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(text));
+  DWORD start = 0;
+  DWORD end = 0;
+  SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  return {Utf8Text(std::wstring_view(text, static_cast<std::size_t>(length))),
+          static_cast<int>(end)};
+}
+
+void Click(HWND button) { SendMessageW(button, BM_CLICK, 0, 0); }
+
+TWindowTest::TWindowTest() : window_(std::make_unique<TMainWindow>(toolkit_)) { window_->Show(); }
+
+void TWindowTest::StartUp() {
+  ASSERT_TRUE(PumpUntil(
+      toolkit_, [this] { return window_->PassCounts().FromIntervals >= 8; }, 5000));
+}
+
+}  // namespace weektimer::testing

@@ -1,0 +1,75 @@
+// The window-toolkit layer on the plain Win32 API (user32, gdi32, comctl32,
+// comdlg32).
+//
+// Every control object owns its window; a parent's children are destroyed
+// with it, and a control whose window went first only forgets its handle.
+// Notifications arrive as WM_COMMAND at the control's parent (the window or
+// a group box), which hands them to the control object at once: they are
+// sent, never posted, so they run inside the write that caused them.
+//
+// The layout is given in pixels of a 96 DPI screen; the backend scales
+// positions, sizes and fonts to the DPI of the screen the window starts on,
+// and reports the screen size in the same 96 DPI pixels, so the window is
+// centred at any DPI. At 96 DPI every figure stands as given.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "ui/toolkit/toolkit.h"
+
+namespace weektimer {
+
+class TWin32Toolkit : public TToolkit {
+ public:
+  TWin32Toolkit();
+  ~TWin32Toolkit() override;
+  TWin32Toolkit(const TWin32Toolkit&) = delete;
+  TWin32Toolkit& operator=(const TWin32Toolkit&) = delete;
+
+  std::unique_ptr<TWindow> CreateMainWindow(const TWindowSettings& settings) override;
+  std::unique_ptr<TGroupBox> CreateGroupBox(TContainer& parent,
+                                            const TGroupBoxSettings& settings) override;
+  std::unique_ptr<TLabel> CreateLabel(TContainer& parent, const TLabelSettings& settings) override;
+  std::unique_ptr<TEntryField> CreateEntryField(TContainer& parent,
+                                                const TEntryFieldSettings& settings) override;
+  std::unique_ptr<TCheckBox> CreateCheckBox(TContainer& parent,
+                                            const TCheckBoxSettings& settings) override;
+  std::unique_ptr<TDropDownList> CreateDropDownList(TContainer& parent,
+                                                    const TDropDownListSettings& settings) override;
+  std::unique_ptr<TPicture> CreatePicture(TContainer& parent,
+                                          const TPictureSettings& settings) override;
+  std::unique_ptr<TPushButton> CreatePushButton(TContainer& parent,
+                                                const TPushButtonSettings& settings) override;
+  std::unique_ptr<TOneShotTimer> CreateOneShotTimer(int milliseconds,
+                                                    std::function<void()> onFired) override;
+
+  std::optional<std::string> ShowSaveDialog(TWindow& owner,
+                                            const TSaveDialogSettings& settings) override;
+  void ShowMessageBox(TWindow* owner, std::string_view text, std::string_view title) override;
+
+  TSize PrimaryScreenSize() override;
+  int RunMessageLoop() override;
+
+  // Handles what the message loop must see before the window does (Tab and
+  // Shift+Tab); true when the message was used up. For loops of tests.
+  bool PreTranslate(const MSG& message);
+
+  struct TState;
+
+ private:
+  std::unique_ptr<TState> state_;
+};
+
+// The window behind a control of this backend, for tests; null for a control
+// of another backend or one whose window is gone.
+HWND Win32Handle(TControl& control);
+
+// The layer's UTF-8 texts and Windows' UTF-16 ones.
+std::wstring WideText(std::string_view utf8);
+std::string Utf8Text(std::wstring_view wide);
+
+}  // namespace weektimer
