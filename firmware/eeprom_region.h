@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "code_output/hex_records.h"
 #include "firmware/hex_file.h"
@@ -39,6 +40,12 @@ bool TouchesEepromRegion(const THexRecord& record);
 // The region's bytes as the data records of `file` give them. The reader has
 // made sure that no address holds two values.
 TEepromRegion ReadEepromRegion(const THexFile& file);
+
+// The indices, in order, of the lines of `file` whose records hold a byte of
+// the region; and the region as those lines give it. A patch reads the lines
+// once and then makes only these again.
+std::vector<std::size_t> EepromRegionLines(const THexFile& file);
+TEepromRegion ReadEepromRegion(const THexFile& file, const std::vector<std::size_t>& regionLines);
 
 // The region that holds `image`: every byte present, pad bytes 0x00.
 TEepromRegion ImageRegion(const TEepromImage& image);

@@ -139,7 +139,8 @@ std::string BaseRecord(TAddressMode mode, std::uint32_t base, TLetterCase letter
 
 TFirmwarePatch PatchFirmware(const THexFile& file, const TEepromImage& image, const TPieceWriter& write) {
   TFirmwarePatch patch;
-  patch.OldRegion = ReadEepromRegion(file);
+  const auto regionLines = EepromRegionLines(file);
+  patch.OldRegion = ReadEepromRegion(file, regionLines);
   const TEepromRegion target = ImageRegion(image);
   const THexLine firstLine = file.LineCount() == 0 ? THexLine{} : file.Line(0);
   const std::string_view ending = firstLine.Ending.empty() ? DefaultEnding : firstLine.Ending;
@@ -161,6 +162,7 @@ TFirmwarePatch PatchFirmware(const THexFile& file, const TEepromImage& image, co
   const bool byteOrderMark = firstLine.Text.starts_with(ByteOrderMark);
   if (byteOrderMark) out.Keep(firstLine.Text.substr(0, ByteOrderMark.size()));
 
+  auto nextRegionLine = regionLines.begin();
   for (std::size_t index = 0; index < file.LineCount(); ++index) {
     if (auto group = insertions.find(index); group != insertions.end()) {
       // Region addresses are below 64 KiB: under a base of 0 they need no more.
@@ -172,11 +174,17 @@ TFirmwarePatch PatchFirmware(const THexFile& file, const TEepromImage& image, co
         out.AddLine(BaseRecord(next.Mode, next.Base, file.LetterCase()), ending);
     }
 
-    const auto line = file.Line(index);
     const std::size_t skip = index == 0 && byteOrderMark ? ByteOrderMark.size() : 0;
+    // Only a line with region bytes can change; the others are copied
+    // without being made again.
+    if (nextRegionLine == regionLines.end() || *nextRegionLine != index) {
+      out.Keep(file.LineWithEnding(index).substr(skip));
+      continue;
+    }
+    ++nextRegionLine;
+    const auto line = file.Line(index);
     const std::string_view text = std::string_view(line.Text).substr(skip);
-    std::optional<std::string> rewritten;
-    if (line.Record) rewritten = RewrittenRecord(*line.Record, target, file.LetterCase());
+    const auto rewritten = RewrittenRecord(*line.Record, target, file.LetterCase());
     if (rewritten) {
       out.Keep(text.substr(0, line.RecordBegin - skip));
       out.Add(*rewritten);

@@ -41,6 +41,15 @@ class THexFile {
   std::size_t LineCount() const { return lines_.size(); }
   // Line `index` (0-based), made from the text: a value, not a reference.
   THexLine Line(std::size_t index) const;
+  // The text of line `index` with its line end, exactly as read: for copying
+  // a line without making it.
+  std::string_view LineWithEnding(std::size_t index) const {
+    const std::size_t next = index + 1 < lines_.size() ? lines_[index + 1].Begin : text_.size();
+    return text_.substr(lines_[index].Begin, next - lines_[index].Begin);
+  }
+  // The extended address in force on line `index`: no byte of a record on
+  // it lies below this.
+  std::uint32_t LineBase(std::size_t index) const { return lines_[index].Base; }
   std::size_t EndLine() const { return endLine_; }  // index of the end record
   TLetterCase LetterCase() const { return letterCase_; }  // of the first hex letter in a record
 

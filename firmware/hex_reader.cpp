@@ -14,7 +14,6 @@ namespace {
 constexpr std::size_t RecordOverhead = 5;  // count, two offset bytes, type, checksum
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
 
 std::string ByteText(unsigned value) { return "0x" + ToHexText(value, 2); }
 
@@ -137,8 +136,16 @@ THexFile ReadHexFile(std::string_view text) {
   // Every line but the last ends in a CR or an LF: room for them all, so the
   // table never moves while it fills. Pages of it that are never written (a
   // CR LF file needs half) take no memory.
-  file.lines_.reserve(
-      static_cast<std::size_t>(std::count_if(text.begin(), text.end(), IsLineEnd)) + 1);
+  // Counted in blocks of 255 bytes, each in a byte-wide count that cannot
+  // overflow there: a loop the compiler vectorises, for millions of bytes.
+  std::size_t lineEnds = 0;
+  for (std::size_t block = 0; block < text.size(); block += 255) {
+    const auto bytes = text.substr(block, 255);
+    std::uint8_t ends = 0;
+    for (const char c : bytes) ends = static_cast<std::uint8_t>(ends + (c == '\n' || c == '\r'));
+    lineEnds += ends;
+  }
+  file.lines_.reserve(lineEnds + 1);
 
   std::optional<std::size_t> endLine;
   std::optional<TLetterCase> letterCase;
