@@ -37,6 +37,11 @@ std::string Trimmed(std::string_view text) {
   return std::string(text);
 }
 
+[[noreturn]] void FailCorrectionRange(const std::string& item, const std::string& value) {
+  Fail(item + " " + value + " is out of range " + std::to_string(MinCorrectionSteps) + ".." +
+       std::to_string(MaxCorrectionSteps));
+}
+
 }  // namespace
 
 std::string ClockTimeText(unsigned hour, unsigned minute) {
@@ -90,24 +95,18 @@ std::array<bool, DaysPerWeek> ParseDayList(std::string_view text, const std::str
   return days;
 }
 
-void CheckCorrectionRange(long long steps, const std::string& item) {
-  if (steps < MinCorrectionSteps || steps > MaxCorrectionSteps)
-    Fail(item + " " + std::to_string(steps) + " is out of range " +
-         std::to_string(MinCorrectionSteps) + ".." + std::to_string(MaxCorrectionSteps));
-}
-
 int ParseCorrection(std::string_view text, const std::string& item) {
   const auto trimmed = Trimmed(text);
   const auto value = ParseCorrectionText(trimmed);
   if (!value) {
     // Tell a number too large for any field apart from text that is no number.
     if (trimmed.size() > 1 && (AllDigits(trimmed) || AllDigits(trimmed.substr(1))))
-      Fail(item + " " + trimmed + " is out of range " + std::to_string(MinCorrectionSteps) +
-           ".." + std::to_string(MaxCorrectionSteps));
+      FailCorrectionRange(item, trimmed);
     Fail(item + " '" + std::string(text) +
          "' is not a number (write decimal with an optional sign, $hex or 0xhex)");
   }
-  CheckCorrectionRange(*value, item);
+  if (*value < MinCorrectionSteps || *value > MaxCorrectionSteps)
+    FailCorrectionRange(item, std::to_string(*value));
   return *value;
 }
 

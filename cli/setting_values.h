@@ -33,7 +33,6 @@ extern const std::array<std::string_view, DaysPerWeek> DayKeys;
 // A correction as the window's field writes it: decimal with an optional sign,
 // "$hex" or "0xhex"; -99..999. Throws TCliError.
 int ParseCorrection(std::string_view text, const std::string& item);
-void CheckCorrectionRange(long long steps, const std::string& item);
 
 // -i N=ON-OFF[@DAYS] into interval N (1..8) of `settings`.
 void ApplyIntervalOption(std::string_view text, TTimerSettings& settings);

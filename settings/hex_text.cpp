@@ -29,19 +29,6 @@ std::string ToHexText(unsigned value, int digits) {
   return std::string(buffer + MaxDigits - width, static_cast<std::size_t>(width));
 }
 
-bool IsUpperHexText(std::string_view text) {
-  if (text.empty()) return false;
-  for (char c : text)
-    if (DigitValue(c) < 0) return false;
-  return true;
-}
-
-std::optional<unsigned> HexByteValue(std::string_view twoDigits) {
-  std::uint8_t byte;
-  if (!ReadUpperHexBytes(twoDigits, std::span(&byte, 1))) return std::nullopt;
-  return byte;
-}
-
 bool ReadUpperHexBytes(std::string_view digits, std::span<std::uint8_t> out) {
   if (digits.size() != 2 * out.size()) return false;
   for (std::size_t i = 0; i < out.size(); ++i) {

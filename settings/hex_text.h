@@ -44,13 +44,6 @@ inline constexpr std::array<std::int8_t, 256> HexDigitValues = [] {
 
 constexpr int HexDigitValue(char c) { return HexDigitValues[static_cast<unsigned char>(c)]; }
 
-// True when `text` is not empty and every character is 0-9 or A-F.
-bool IsUpperHexText(std::string_view text);
-
-// The value of a two-digit upper-case hex text such as "7F"; nothing when the
-// text is not exactly that.
-std::optional<unsigned> HexByteValue(std::string_view twoDigits);
-
 // The bytes an upper-case hex text spells, two digits each, into `out`; false
 // (with `out` partly written) unless the text is exactly 2 * out.size() such
 // digits.

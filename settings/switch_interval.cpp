@@ -31,14 +31,10 @@ std::string IntervalText(const TSwitchInterval& interval, TIntervalText index) {
   return {};
 }
 
-TIntervalStatus IntervalStatus(unsigned onTime, unsigned offTime, unsigned dayMask) {
-  if (dayMask == 0) return stNoDays;
-  if (onTime == offTime) return stOnEqualsOff;
-  return onTime < offTime ? stOnBeforeOff : stOnAfterOff;
-}
-
 TIntervalStatus IntervalStatus(const TSwitchInterval& interval) {
-  return IntervalStatus(interval.OnTime(), interval.OffTime(), interval.DayMask());
+  if (interval.DayMask() == 0) return stNoDays;
+  if (interval.OnTime() == interval.OffTime()) return stOnEqualsOff;
+  return interval.OnTime() < interval.OffTime() ? stOnBeforeOff : stOnAfterOff;
 }
 
 }  // namespace weektimer

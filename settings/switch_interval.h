@@ -55,8 +55,5 @@ std::string IntervalText(const TSwitchInterval& interval, TIntervalText index);
 
 TIntervalStatus IntervalStatus(const TSwitchInterval& interval);
 
-// The status from the minute counts and the day mask alone, for callers that
-// keep those rather than a whole interval.
-TIntervalStatus IntervalStatus(unsigned onTime, unsigned offTime, unsigned dayMask);
 
 }  // namespace weektimer

@@ -101,13 +101,11 @@ void TIntervalPanel::Recompute() {
     timeFields_[clamp->Field]->Write(std::to_string(clamp->Value));
     return;
   }
-  onTime_ = interval.OnTime();
-  offTime_ = interval.OffTime();
   for (auto index : {itOnTime, itOffTime, itDays})
     texts_[index] = weektimer::IntervalText(interval, index);
   computed_ = true;
   if (onIntervalChanged_) onIntervalChanged_();
-  ShowStatus(IntervalStatus(onTime_, offTime_, interval.DayMask()));
+  ShowStatus(IntervalStatus(interval));
 }
 
 void TIntervalPanel::ShowStatus(TIntervalStatus status) {

@@ -49,8 +49,6 @@ class TIntervalPanel {
   std::array<std::unique_ptr<TPicture>, 4> pictures_;  // by TIntervalStatus
   std::unique_ptr<TOneShotTimer> startupTimer_;
   std::array<std::string, 3> texts_;
-  unsigned onTime_ = 0;
-  unsigned offTime_ = 0;
   bool computed_ = false;
 };
 

@@ -3,7 +3,7 @@
 // right and the EEPROM bytes at 0x4200..0x425F, each followed by 0x00.
 #include <gtest/gtest.h>
 
-#include "settings/hex_text.h"
+#include "settings/eeprom_image.h"
 #include "tests/support/run_command.h"
 
 namespace weektimer {
@@ -23,9 +23,11 @@ TCommandResult Weektimer(std::vector<std::string> args) {
 
 // The 96 bytes at 0x4200..0x425F that the records of `imageText` must spell.
 std::string HexRegionOf(const std::string& imageText) {
+  const auto image = TEepromImage::FromText(imageText);
+  EXPECT_TRUE(image) << imageText;
   std::string region;
-  for (std::size_t i = 0; i + 1 < imageText.size(); i += 2) {
-    region += static_cast<char>(HexByteValue(imageText.substr(i, 2)).value_or(0));
+  for (auto byte : image ? image->Bytes() : std::array<std::uint8_t, EepromSize>{}) {
+    region += static_cast<char>(byte);
     region += '\0';
   }
   return region;

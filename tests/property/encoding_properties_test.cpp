@@ -23,13 +23,9 @@ std::string WithoutBlanksAndBars(std::string text) {
 
 // The bytes a record's 42 digits after the colon spell.
 std::vector<unsigned> RecordBytes(const std::string& record) {
-  std::vector<unsigned> bytes;
-  for (std::size_t i = 1; i + 1 < record.size(); i += 2) {
-    const auto byte = HexByteValue(record.substr(i, 2));
-    EXPECT_TRUE(byte) << record;
-    bytes.push_back(byte.value_or(0));
-  }
-  return bytes;
+  std::vector<std::uint8_t> bytes((record.size() - 1) / 2);
+  EXPECT_TRUE(ReadUpperHexBytes(std::string_view(record).substr(1), bytes)) << record;
+  return {bytes.begin(), bytes.end()};
 }
 
 class EncodingProperties : public ::testing::Test {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <span>
+
 namespace weektimer {
 namespace {
 
@@ -14,13 +17,21 @@ TEST(ToHexText, PadsToWidthAndGrowsOnlyWhenNeeded) {
   EXPECT_EQ(ToHexText(0xFFFFFFFFu, 2), "FFFFFFFF");
 }
 
-TEST(HexByteValue, ReadsOnlyTwoUpperCaseDigits) {
-  EXPECT_EQ(HexByteValue("7F"), 0x7Fu);
-  EXPECT_EQ(HexByteValue("00"), 0u);
-  EXPECT_FALSE(HexByteValue("7f"));
-  EXPECT_FALSE(HexByteValue("7"));
-  EXPECT_FALSE(HexByteValue("7FF"));
-  EXPECT_FALSE(HexByteValue("G0"));
+// The byte of a two-digit text, or nothing unless it is exactly two
+// upper-case digits.
+std::optional<unsigned> HexByte(std::string_view digits) {
+  std::uint8_t byte = 0;
+  if (!ReadUpperHexBytes(digits, std::span(&byte, 1))) return std::nullopt;
+  return byte;
+}
+
+TEST(ReadUpperHexBytes, ReadsOnlyUpperCaseDigitsOfTheExactLength) {
+  EXPECT_EQ(HexByte("7F"), 0x7Fu);
+  EXPECT_EQ(HexByte("00"), 0u);
+  EXPECT_FALSE(HexByte("7f"));
+  EXPECT_FALSE(HexByte("7"));
+  EXPECT_FALSE(HexByte("7FF"));
+  EXPECT_FALSE(HexByte("G0"));
 }
 
 }  // namespace
