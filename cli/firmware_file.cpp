@@ -7,8 +7,6 @@
 
 namespace weektimer {
 
-std::string InputName(const std::string& name) { return name == "-" ? "standard input" : name; }
-
 THexFile ReadFirmwareFile(std::string_view text, const std::string& source) {
   try {
     return ReadHexFile(text);

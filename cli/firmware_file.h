@@ -11,9 +11,6 @@
 
 namespace weektimer {
 
-// The name of an input in messages: "standard input" for "-".
-std::string InputName(const std::string& name);
-
 // The HEX file in `text`; a refused file throws TCliError (esFileError) with
 // "SOURCE:LINE: reason".
 THexFile ReadFirmwareFile(std::string_view text, const std::string& source);

@@ -30,6 +30,8 @@ std::filesystem::path FileName(const std::string& utf8) {
 
 }  // namespace
 
+std::string InputName(const std::string& name) { return name == "-" ? "standard input" : name; }
+
 std::string ReadInput(const std::string& name) {
   if (name == "-") {
 #ifdef _WIN32
@@ -37,7 +39,7 @@ std::string ReadInput(const std::string& name) {
 #endif
     std::ostringstream content;
     content << std::cin.rdbuf();
-    if (std::cin.bad()) throw TCliError(esFileError, "standard input: could not be read");
+    if (std::cin.bad()) throw TCliError(esFileError, InputName(name) + ": could not be read");
     return content.str();
   }
   std::error_code error;

@@ -10,6 +10,9 @@
 
 namespace weektimer {
 
+// The name of an input in messages: "standard input" for "-".
+std::string InputName(const std::string& name);
+
 // The whole content of a file, or of standard input for "-". Throws
 // TCliError (esFileError) naming the file and the system's reason.
 std::string ReadInput(const std::string& name);

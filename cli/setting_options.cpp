@@ -29,8 +29,7 @@ void AddSettingOptions(CLI::App& command, TSettingOptions& options) {
 TTimerSettings ResolveSettings(const TSettingOptions& options) {
   TTimerSettings settings;
   if (!options.SettingsFile.empty()) {
-    const auto source = options.SettingsFile == "-" ? std::string("standard input") : options.SettingsFile;
-    ApplySettingsJson(ReadInput(options.SettingsFile), source, settings);
+    ApplySettingsJson(ReadInput(options.SettingsFile), InputName(options.SettingsFile), settings);
   }
   for (const auto& interval : options.Intervals) ApplyIntervalOption(interval, settings);
   for (const auto& start : options.Starts) ApplyStartOption(start, settings);
