@@ -1,6 +1,7 @@
 // Reading the command's input files and writing its output.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -9,6 +10,9 @@
 #include "code_output/file_writer.h"
 
 namespace weektimer {
+
+// A file name of the command line (UTF-8 on every system) as a path.
+std::filesystem::path FileName(const std::string& utf8);
 
 // The name of an input in messages: "standard input" for "-".
 std::string InputName(const std::string& name);

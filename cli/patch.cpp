@@ -10,6 +10,7 @@
 #include "cli/io.h"
 #include "cli/setting_options.h"
 #include "firmware/firmware_patch.h"
+#include "firmware/hex_reader.h"
 #include "settings/hex_text.h"
 
 namespace weektimer {
@@ -31,18 +32,37 @@ void Patch(const TPatchOptions& options) {
   if (!options.DryRun && !options.Output)
     throw TCliError(esUsageError, "patch: give the file to write with -o OUT.hex (or --dry-run)");
   if (options.Firmware == "-" && options.Settings.SettingsFile == "-")
-    throw TCliError(esUsageError, "patch: the firmware and the settings cannot both be standard input");
+    throw TCliError(esUsageError,
+                    "patch: the firmware and the settings cannot both be standard input");
   const auto image = BuildEepromImage(ResolveSettings(options.Settings));
   const auto source = InputName(options.Firmware);
-  const auto text = ReadInput(options.Firmware);
-  const auto file = ReadFirmwareFile(text, source);
-  // The new file goes out as it is made, so a large one is not held twice.
+  // A file is read twice, a window at a time, and never held whole: first
+  // checked and the edits found, then copied with them, after every check
+  // has passed. Standard input cannot be read twice and is held.
+  std::string text;
+  std::unique_ptr<TPatchInput> input;
+  try {
+    if (options.Firmware == "-") {
+      text = ReadInput(options.Firmware);
+      input = std::make_unique<TMemoryInput>(text);
+    } else {
+      input = std::make_unique<TFileInput>(FileName(options.Firmware));
+    }
+  } catch (const TInputError& error) {
+    throw TCliError(esFileError, source + ": " + error.what());
+  }
   TFirmwarePatch patch;
-  if (options.DryRun)
-    patch = PatchFirmware(file, image, [](std::string_view) {});
-  else
-    WriteOutput(options.Output,
-                [&](const TPieceWriter& write) { patch = PatchFirmware(file, image, write); });
+  try {
+    const auto plan = PlanFirmwarePatch(*input, image);
+    patch = plan.Patch;
+    if (!options.DryRun)
+      WriteOutput(options.Output,
+                  [&](const TPieceWriter& write) { WriteFirmwarePatch(plan, *input, write); });
+  } catch (const THexReadError& error) {
+    throw TCliError(esFileError, source + ":" + std::to_string(error.Line) + ": " + error.what());
+  } catch (const TInputError& error) {
+    throw TCliError(esFileError, source + ": " + error.what());
+  }
   const auto changes = RegionChanges(patch.OldRegion, ImageRegion(image));
 
   const auto lines = Counted(patch.RewrittenLines, "line", "lines");
@@ -50,7 +70,8 @@ void Patch(const TPatchOptions& options) {
   if (options.DryRun) {
     std::string report;
     for (const auto& change : changes) report += change + "\n";
-    report += changes.empty() ? "no change to the EEPROM region" : Counted(changes.size(), "change", "changes");
+    report += changes.empty() ? "no change to the EEPROM region"
+                              : Counted(changes.size(), "change", "changes");
     report += "; " + lines + " to rewrite, " + records + " to add\n";
     WriteOutput(std::nullopt, report);
     return;
@@ -92,8 +113,9 @@ void AddPatchCommand(CLI::App& app) {
   command->add_option("firmware", options->Firmware, "Firmware HEX file; - reads standard input")
       ->required();
   AddSettingOptions(*command, options->Settings);
-  command->add_option("-o,--output", options->Output,
-                      "Write the patched firmware to FILE (atomically; may be the input itself)")
+  command
+      ->add_option("-o,--output", options->Output,
+                   "Write the patched firmware to FILE (atomically; may be the input itself)")
       ->type_name("FILE");
   command->add_flag("--dry-run", options->DryRun,
                     "Show what would change in the EEPROM region and write nothing");

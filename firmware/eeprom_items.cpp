@@ -7,13 +7,20 @@ namespace weektimer {
 std::string TEepromItem::Name() const {
   const auto interval = "interval " + std::to_string(Interval);
   switch (Kind) {
-    case ikOnTime: return interval + " on time";
-    case ikOffTime: return interval + " off time";
-    case ikDays: return interval + " days";
-    case ikStartTime: return "start time";
-    case ikStartWeekday: return "start weekday";
-    case ikCorrection: return "correction word";
-    case ikFiller: return "filler";
+    case ikOnTime:
+      return interval + " on time";
+    case ikOffTime:
+      return interval + " off time";
+    case ikDays:
+      return interval + " days";
+    case ikStartTime:
+      return "start time";
+    case ikStartWeekday:
+      return "start weekday";
+    case ikCorrection:
+      return "correction word";
+    case ikFiller:
+      return "filler";
   }
   return {};
 }
@@ -50,13 +57,17 @@ bool ItemValueUsable(TEepromItemKind kind, unsigned value) {
   switch (kind) {
     case ikOnTime:
     case ikOffTime:
-    case ikStartTime: return value <= MaxMinuteCount;
-    case ikDays: return value <= MaxDayMask;
-    case ikStartWeekday: return value <= MaxStartWeekday;
+    case ikStartTime:
+      return value <= MaxMinuteCount;
+    case ikDays:
+      return value <= MaxDayMask;
+    case ikStartWeekday:
+      return value <= MaxStartWeekday;
     case ikCorrection:
       return value >= CorrectionWord({MaxCorrectionSteps}) &&
              value <= CorrectionWord({MinCorrectionSteps});
-    case ikFiller: return true;
+    case ikFiller:
+      return true;
   }
   return false;
 }

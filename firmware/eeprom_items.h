@@ -10,7 +10,15 @@
 
 namespace weektimer {
 
-enum TEepromItemKind { ikOnTime, ikOffTime, ikDays, ikStartTime, ikStartWeekday, ikCorrection, ikFiller };
+enum TEepromItemKind {
+  ikOnTime,
+  ikOffTime,
+  ikDays,
+  ikStartTime,
+  ikStartWeekday,
+  ikCorrection,
+  ikFiller
+};
 
 struct TEepromItem {
   TEepromItemKind Kind;

@@ -1,51 +1,20 @@
 #include "firmware/firmware_patch.h"
 
+#include <algorithm>
 #include <map>
+#include <optional>
+
+#include "firmware/hex_reader.h"
 
 namespace weektimer {
 
 namespace {
 
 constexpr std::size_t NewRecordSize = 16;
+// The window a pass reads the input in: the memory a patch takes beside its
+// own, whatever the size of the file.
+constexpr std::size_t PieceSize = std::size_t{2} << 20;
 constexpr std::string_view DefaultEnding = "\r\n";
-
-// Hands the new file's pieces on, joining pieces that lie next to each other
-// in the text that was read: the lines copied as they were leave in a few
-// large pieces instead of one per line.
-class TPieceJoiner {
- public:
-  explicit TPieceJoiner(const TPieceWriter& write) : write_(write) {}
-  ~TPieceJoiner() = default;
-  TPieceJoiner(const TPieceJoiner&) = delete;
-  TPieceJoiner& operator=(const TPieceJoiner&) = delete;
-
-  // A piece of the text that was read, which outlives the joiner.
-  void Keep(std::string_view piece) {
-    if (!pending_.empty() && pending_.data() + pending_.size() == piece.data())
-      pending_ = std::string_view(pending_.data(), pending_.size() + piece.size());
-    else {
-      Flush();
-      pending_ = piece;
-    }
-  }
-  // A piece made here, handed on at once.
-  void Add(std::string_view piece) {
-    Flush();
-    write_(piece);
-  }
-  void AddLine(std::string_view line, std::string_view ending) {
-    Add(line);
-    Keep(ending);
-  }
-  void Flush() {
-    if (!pending_.empty()) write_(pending_);
-    pending_ = {};
-  }
-
- private:
-  const TPieceWriter& write_;
-  std::string_view pending_;
-};
 
 // The record with its region bytes set from `target`, or nothing when none of
 // them changes.
@@ -87,47 +56,6 @@ std::vector<TMissingRun> MissingRuns(const TEepromRegion& old) {
   return runs;
 }
 
-// The line before which a run goes: the one after the data record that
-// starts at the highest address below it (the later line on a tie), so that
-// a file in address order stays in order; the first record of the file when
-// none starts below it.
-std::size_t InsertionPoint(const THexFile& file, std::uint64_t address) {
-  std::optional<std::size_t> after;
-  std::uint64_t afterAddress = 0;
-  std::optional<std::size_t> firstRecord;
-  for (std::size_t index = 0; index < file.LineCount(); ++index) {
-    const auto record = file.Line(index).Record;
-    if (!record) continue;
-    if (!firstRecord) firstRecord = index;
-    if (record->Type != rtData || record->Data.empty()) continue;
-    const auto start = record->ByteAddress(0);
-    if (start < address && (!after || start >= afterAddress)) {
-      after = index;
-      afterAddress = start;
-    }
-  }
-  return after ? *after + 1 : *firstRecord;
-}
-
-// The record at or after line `index`: its Base is the base in force before
-// the line. There is one, since the end record comes last.
-THexRecord NextRecord(const THexFile& file, std::size_t index) {
-  for (;; ++index)
-    if (auto record = file.Line(index).Record) return *record;
-}
-
-// Whether a data record comes at or after line `index` before the next
-// extended address record, so that the base in force there must be set again.
-bool DataFollows(const THexFile& file, std::size_t index) {
-  for (std::size_t i = index; i < file.LineCount(); ++i) {
-    const auto record = file.Line(i).Record;
-    if (!record) continue;
-    if (record->Type == rtExtendedSegment || record->Type == rtExtendedLinear) return false;
-    if (record->Type == rtData) return true;
-  }
-  return false;
-}
-
 std::string BaseRecord(TAddressMode mode, std::uint32_t base, TLetterCase letterCase) {
   const unsigned value = mode == amSegment ? base >> 4 : base >> 16;
   const std::uint8_t data[2] = {static_cast<std::uint8_t>(value >> 8),
@@ -135,69 +63,218 @@ std::string BaseRecord(TAddressMode mode, std::uint32_t base, TLetterCase letter
   return RecordLine(mode == amSegment ? rtExtendedSegment : rtExtendedLinear, 0, data, letterCase);
 }
 
+// Where a run of new records goes: before the line at Offset, under the base
+// in force there, and whether a data record follows before the next extended
+// address record (then that base must be set again after them).
+struct TInsertion {
+  std::uint64_t Offset = 0;
+  std::uint32_t Base = 0;
+  TAddressMode Mode = amLinear;
+  bool DataFollows = false;
+};
+
+// A line of the file with a byte of the region: what a rewrite needs of it.
+struct TRegionLine {
+  std::uint64_t RecordOffset;  // of the record's ":" in the input
+  std::size_t RecordSize;      // its characters, without the blanks around it
+  THexRecordType Type;
+  std::uint16_t Offset;
+  std::uint32_t Base;
+  TAddressMode Mode;
+  std::string DataDigits;
+
+  THexRecord Record() const {
+    THexRecord record;
+    record.Type = Type;
+    record.Offset = Offset;
+    record.Base = Base;
+    record.Mode = Mode;
+    record.Data = THexData(DataDigits);
+    return record;
+  }
+};
+
+// The first pass's view of the lines: the first line's end and byte order
+// mark, the lines with region bytes, and for every address of the region the
+// place a new record for it would go (see InsertionPoint below).
+class TPatchPlanner final : public THexScanner::TVisitor {
+ public:
+  void Line(const TScannedLine& line) override {
+    if (line.Index == 0) {
+      firstEnding_ = line.Ending;
+      byteOrderMark_ = line.Text.starts_with(ByteOrderMark);
+    }
+    const THexRecord* record = line.Record;
+    if (!record) return;
+    if (!firstRecord_) firstRecord_ = line.Offset;
+    if (pending_ && (record->Type == rtData || record->Type == rtExtendedSegment ||
+                     record->Type == rtExtendedLinear)) {
+      for (auto& place : places_)
+        if (place.Sequence == *pending_) place.Where.DataFollows = record->Type == rtData;
+      pending_.reset();
+    }
+    if (record->Type != rtData || record->Data.empty()) return;
+    ++sequence_;
+    // A large file is mostly data above the region: no byte of a record lies
+    // below the base in force on its line.
+    if (line.Base >= EepromHexEnd) return;
+    const auto start = record->ByteAddress(0);
+    // The record is the place for the region addresses above its start where
+    // no record that starts higher (or as high, on an earlier line) was seen.
+    for (auto address = std::max<std::uint64_t>(start + 1, EepromHexBase); address < EepromHexEnd;
+         ++address) {
+      auto& place = places_[address - EepromHexBase];
+      if (place.Sequence != 0 && place.Start > start) continue;
+      place = {
+          sequence_,
+          start,
+          {line.Offset + line.Text.size() + line.Ending.size(), record->Base, record->Mode, false}};
+      pending_ = sequence_;
+    }
+    if (!TouchesEepromRegion(*record)) return;
+    const auto digits = line.Text.substr(line.RecordBegin + 9, 2 * record->Data.size());
+    regionLines_.push_back({line.Offset + line.RecordBegin, line.RecordEnd - line.RecordBegin,
+                            record->Type, record->Offset, record->Base, record->Mode,
+                            std::string(digits)});
+    for (std::size_t i = 0; i < record->Data.size(); ++i)
+      if (const auto address = record->ByteAddress(i); InEepromRegion(address))
+        oldRegion_.Bytes[address - EepromHexBase] = record->Data[i];
+  }
+
+  TFirmwarePatchPlan Plan(const TEepromImage& image, TLetterCase letterCase) const {
+    TFirmwarePatchPlan plan;
+    auto& patch = plan.Patch;
+    patch.OldRegion = oldRegion_;
+    const TEepromRegion target = ImageRegion(image);
+    const std::string_view ending = firstEnding_.empty() ? DefaultEnding : firstEnding_;
+
+    // The new records, grouped by the line they go before.
+    std::map<std::uint64_t, std::pair<TInsertion, std::vector<std::string>>> insertions;
+    for (const auto& run : MissingRuns(oldRegion_)) {
+      std::vector<std::uint8_t> data;
+      for (std::size_t i = run.First; i < run.First + run.Size; ++i)
+        data.push_back(*target.Bytes[i]);
+      const auto address = EepromHexBase + run.First;
+      const auto where = InsertionPoint(address);
+      auto& group = insertions[where.Offset];
+      group.first = where;
+      group.second.push_back(
+          RecordLine(rtData, static_cast<std::uint16_t>(address), data, letterCase));
+      ++patch.AddedRecords;
+    }
+    for (const auto& [offset, group] : insertions) {
+      const auto& [where, records] = group;
+      // Region addresses are below 64 KiB: under a base of 0 they need no more.
+      const bool otherBase = where.Base != 0;
+      std::string text;
+      auto add = [&](const std::string& record) { (text += record) += ending; };
+      if (otherBase) add(BaseRecord(where.Mode, 0, letterCase));
+      for (const auto& record : records) add(record);
+      if (otherBase && where.DataFollows) add(BaseRecord(where.Mode, where.Base, letterCase));
+      // A byte order mark belongs to the start of the file, also when new
+      // records go before the first line.
+      plan.Edits.push_back(
+          {offset == 0 && byteOrderMark_ ? ByteOrderMark.size() : offset, 0, std::move(text)});
+    }
+    for (const auto& line : regionLines_)
+      if (auto rewritten = RewrittenRecord(line.Record(), target, letterCase)) {
+        plan.Edits.push_back({line.RecordOffset, line.RecordSize, std::move(*rewritten)});
+        ++patch.RewrittenLines;
+      }
+    // New records before a line go before its rewritten record too.
+    std::stable_sort(plan.Edits.begin(), plan.Edits.end(),
+                     [](const auto& a, const auto& b) { return a.Offset < b.Offset; });
+    return plan;
+  }
+
+ private:
+  // The line before which a run goes: the one after the data record that
+  // starts at the highest address below it (the later line on a tie), so that
+  // a file in address order stays in order; the first record of the file
+  // when none starts below it, where the base is 0.
+  TInsertion InsertionPoint(std::uint64_t address) const {
+    const auto& place = places_[address - EepromHexBase];
+    if (place.Sequence != 0) return place.Where;
+    return {*firstRecord_, 0, amLinear, false};
+  }
+
+  struct TPlace {
+    std::uint64_t Sequence = 0;  // of the data record it follows; 0: none yet
+    std::uint64_t Start = 0;     // that record's first address
+    TInsertion Where;
+  };
+
+  std::string firstEnding_;
+  bool byteOrderMark_ = false;
+  std::optional<std::uint64_t> firstRecord_;
+  std::uint64_t sequence_ = 0;  // of the last data record
+  // The last data record, while places follow it and the next record (data or
+  // extended address) has not told whether data follows.
+  std::optional<std::uint64_t> pending_;
+  std::array<TPlace, EepromRegionSize> places_{};
+  std::vector<TRegionLine> regionLines_;
+  TEepromRegion oldRegion_;
+};
+
 }  // namespace
 
-TFirmwarePatch PatchFirmware(const THexFile& file, const TEepromImage& image, const TPieceWriter& write) {
-  TFirmwarePatch patch;
-  const auto regionLines = EepromRegionLines(file);
-  patch.OldRegion = ReadEepromRegion(file, regionLines);
-  const TEepromRegion target = ImageRegion(image);
-  const THexLine firstLine = file.LineCount() == 0 ? THexLine{} : file.Line(0);
-  const std::string_view ending = firstLine.Ending.empty() ? DefaultEnding : firstLine.Ending;
-
-  // The new records, grouped by the line they go before.
-  std::map<std::size_t, std::vector<std::string>> insertions;
-  for (const auto& run : MissingRuns(patch.OldRegion)) {
-    std::vector<std::uint8_t> data;
-    for (std::size_t i = run.First; i < run.First + run.Size; ++i) data.push_back(*target.Bytes[i]);
-    const auto address = EepromHexBase + run.First;
-    insertions[InsertionPoint(file, address)].push_back(
-        RecordLine(rtData, static_cast<std::uint16_t>(address), data, file.LetterCase()));
-    ++patch.AddedRecords;
+TFirmwarePatchPlan PlanFirmwarePatch(TPatchInput& input, const TEepromImage& image) {
+  TPatchPlanner planner;
+  THexScanner scanner;
+  const auto total = input.Size();
+  std::size_t size = PieceSize;
+  for (std::uint64_t offset = 0;;) {
+    const auto piece = input.Piece(offset, size);
+    const bool last = offset + piece.size() >= total;
+    const auto read = scanner.Scan(piece, last, planner);
+    if (last) break;
+    offset += read;
+    // A line longer than a piece is read in a larger one.
+    size = read == 0 ? 2 * size : PieceSize;
   }
-
-  TPieceJoiner out(write);
-  // A byte order mark belongs to the start of the file, also when new records
-  // go before the first line.
-  const bool byteOrderMark = firstLine.Text.starts_with(ByteOrderMark);
-  if (byteOrderMark) out.Keep(firstLine.Text.substr(0, ByteOrderMark.size()));
-
-  auto nextRegionLine = regionLines.begin();
-  for (std::size_t index = 0; index < file.LineCount(); ++index) {
-    if (auto group = insertions.find(index); group != insertions.end()) {
-      // Region addresses are below 64 KiB: under a base of 0 they need no more.
-      const auto& next = NextRecord(file, index);
-      const bool otherBase = next.Base != 0;
-      if (otherBase) out.AddLine(BaseRecord(next.Mode, 0, file.LetterCase()), ending);
-      for (const auto& record : group->second) out.AddLine(record, ending);
-      if (otherBase && DataFollows(file, index))
-        out.AddLine(BaseRecord(next.Mode, next.Base, file.LetterCase()), ending);
+  scanner.Finish();
+  if (!scanner.AddressesAscending()) {
+    // Out of address order: held whole, to sort the records and find an
+    // address given two values.
+    std::string text;
+    text.reserve(static_cast<std::size_t>(total));
+    while (text.size() < total) {
+      const auto piece = input.Piece(text.size(), PieceSize);
+      if (piece.empty()) throw TInputError("changed while it was being read");
+      text += piece;
     }
-
-    const std::size_t skip = index == 0 && byteOrderMark ? ByteOrderMark.size() : 0;
-    // Only a line with region bytes can change; the others are copied
-    // without being made again.
-    if (nextRegionLine == regionLines.end() || *nextRegionLine != index) {
-      out.Keep(file.LineWithEnding(index).substr(skip));
-      continue;
-    }
-    ++nextRegionLine;
-    const auto line = file.Line(index);
-    const std::string_view text = std::string_view(line.Text).substr(skip);
-    const auto rewritten = RewrittenRecord(*line.Record, target, file.LetterCase());
-    if (rewritten) {
-      out.Keep(text.substr(0, line.RecordBegin - skip));
-      out.Add(*rewritten);
-      out.Keep(text.substr(line.RecordEnd - skip));
-      out.Keep(line.Ending);
-      ++patch.RewrittenLines;
-    } else {
-      out.Keep(text);
-      out.Keep(line.Ending);
-    }
+    ReadHexFile(text);
   }
-  out.Flush();
-  return patch;
+  return planner.Plan(image, scanner.LetterCase());
+}
+
+void WriteFirmwarePatch(const TFirmwarePatchPlan& plan, TPatchInput& input,
+                        const TPieceWriter& write) {
+  std::uint64_t at = 0;
+  auto copyTo = [&](std::uint64_t end) {
+    while (at < end) {
+      const auto piece =
+          input.Piece(at, static_cast<std::size_t>(std::min<std::uint64_t>(end - at, PieceSize)));
+      if (piece.empty()) throw TInputError("changed while it was being read");
+      write(piece);
+      at += piece.size();
+    }
+  };
+  for (const auto& edit : plan.Edits) {
+    copyTo(edit.Offset);
+    write(edit.Text);
+    at += edit.Erase;
+  }
+  copyTo(input.Size());
+  input.CheckUnchanged();
+}
+
+TFirmwarePatch PatchFirmware(const THexFile& file, const TEepromImage& image,
+                             const TPieceWriter& write) {
+  TMemoryInput input(file.Text());
+  const auto plan = PlanFirmwarePatch(input, image);
+  WriteFirmwarePatch(plan, input, write);
+  return plan.Patch;
 }
 
 TFirmwarePatch PatchFirmware(const THexFile& file, const TEepromImage& image) {

@@ -15,29 +15,61 @@
 //   for 0 comes first, and one that sets the base again follows them when
 //   more data comes before the next extended address record.
 // New lines end as the file's first line does.
+//
+// A large file is patched in two passes over its input, a window at a time:
+// the first checks every line and works out the few edits (PlanFirmwarePatch),
+// the second copies the input with the edits made (WriteFirmwarePatch). Memory
+// does not grow with the file, but for a file out of address order, which is
+// held whole to find an address given twice.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "code_output/file_writer.h"
 #include "firmware/eeprom_region.h"
+#include "firmware/patch_input.h"
 
 namespace weektimer {
 
 struct TFirmwarePatch {
-  std::string Text;             // the whole new file (not when written piece by piece)
-  TEepromRegion OldRegion;      // what the region held before
+  std::string Text;         // the whole new file (not when written piece by piece)
+  TEepromRegion OldRegion;  // what the region held before
   std::size_t RewrittenLines = 0;
   std::size_t AddedRecords = 0;  // data records, without extended address records
 };
 
-// `file` was read from the text its lines point into.
+// What the first pass found: the patch without its text, and the edits that
+// make the new file from the old.
+struct TFirmwarePatchPlan {
+  struct TEdit {
+    std::uint64_t Offset;  // in the input
+    std::size_t Erase;     // bytes of the input replaced there
+    std::string Text;
+  };
+  TFirmwarePatch Patch;
+  std::vector<TEdit> Edits;  // in input order
+};
+
+// The first pass: reads `input` through, with every check of ReadHexFile
+// (throws THexReadError, or TInputError when it cannot be read).
+TFirmwarePatchPlan PlanFirmwarePatch(TPatchInput& input, const TEepromImage& image);
+
+// The second pass: hands the new file to `write`, piece by piece; a piece
+// may point into the input and lives only until `write` returns. Throws
+// TInputError when the input changed since the first pass.
+void WriteFirmwarePatch(const TFirmwarePatchPlan& plan, TPatchInput& input,
+                        const TPieceWriter& write);
+
+// Both passes over a file in memory; `file` was read from the text its lines
+// point into.
 TFirmwarePatch PatchFirmware(const THexFile& file, const TEepromImage& image);
 
 // The same, handing the new file to `write` instead of keeping it (Text stays
-// empty), so that a large file is not held twice. A piece may point into the
-// text the file was read from and lives only until `write` returns.
-TFirmwarePatch PatchFirmware(const THexFile& file, const TEepromImage& image, const TPieceWriter& write);
+// empty).
+TFirmwarePatch PatchFirmware(const THexFile& file, const TEepromImage& image,
+                             const TPieceWriter& write);
 
 }  // namespace weektimer

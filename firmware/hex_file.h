@@ -39,6 +39,7 @@ struct THexLine {
 class THexFile {
  public:
   std::size_t LineCount() const { return lines_.size(); }
+  std::string_view Text() const { return text_; }  // all of it, as read
   // Line `index` (0-based), made from the text: a value, not a reference.
   THexLine Line(std::size_t index) const;
   // The text of line `index` with its line end, exactly as read: for copying
@@ -50,7 +51,7 @@ class THexFile {
   // The extended address in force on line `index`: no byte of a record on
   // it lies below this.
   std::uint32_t LineBase(std::size_t index) const { return lines_[index].Base; }
-  std::size_t EndLine() const { return endLine_; }  // index of the end record
+  std::size_t EndLine() const { return endLine_; }        // index of the end record
   TLetterCase LetterCase() const { return letterCase_; }  // of the first hex letter in a record
 
  private:
@@ -58,7 +59,7 @@ class THexFile {
 
   // 16 bytes a line, where a line of 16 data bytes is 45 or so of text.
   struct TLineStart {
-    std::size_t Begin;  // of the line in the text
+    std::size_t Begin;   // of the line in the text
     std::uint32_t Base;  // the extended address in force on the line
     TAddressMode Mode;
   };

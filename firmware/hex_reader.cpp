@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "firmware/address_conflicts.h"
+#include "firmware/hex_digits.h"
 #include "settings/hex_text.h"
 
 namespace weektimer {
@@ -147,56 +148,137 @@ THexFile ReadHexFile(std::string_view text) {
   }
   file.lines_.reserve(lineEnds + 1);
 
-  std::optional<std::size_t> endLine;
-  std::optional<TLetterCase> letterCase;
-  std::uint32_t base = 0;
-  TAddressMode mode = amLinear;
-  TAddressOrder order;
-  // Where the next LF is, or the text's size.
-  std::size_t nextLf = std::min(text.find('\n'), text.size());
-  for (std::size_t begin = 0; begin < text.size();) {
-    // Lines end at LF, CR LF and CR: at the first CR before the next LF, else
-    // at that LF. Both are found with memchr, and the LF once for each LF,
-    // so a file without one is not searched again for every line.
-    if (nextLf < begin) nextLf = std::min(text.find('\n', begin), text.size());
-    const auto toLf = text.substr(begin, nextLf - begin);
-    const auto lineText = toLf.substr(0, toLf.find('\r'));
-    const std::size_t index = file.lines_.size();
-    file.lines_.push_back({begin, base, mode});
-    // On past the line end: a CR, an LF, or both.
-    begin += lineText.size();
-    if (begin < text.size() && text[begin] == '\r') ++begin;
-    if (begin < text.size() && text[begin] == '\n') ++begin;
-
-    const auto span = FindRecord(lineText, index == 0);
-    if (!span) continue;
-    const auto digits = lineText.substr(span->Begin + 1, span->End - span->Begin - 1);
-    THexRecord record = ParseRecord(digits, index + 1, span->Begin + 2);
-    if (endLine)
-      throw THexReadError(index + 1,
-                          "record after the end record of line " + std::to_string(*endLine + 1));
-    if (!letterCase) letterCase = LetterCaseOf(digits);
-    record.Base = base;
-    record.Mode = mode;
-    order.Add(record);
-    if (record.Type == rtExtendedSegment) {
-      base = static_cast<std::uint32_t>(record.Data[0] << 8 | record.Data[1]) << 4;
-      mode = amSegment;
-    } else if (record.Type == rtExtendedLinear) {
-      base = static_cast<std::uint32_t>(record.Data[0] << 8 | record.Data[1]) << 16;
-      mode = amLinear;
-    } else if (record.Type == rtEndOfFile) {
-      endLine = index;
+  struct TLineTable : THexScanner::TVisitor {
+    explicit TLineTable(std::vector<THexFile::TLineStart>& lines) : Lines(lines) {}
+    void Line(const TScannedLine& line) override {
+      Lines.push_back({static_cast<std::size_t>(line.Offset), line.Base, line.Mode});
     }
-  }
-  if (!endLine)
-    throw THexReadError(std::max<std::size_t>(file.lines_.size(), 1),
-                        "no end record (:00000001FF)");
-  file.endLine_ = *endLine;
-  file.letterCase_ = letterCase.value_or(lcUpper);
+    std::vector<THexFile::TLineStart>& Lines;
+  } table(file.lines_);
+  THexScanner scanner;
+  scanner.Scan(text, true, table);
+  scanner.Finish();
+  file.endLine_ = scanner.EndLine();
+  file.letterCase_ = scanner.LetterCase();
   // A file out of address order is sorted to find an address given twice.
-  if (!order.Ascending()) CheckAddressConflicts(file);
+  if (!scanner.AddressesAscending()) CheckAddressConflicts(file);
   return file;
+}
+
+std::size_t THexScanner::Scan(std::string_view text, bool last, TVisitor& visitor) {
+  std::size_t begin = 0;
+  while (begin < text.size()) {
+    // The usual line, a record from its first character to its line end, is
+    // read in one pass over its digits; anything else takes the long way,
+    // which also finds the reason a record is refused.
+    if (text[begin] == ':') {
+      const auto digits = HexDigitRun(text.substr(begin + 1));
+      const std::size_t end = begin + 1 + digits.Length;
+      if (end == text.size() && !last) break;
+      std::size_t ending = 0;
+      if (end < text.size() && text[end] == '\n') ending = 1;
+      if (end < text.size() && text[end] == '\r') {
+        if (end + 1 == text.size() && !last) break;  // an LF may follow
+        ending = end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1;
+      }
+      if (ending > 0 || end == text.size()) {
+        if (!QuickRecord(text, begin, end, ending, digits.Sum, visitor))
+          Line(text, begin, end, ending, visitor);
+        begin = end + ending;
+        continue;
+      }
+    }
+    // Lines end at LF, CR LF and CR: at the first CR before the next LF,
+    // else at that LF.
+    const auto rest = text.substr(begin);
+    const auto toLf = rest.substr(0, rest.find('\n'));
+    const std::size_t length = std::min(toLf.find('\r'), toLf.size());
+    if (length == rest.size() && !last) break;
+    std::size_t ending = 0;
+    if (length < rest.size())
+      ending = rest[length] == '\r' && length + 1 < rest.size() && rest[length + 1] == '\n' ? 2 : 1;
+    if (length + 1 == rest.size() && rest[length] == '\r' && !last) break;
+    Line(text, begin, begin + length, ending, visitor);
+    begin += length + ending;
+  }
+  offset_ += begin;
+  return begin;
+}
+
+bool THexScanner::QuickRecord(std::string_view text, std::size_t begin, std::size_t end,
+                              std::size_t ending, std::uint32_t sum, TVisitor& visitor) {
+  const auto digits = text.substr(begin + 1, end - begin - 1);
+  const std::size_t size = digits.size() / 2;
+  // The checks of ParseRecord, on the bytes summed as the digits were found.
+  if (digits.size() % 2 != 0 || size < RecordOverhead || (sum & 0xFF) != 0) return false;
+  const std::uint8_t count = HexByteAt(digits, 0);
+  const std::uint8_t type = HexByteAt(digits, 3);
+  if (count != size - RecordOverhead || type > rtStartLinear) return false;
+  THexRecord record;
+  record.Type = static_cast<THexRecordType>(type);
+  record.Offset = static_cast<std::uint16_t>(HexByteAt(digits, 1) << 8 | HexByteAt(digits, 2));
+  if ((record.Type == rtExtendedSegment || record.Type == rtExtendedLinear) &&
+      (count != 2 || record.Offset != 0))
+    return false;
+  record.Data = THexData(digits.substr(8, 2 * std::size_t{count}));
+  record.Checksum = HexByteAt(digits, size - 1);
+  TScannedLine line;
+  line.Offset = offset_ + begin;
+  line.Text = text.substr(begin, end - begin);
+  line.Ending = text.substr(end, ending);
+  line.RecordBegin = 0;
+  line.RecordEnd = line.Text.size();
+  Record(line, record, digits, visitor);
+  return true;
+}
+
+void THexScanner::Line(std::string_view text, std::size_t begin, std::size_t end,
+                       std::size_t ending, TVisitor& visitor) {
+  TScannedLine line;
+  line.Text = text.substr(begin, end - begin);
+  line.Ending = text.substr(end, ending);
+  line.Offset = offset_ + begin;
+  const auto span = FindRecord(line.Text, lineCount_ == 0);
+  if (!span) {
+    line.Index = lineCount_++;
+    line.Base = base_;
+    line.Mode = mode_;
+    visitor.Line(line);
+    return;
+  }
+  const auto digits = line.Text.substr(span->Begin + 1, span->End - span->Begin - 1);
+  THexRecord record = ParseRecord(digits, lineCount_ + 1, span->Begin + 2);
+  line.RecordBegin = span->Begin;
+  line.RecordEnd = span->End;
+  Record(line, record, digits, visitor);
+}
+
+void THexScanner::Record(TScannedLine& line, THexRecord& record, std::string_view digits,
+                         TVisitor& visitor) {
+  line.Index = lineCount_++;
+  if (endLine_)
+    throw THexReadError(line.Index + 1,
+                        "record after the end record of line " + std::to_string(*endLine_ + 1));
+  if (!letterCase_) letterCase_ = LetterCaseOf(digits);
+  record.Base = line.Base = base_;
+  record.Mode = line.Mode = mode_;
+  order_.Add(record);
+  if (record.Type == rtExtendedSegment) {
+    base_ = static_cast<std::uint32_t>(record.Data[0] << 8 | record.Data[1]) << 4;
+    mode_ = amSegment;
+  } else if (record.Type == rtExtendedLinear) {
+    base_ = static_cast<std::uint32_t>(record.Data[0] << 8 | record.Data[1]) << 16;
+    mode_ = amLinear;
+  } else if (record.Type == rtEndOfFile) {
+    endLine_ = line.Index;
+  }
+  line.Record = &record;
+  visitor.Line(line);
+}
+
+void THexScanner::Finish() const {
+  if (!endLine_)
+    throw THexReadError(std::max<std::size_t>(lineCount_, 1), "no end record (:00000001FF)");
 }
 
 }  // namespace weektimer

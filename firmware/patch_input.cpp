@@ -1,0 +1,119 @@
+#include "firmware/patch_input.h"
+
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+#ifdef _WIN32
+#include <fstream>
+#else
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace weektimer {
+
+#ifdef _WIN32
+
+struct TFileInput::TState {
+  std::ifstream File;
+  std::uint64_t Size = 0;
+  std::filesystem::file_time_type Changed;
+  std::filesystem::path Path;
+  std::string Buffer;
+};
+
+TFileInput::TFileInput(const std::filesystem::path& path) : state_(std::make_unique<TState>()) {
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) throw TInputError("is a folder");
+  state_->File.open(path, std::ios::binary);
+  if (!state_->File) throw TInputError(std::strerror(errno));
+  state_->Path = path;
+  state_->Size = std::filesystem::file_size(path, error);
+  if (error) throw TInputError(error.message());
+  state_->Changed = std::filesystem::last_write_time(path, error);
+}
+
+TFileInput::~TFileInput() = default;
+
+std::uint64_t TFileInput::Size() const { return state_->Size; }
+
+std::string_view TFileInput::Piece(std::uint64_t offset, std::size_t size) {
+  if (offset >= state_->Size) return {};
+  size = static_cast<std::size_t>(std::min<std::uint64_t>(size, state_->Size - offset));
+  state_->Buffer.resize(size);
+  state_->File.seekg(static_cast<std::streamoff>(offset));
+  state_->File.read(state_->Buffer.data(), static_cast<std::streamsize>(size));
+  if (static_cast<std::size_t>(state_->File.gcount()) != size)
+    throw TInputError("could not be read");
+  return state_->Buffer;
+}
+
+void TFileInput::CheckUnchanged() {
+  std::error_code error;
+  if (std::filesystem::file_size(state_->Path, error) != state_->Size ||
+      std::filesystem::last_write_time(state_->Path, error) != state_->Changed || error)
+    throw TInputError("changed while it was being read");
+}
+
+#else
+
+struct TFileInput::TState {
+  int Fd = -1;
+  struct stat Status {};
+  void* Map = nullptr;
+  std::size_t MapSize = 0;
+
+  void Unmap() {
+    if (Map) ::munmap(Map, MapSize);
+    Map = nullptr;
+  }
+};
+
+TFileInput::TFileInput(const std::filesystem::path& path) : state_(std::make_unique<TState>()) {
+  state_->Fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (state_->Fd < 0) throw TInputError(std::strerror(errno));
+  if (::fstat(state_->Fd, &state_->Status) != 0) throw TInputError(std::strerror(errno));
+  if (S_ISDIR(state_->Status.st_mode)) throw TInputError("is a folder");
+  if (!S_ISREG(state_->Status.st_mode)) throw TInputError("is not a regular file");
+}
+
+TFileInput::~TFileInput() {
+  state_->Unmap();
+  if (state_->Fd >= 0) ::close(state_->Fd);
+}
+
+std::uint64_t TFileInput::Size() const {
+  return static_cast<std::uint64_t>(state_->Status.st_size);
+}
+
+std::string_view TFileInput::Piece(std::uint64_t offset, std::size_t size) {
+  state_->Unmap();
+  if (offset >= Size()) return {};
+  size = static_cast<std::size_t>(std::min<std::uint64_t>(size, Size() - offset));
+  // Mapped from the page the piece starts in, with every page read in at
+  // once; unmapped at the next call, so that the file's pages leave this
+  // process's memory again.
+  static const auto page = static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+  const std::uint64_t start = offset / page * page;
+  state_->MapSize = static_cast<std::size_t>(offset - start) + size;
+  void* map = ::mmap(nullptr, state_->MapSize, PROT_READ, MAP_PRIVATE | MAP_POPULATE, state_->Fd,
+                     static_cast<off_t>(start));
+  if (map == MAP_FAILED) throw TInputError(std::strerror(errno));
+  state_->Map = map;
+  return {static_cast<const char*>(map) + (offset - start), size};
+}
+
+void TFileInput::CheckUnchanged() {
+  struct stat now {};
+  if (::fstat(state_->Fd, &now) != 0 || now.st_size != state_->Status.st_size ||
+      now.st_mtim.tv_sec != state_->Status.st_mtim.tv_sec ||
+      now.st_mtim.tv_nsec != state_->Status.st_mtim.tv_nsec)
+    throw TInputError("changed while it was being read");
+}
+
+#endif
+
+}  // namespace weektimer
