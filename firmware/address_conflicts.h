@@ -16,10 +16,20 @@ namespace weektimer {
 // second look.
 class TAddressOrder {
  public:
-  void Add(const THexRecord& record);  // any record, in line order; data records count
+  // Any record, in line order; data records count. Inline for the reader,
+  // which adds millions.
+  void Add(const THexRecord& record) {
+    if (record.Type != rtData || record.Data.empty()) return;
+    if (record.Mode == amSegment) return AddWrapping(record);
+    const auto first = record.ByteAddress(0);
+    ascending_ = ascending_ && first >= next_;
+    next_ = first + record.Data.size();
+  }
   bool Ascending() const { return ascending_; }
 
  private:
+  void AddWrapping(const THexRecord& record);  // under a segment base, which may wrap
+
   std::uint64_t next_ = 0;
   bool ascending_ = true;
 };

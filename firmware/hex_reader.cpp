@@ -165,6 +165,62 @@ THexFile ReadHexFile(std::string_view text) {
   return file;
 }
 
+[[gnu::always_inline]] inline void THexScanner::Record(TScannedLine& line, THexRecord& record,
+                                                       std::string_view digits, TVisitor& visitor) {
+  line.Index = lineCount_++;
+  if (endLine_)
+    throw THexReadError(line.Index + 1,
+                        "record after the end record of line " + std::to_string(*endLine_ + 1));
+  if (!letterCase_) letterCase_ = LetterCaseOf(digits);
+  record.Base = line.Base = base_;
+  record.Mode = line.Mode = mode_;
+  order_.Add(record);
+  if (record.Type == rtExtendedSegment) {
+    base_ = static_cast<std::uint32_t>(record.Data[0] << 8 | record.Data[1]) << 4;
+    mode_ = amSegment;
+  } else if (record.Type == rtExtendedLinear) {
+    base_ = static_cast<std::uint32_t>(record.Data[0] << 8 | record.Data[1]) << 16;
+    mode_ = amLinear;
+  } else if (record.Type == rtEndOfFile) {
+    endLine_ = line.Index;
+  }
+  line.Record = &record;
+  visitor.Line(line);
+}
+
+inline bool THexScanner::QuickRecord(std::string_view text, std::size_t begin, std::size_t end,
+                                     std::size_t ending, const THexDigitRun& run,
+                                     TVisitor& visitor) {
+  const char* const digits = text.data() + begin + 1;
+  const std::size_t length = end - begin - 1;
+  // The checks of ParseRecord, on the bytes summed as the digits were found.
+  if (length % 2 != 0 || length < 2 * RecordOverhead || run.Sum != 0) return false;
+  // The four header bytes, one in each 16-bit lane.
+  constexpr std::uint64_t Nibbles = 0x000F000F000F000Full;
+  const std::uint64_t head = (run.Head & Nibbles) << 4 | (run.Head >> 8 & Nibbles);
+  auto headByte = [head](unsigned index) {
+    return static_cast<unsigned>(head >> (16 * index) & 0xFF);
+  };
+  const unsigned count = headByte(0);
+  const unsigned type = headByte(3);
+  if (2 * count + 2 * RecordOverhead != length || type > rtStartLinear) return false;
+  THexRecord record;
+  record.Type = static_cast<THexRecordType>(type);
+  record.Offset = static_cast<std::uint16_t>(headByte(1) << 8 | headByte(2));
+  if ((record.Type == rtExtendedSegment || record.Type == rtExtendedLinear) &&
+      (count != 2 || record.Offset != 0))
+    return false;
+  record.Data = THexData(std::string_view(digits + 8, 2 * count));
+  record.Checksum = HexByteAt(std::string_view(digits, length), 4 + count);
+  TScannedLine line;
+  line.Offset = offset_ + begin;
+  line.Text = std::string_view(text.data() + begin, end - begin);
+  line.Ending = std::string_view(text.data() + end, ending);
+  line.RecordEnd = line.Text.size();
+  Record(line, record, std::string_view(digits, length), visitor);
+  return true;
+}
+
 std::size_t THexScanner::Scan(std::string_view text, bool last, TVisitor& visitor) {
   std::size_t begin = 0;
   while (begin < text.size()) {
@@ -172,7 +228,8 @@ std::size_t THexScanner::Scan(std::string_view text, bool last, TVisitor& visito
     // read in one pass over its digits; anything else takes the long way,
     // which also finds the reason a record is refused.
     if (text[begin] == ':') {
-      const auto digits = HexDigitRun(text.substr(begin + 1));
+      const auto digits =
+          HexDigitRun(std::string_view(text.data() + begin + 1, text.size() - begin - 1));
       const std::size_t end = begin + 1 + digits.Length;
       if (end == text.size() && !last) break;
       std::size_t ending = 0;
@@ -182,7 +239,7 @@ std::size_t THexScanner::Scan(std::string_view text, bool last, TVisitor& visito
         ending = end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1;
       }
       if (ending > 0 || end == text.size()) {
-        if (!QuickRecord(text, begin, end, ending, digits.Sum, visitor))
+        if (!QuickRecord(text, begin, end, ending, digits, visitor))
           Line(text, begin, end, ending, visitor);
         begin = end + ending;
         continue;
@@ -205,33 +262,6 @@ std::size_t THexScanner::Scan(std::string_view text, bool last, TVisitor& visito
   return begin;
 }
 
-bool THexScanner::QuickRecord(std::string_view text, std::size_t begin, std::size_t end,
-                              std::size_t ending, std::uint32_t sum, TVisitor& visitor) {
-  const auto digits = text.substr(begin + 1, end - begin - 1);
-  const std::size_t size = digits.size() / 2;
-  // The checks of ParseRecord, on the bytes summed as the digits were found.
-  if (digits.size() % 2 != 0 || size < RecordOverhead || (sum & 0xFF) != 0) return false;
-  const std::uint8_t count = HexByteAt(digits, 0);
-  const std::uint8_t type = HexByteAt(digits, 3);
-  if (count != size - RecordOverhead || type > rtStartLinear) return false;
-  THexRecord record;
-  record.Type = static_cast<THexRecordType>(type);
-  record.Offset = static_cast<std::uint16_t>(HexByteAt(digits, 1) << 8 | HexByteAt(digits, 2));
-  if ((record.Type == rtExtendedSegment || record.Type == rtExtendedLinear) &&
-      (count != 2 || record.Offset != 0))
-    return false;
-  record.Data = THexData(digits.substr(8, 2 * std::size_t{count}));
-  record.Checksum = HexByteAt(digits, size - 1);
-  TScannedLine line;
-  line.Offset = offset_ + begin;
-  line.Text = text.substr(begin, end - begin);
-  line.Ending = text.substr(end, ending);
-  line.RecordBegin = 0;
-  line.RecordEnd = line.Text.size();
-  Record(line, record, digits, visitor);
-  return true;
-}
-
 void THexScanner::Line(std::string_view text, std::size_t begin, std::size_t end,
                        std::size_t ending, TVisitor& visitor) {
   TScannedLine line;
@@ -251,29 +281,6 @@ void THexScanner::Line(std::string_view text, std::size_t begin, std::size_t end
   line.RecordBegin = span->Begin;
   line.RecordEnd = span->End;
   Record(line, record, digits, visitor);
-}
-
-void THexScanner::Record(TScannedLine& line, THexRecord& record, std::string_view digits,
-                         TVisitor& visitor) {
-  line.Index = lineCount_++;
-  if (endLine_)
-    throw THexReadError(line.Index + 1,
-                        "record after the end record of line " + std::to_string(*endLine_ + 1));
-  if (!letterCase_) letterCase_ = LetterCaseOf(digits);
-  record.Base = line.Base = base_;
-  record.Mode = line.Mode = mode_;
-  order_.Add(record);
-  if (record.Type == rtExtendedSegment) {
-    base_ = static_cast<std::uint32_t>(record.Data[0] << 8 | record.Data[1]) << 4;
-    mode_ = amSegment;
-  } else if (record.Type == rtExtendedLinear) {
-    base_ = static_cast<std::uint32_t>(record.Data[0] << 8 | record.Data[1]) << 16;
-    mode_ = amLinear;
-  } else if (record.Type == rtEndOfFile) {
-    endLine_ = line.Index;
-  }
-  line.Record = &record;
-  visitor.Line(line);
 }
 
 void THexScanner::Finish() const {

@@ -23,6 +23,7 @@
 #include <string_view>
 
 #include "firmware/address_conflicts.h"
+#include "firmware/hex_digits.h"
 #include "firmware/hex_file.h"
 
 namespace weektimer {
@@ -80,9 +81,9 @@ class THexScanner {
   void Line(std::string_view text, std::size_t begin, std::size_t end, std::size_t ending,
             TVisitor& visitor);
   // The same for a line that is one record and its line end, its digits
-  // summed already; false, with nothing done, for one that is refused.
+  // read already; false, with nothing done, for one that is refused.
   bool QuickRecord(std::string_view text, std::size_t begin, std::size_t end, std::size_t ending,
-                   std::uint32_t sum, TVisitor& visitor);
+                   const THexDigitRun& run, TVisitor& visitor);
   void Record(TScannedLine& line, THexRecord& record, std::string_view digits, TVisitor& visitor);
 
   std::size_t lineCount_ = 0;
