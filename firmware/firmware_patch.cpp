@@ -11,9 +11,6 @@ namespace weektimer {
 namespace {
 
 constexpr std::size_t NewRecordSize = 16;
-// The window a pass reads the input in: the memory a patch takes beside its
-// own, whatever the size of the file.
-constexpr std::size_t PieceSize = std::size_t{2} << 20;
 constexpr std::string_view DefaultEnding = "\r\n";
 
 // The record with its region bytes set from `target`, or nothing when none of
@@ -218,11 +215,12 @@ class TPatchPlanner final : public THexScanner::TVisitor {
 
 }  // namespace
 
-TFirmwarePatchPlan PlanFirmwarePatch(TPatchInput& input, const TEepromImage& image) {
+TFirmwarePatchPlan PlanFirmwarePatch(TPatchInput& input, const TEepromImage& image,
+                                     std::size_t pieceSize) {
   TPatchPlanner planner;
   THexScanner scanner;
   const auto total = input.Size();
-  std::size_t size = PieceSize;
+  std::size_t size = pieceSize;
   for (std::uint64_t offset = 0;;) {
     const auto piece = input.Piece(offset, size);
     const bool last = offset + piece.size() >= total;
@@ -230,7 +228,7 @@ TFirmwarePatchPlan PlanFirmwarePatch(TPatchInput& input, const TEepromImage& ima
     if (last) break;
     offset += read;
     // A line longer than a piece is read in a larger one.
-    size = read == 0 ? 2 * size : PieceSize;
+    size = read == 0 ? 2 * size : pieceSize;
   }
   scanner.Finish();
   if (!scanner.AddressesAscending()) {
@@ -239,7 +237,7 @@ TFirmwarePatchPlan PlanFirmwarePatch(TPatchInput& input, const TEepromImage& ima
     std::string text;
     text.reserve(static_cast<std::size_t>(total));
     while (text.size() < total) {
-      const auto piece = input.Piece(text.size(), PieceSize);
+      const auto piece = input.Piece(text.size(), pieceSize);
       if (piece.empty()) throw TInputError("changed while it was being read");
       text += piece;
     }
@@ -249,12 +247,12 @@ TFirmwarePatchPlan PlanFirmwarePatch(TPatchInput& input, const TEepromImage& ima
 }
 
 void WriteFirmwarePatch(const TFirmwarePatchPlan& plan, TPatchInput& input,
-                        const TPieceWriter& write) {
+                        const TPieceWriter& write, std::size_t pieceSize) {
   std::uint64_t at = 0;
   auto copyTo = [&](std::uint64_t end) {
     while (at < end) {
       const auto piece =
-          input.Piece(at, static_cast<std::size_t>(std::min<std::uint64_t>(end - at, PieceSize)));
+          input.Piece(at, static_cast<std::size_t>(std::min<std::uint64_t>(end - at, pieceSize)));
       if (piece.empty()) throw TInputError("changed while it was being read");
       write(piece);
       at += piece.size();

@@ -53,15 +53,21 @@ struct TFirmwarePatchPlan {
   std::vector<TEdit> Edits;  // in input order
 };
 
+// The bytes a pass asks of its input at a time: the memory a patch takes
+// beside its own, whatever the size of the file. A line longer than that is
+// read in a larger piece.
+constexpr std::size_t PatchPieceSize = std::size_t{2} << 20;
+
 // The first pass: reads `input` through, with every check of ReadHexFile
 // (throws THexReadError, or TInputError when it cannot be read).
-TFirmwarePatchPlan PlanFirmwarePatch(TPatchInput& input, const TEepromImage& image);
+TFirmwarePatchPlan PlanFirmwarePatch(TPatchInput& input, const TEepromImage& image,
+                                     std::size_t pieceSize = PatchPieceSize);
 
 // The second pass: hands the new file to `write`, piece by piece; a piece
 // may point into the input and lives only until `write` returns. Throws
 // TInputError when the input changed since the first pass.
 void WriteFirmwarePatch(const TFirmwarePatchPlan& plan, TPatchInput& input,
-                        const TPieceWriter& write);
+                        const TPieceWriter& write, std::size_t pieceSize = PatchPieceSize);
 
 // Both passes over a file in memory; `file` was read from the text its lines
 // point into.

@@ -1,0 +1,123 @@
+// The patch as it reads a large file: in pieces that end anywhere, twice,
+// with the same bytes and the same refusals as when the file is held whole.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "firmware/firmware_patch.h"
+#include "firmware/hex_digits.h"
+#include "firmware/hex_reader.h"
+#include "tests/firmware/bad_hex_files.h"
+#include "tests/firmware/firmware_variants.h"
+#include "tests/firmware/test_support.h"
+
+namespace weektimer {
+namespace {
+
+// The passes asking for `step` bytes at a time, so that pieces end inside
+// lines, between a CR and its LF, inside a byte order mark.
+std::string Streamed(std::string_view text, std::size_t step, const TEepromImage& image) {
+  TMemoryInput input(text);
+  const auto plan = PlanFirmwarePatch(input, image, step);
+  std::string out;
+  WriteFirmwarePatch(
+      plan, input, [&out](std::string_view piece) { out += piece; }, step);
+  return out;
+}
+
+constexpr std::size_t Steps[] = {1, 2, 3, 7, 16, 45, 1000};
+
+class StreamedPatch : public ::testing::TestWithParam<test::TFirmwareVariant> {};
+
+TEST_P(StreamedPatch, InPiecesOfAnySizeGivesTheBytesOfTheWholeFile) {
+  const auto text = test::FixtureBytes(GetParam().File);
+  for (const auto& image : {BuildEepromImage(test::NewSettings()), BuildEepromImage({})}) {
+    const auto whole = PatchFirmware(ReadHexFile(text), image).Text;
+    for (const auto step : Steps)
+      EXPECT_EQ(Streamed(text, step, image), whole) << "pieces of " << step;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, StreamedPatch, ::testing::ValuesIn(test::FirmwareVariants()),
+                         [](const auto& info) { return info.param.Name; });
+
+class StreamedRefusal : public ::testing::TestWithParam<test::TBadHexFile> {};
+
+TEST_P(StreamedRefusal, NamesTheLineAndReasonOfTheWholeFile) {
+  for (const auto step : Steps) {
+    TMemoryInput input(GetParam().Text);
+    try {
+      PlanFirmwarePatch(input, BuildEepromImage({}), step);
+      ADD_FAILURE() << "accepted in pieces of " << step;
+    } catch (const THexReadError& error) {
+      EXPECT_EQ(error.Line, GetParam().Line) << "pieces of " << step;
+      EXPECT_NE(std::string(error.what()).find(GetParam().Reason), std::string::npos)
+          << error.what();
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Reader, StreamedRefusal, ::testing::ValuesIn(test::BadHexFiles()),
+                         [](const auto& info) { return info.param.Name; });
+
+TEST(StreamedPatch, SecondPassRefusesAnInputThatChanged) {
+  class TChangingInput final : public TPatchInput {
+   public:
+    // Its size as first seen, as a file's is taken when it is opened.
+    explicit TChangingInput(std::string text) : text_(std::move(text)), size_(text_.size()) {}
+    std::uint64_t Size() const override { return size_; }
+    std::string_view Piece(std::uint64_t offset, std::size_t size) override {
+      if (offset >= text_.size()) return {};
+      return std::string_view(text_).substr(static_cast<std::size_t>(offset), size);
+    }
+    void Shorten() { text_.resize(text_.size() / 2); }
+
+   private:
+    std::string text_;
+    std::size_t size_;
+  } input(test::FixtureBytes("crlf_16.hex"));
+  const auto plan = PlanFirmwarePatch(input, BuildEepromImage(test::NewSettings()));
+  input.Shorten();
+  EXPECT_THROW(WriteFirmwarePatch(plan, input, [](std::string_view) {}), TInputError);
+}
+
+struct TDigitCase {
+  std::string Name;
+  std::string Text;
+  std::size_t Length;
+  unsigned Sum;  // low byte of the bytes the pairs spell
+};
+
+class HexDigits : public ::testing::TestWithParam<TDigitCase> {};
+
+TEST_P(HexDigits, FindTheRunAndItsSumOnEveryPath) {
+  const auto& row = GetParam();
+  // Each text also behind a prefix of 1..16 digits, so that the run ends in
+  // every lane of a block of sixteen.
+  for (std::size_t shift = 0; shift <= 16; ++shift) {
+    const std::string prefix(shift, '0');
+    const auto fast = HexDigitRun(prefix + row.Text);
+    const auto portable = HexDigitRunPortable(prefix + row.Text);
+    EXPECT_EQ(fast.Length, row.Length + shift) << "after " << shift;
+    EXPECT_EQ(fast.Sum, portable.Sum) << "after " << shift;
+    EXPECT_EQ(fast.Length, portable.Length) << "after " << shift;
+    EXPECT_EQ(fast.Head, portable.Head) << "after " << shift;
+    if (shift % 2 == 0) {
+      EXPECT_EQ(fast.Sum, row.Sum) << "after " << shift;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, HexDigits,
+    ::testing::Values(
+        TDigitCase{"Empty", "", 0, 0}, TDigitCase{"StopsAtLineEnd", "0100000041BE\r\n", 12, 0},
+        TDigitCase{"BothCases", "aBcDeF\n", 6, (0xAB + 0xCD + 0xEF) & 0xFF},
+        TDigitCase{"LettersJustOutside", "09@G`g", 2, 0x09},
+        TDigitCase{"HighBitCharacters", "FF\xC6\xB0", 2, 0xFF},
+        TDigitCase{"LongRun", std::string(40, 'F') + "E", 41, (20 * 0xFF + 0xE0) & 0xFF},
+        TDigitCase{"RecordOf16Bytes", "10000000000102030405060708090A0B0C0D0E0F78\r\n", 42, 0}),
+    [](const auto& info) { return info.param.Name; });
+
+}  // namespace
+}  // namespace weektimer
