@@ -52,6 +52,10 @@ void CloseFd(int& fd) {
     const rlimit limit{*run.FileSizeLimit, *run.FileSizeLimit};
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(127);
   }
+  if (run.MemoryLimit) {
+    const rlimit limit{*run.MemoryLimit, *run.MemoryLimit};
+    if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(127);
+  }
   ::execve(program.c_str(), argv, environ);
   ::_exit(127);
 }
@@ -142,7 +146,8 @@ std::optional<std::filesystem::path> FindOnPath(const std::string& name) {
 std::optional<std::filesystem::path> PythonWithIntelHex() {
   const std::filesystem::path python = "/usr/bin/python3";
   if (::access(python.c_str(), X_OK) != 0) return std::nullopt;
-  if (RunCommand(python, TCommandRun{{"-c", "import intelhex"}}).ExitStatus != 0) return std::nullopt;
+  if (RunCommand(python, TCommandRun{{"-c", "import intelhex"}}).ExitStatus != 0)
+    return std::nullopt;
   return python;
 }
 

@@ -19,6 +19,8 @@ struct TCommandRun {
   // RLIMIT_FSIZE in bytes, with SIGXFSZ ignored so a write past it fails
   // with EFBIG instead of killing the program.
   std::optional<unsigned long> FileSizeLimit = {};
+  // RLIMIT_AS in bytes: a ceiling on the memory the program may map.
+  std::optional<unsigned long> MemoryLimit = {};
 };
 
 struct TCommandResult {
