@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "settings/eeprom_layout.h"
 #include "settings/start_correction.h"
 #include "settings/switch_interval.h"
 
@@ -39,13 +40,15 @@ struct TValueTexts {
 // The value texts of settings whose fields are within their ranges.
 TValueTexts ValueTexts(const TTimerSettings& settings);
 
-// The image text: the value texts in image order and "FFFFFF". It is 96
-// digits only when every text is present.
-std::string JoinImageText(const TValueTexts& texts);
-
-constexpr std::size_t EepromSize = 48;
 constexpr std::size_t ImageTextLength = 2 * EepromSize;
 constexpr std::string_view ImageFiller = "FFFFFF";
+
+// The value text of an EEPROM item; "FFFFFF" for the filler.
+std::string_view ItemText(const TValueTexts& texts, const TEepromItem& item);
+
+// The image text: the items' texts in address order, the filler among them.
+// It is 96 digits only when every text is present.
+std::string JoinImageText(const TValueTexts& texts);
 
 // The image as the firmware reads it: EEPROM address 0x00 first, two-byte
 // values high byte first. It can only be made from a complete image text, so
