@@ -1,9 +1,9 @@
 // The 48-byte data-EEPROM image of the timer and its 96-digit text form.
 //
 // The image is assembled as text: every value leaves the settings model as a
-// fixed-width hex text, and the image text is their plain concatenation
-// followed by the filler "FFFFFF". The summary line is built from the same
-// value texts, so a value's digits are the same in both.
+// fixed-width hex text, and the image text is their plain concatenation in
+// the order of the layout table's addresses, the filler "FFFFFF" among them. The summary line is
+// built from the same value texts, so a value's digits are the same in both.
 #pragma once
 
 #include <array>
