@@ -102,10 +102,10 @@ too long|$long|$long|$long
       set_user_path "$before"
       run_wine "$setup" /S /PATH || fail "$name: the install failed"
       actual=$(user_path || echo '(none)')
-      [ "$actual" = "$installed" ] || fail "$name: PATH after installing is '$actual', not '$installed'"
+      [ "$actual" = "$installed" ] || fail "$name: PATH after installing is '${actual:0:80}', not '${installed:0:80}'"
       run_wine "$program_dir/uninstall.exe" /S || fail "$name: the uninstall failed"
       actual=$(user_path || echo '(none)')
-      [ "$actual" = "$removed" ] || fail "$name: PATH after uninstalling is '$actual', not '$removed'"
+      [ "$actual" = "$removed" ] || fail "$name: PATH after uninstalling is '${actual:0:80}', not '${removed:0:80}'"
       expect_removed
     done <<<"$cases"
     ;;
