@@ -25,7 +25,7 @@ RequestExecutionLevel admin
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\weektimer"
 !define SHORTCUT "$SMPROGRAMS\Калькулятор недельного таймера.lnk"
 
-Name "Калькулятор недельного таймера ${VERSION}"
+Name "weektimer ${VERSION}"
 OutFile "${OUTFILE}"
 InstallDir "$PROGRAMFILES64\weektimer"
 InstallDirRegKey HKLM "${UNINSTALL_KEY}" "InstallLocation"
@@ -43,6 +43,7 @@ VIAddVersionKey /LANG=1049 "LegalCopyright" "weektimer maintainers"
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
 !define MUI_ABORTWARNING
+!define MUI_WELCOMEPAGE_TEXT "Программа установит калькулятор недельного таймера на 8 интервалов (weektimer-calc.exe) и команду weektimer.exe.$\r$\n$\r$\nНажмите «Далее», чтобы продолжить."
 !define MUI_COMPONENTSPAGE_SMALLDESC
 !define MUI_FINISHPAGE_RUN "$INSTDIR\weektimer-calc.exe"
 !define MUI_FINISHPAGE_RUN_TEXT "Запустить калькулятор"
