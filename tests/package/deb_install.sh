@@ -32,6 +32,10 @@ dpkg-query -L weektimer >"$scratch/installed"
 [ -x /usr/bin/weektimer-calc ] || fail "no /usr/bin/weektimer-calc"
 (cd "$scratch" && /usr/bin/weektimer encode >code)
 expect_default_code "$scratch/code"
+if [ ! -f /usr/share/man/man1/weektimer.1.gz ] &&
+  grep -qs 'path-exclude=/usr/share/man' /etc/dpkg/dpkg.cfg.d/*; then
+  fail "dpkg on this machine leaves out manual pages (path-exclude in /etc/dpkg/dpkg.cfg.d)"
+fi
 [ "$(man -w weektimer)" = /usr/share/man/man1/weektimer.1.gz ] || fail "man does not find weektimer(1)"
 [ "$(man -w weektimer-calc)" = /usr/share/man/man1/weektimer-calc.1.gz ] ||
   fail "man does not find weektimer-calc(1)"
