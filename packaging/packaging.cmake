@@ -71,6 +71,14 @@ install(FILES ${packaging_dir}/weektimer.bash-completion
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME weektimer)
 install(FILES ${packaging_dir}/copyright ${generated}/changelog.gz DESTINATION ${doc_dir})
 
+# What Debian's own packages drop too: the compilers' version notes (strip
+# leaves them). Runs after the programs' own install rules.
+foreach(program weektimer weektimer-calc)
+  install(CODE "execute_process(COMMAND ${CMAKE_OBJCOPY} --remove-section=.comment
+    \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${program}
+    COMMAND_ERROR_IS_FATAL ANY)")
+endforeach()
+
 # The Debian package.
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
     GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
