@@ -26,8 +26,7 @@ void KeystrokeInTheWindow(benchmark::State& state) {
     state.SkipWithError("the start-up passes did not run");
     return;
   }
-  auto* field =
-      qobject_cast<QLineEdit*>(QtWidget(window.IntervalPanel(3).TimeField(ifOnHour).Field()));
+  auto* field = qobject_cast<QLineEdit*>(QtWidget(window.IntervalPanel(3).TimeField(ifOnHour).Field()));
   QTest::keyClick(field, Qt::Key_End);
   const int rebuildsBefore = window.PassCounts().CodeRebuilds;
 

@@ -5,8 +5,7 @@
 namespace weektimer {
 
 bool TEepromRegion::Empty() const {
-  return std::none_of(Bytes.begin(), Bytes.end(),
-                      [](const auto& byte) { return byte.has_value(); });
+  return std::none_of(Bytes.begin(), Bytes.end(), [](const auto& byte) { return byte.has_value(); });
 }
 
 bool TouchesEepromRegion(const THexRecord& record) {

@@ -28,9 +28,9 @@
 #include <string>
 #include <vector>
 
-#include "code_output/file_writer.h"
 #include "firmware/eeprom_region.h"
 #include "firmware/patch_input.h"
+#include "intel_hex/piece_writer.h"
 
 namespace weektimer {
 

@@ -8,8 +8,8 @@
 #include "code_output/code_text.h"
 #include "firmware/eeprom_decode.h"
 #include "firmware/hex_reader.h"
-#include "tests/firmware/firmware_variants.h"
 #include "tests/firmware/outside_region.h"
+#include "tests/firmware/firmware_variants.h"
 #include "tests/firmware/test_support.h"
 
 namespace weektimer {
@@ -50,8 +50,7 @@ TEST_P(FirmwarePatch, TheRegionHoldsTheNewSettings) {
   EXPECT_TRUE(decode.Findings.empty());
   ASSERT_TRUE(decode.Settings);
   EXPECT_EQ(*decode.Settings, test::NewSettings());
-  EXPECT_EQ(ReadEepromRegion(ReadHexFile(patch.Text)),
-            ImageRegion(BuildEepromImage(test::NewSettings())));
+  EXPECT_EQ(ReadEepromRegion(ReadHexFile(patch.Text)), ImageRegion(BuildEepromImage(test::NewSettings())));
 }
 
 TEST_P(FirmwarePatch, EveryOtherByteAndLineStaysAsItWas) {
@@ -87,8 +86,7 @@ TEST_P(FirmwarePatch, EveryOtherByteAndLineStaysAsItWas) {
         EXPECT_LE(added.Record->Data.size(), 16u);
       } else {
         ++baseAdded;
-        EXPECT_TRUE(added.Record->Type == rtExtendedLinear ||
-                    added.Record->Type == rtExtendedSegment);
+        EXPECT_TRUE(added.Record->Type == rtExtendedLinear || added.Record->Type == rtExtendedSegment);
       }
     }
     ASSERT_LT(j, out.LineCount()) << "no counterpart of line " << before.Number;
@@ -142,8 +140,7 @@ TEST(FirmwarePatchShape, AWhollyMissingRegionGetsTheSixRecordsOfTheCodeText) {
 TEST(FirmwarePatchShape, AByteOrderMarkStaysAtTheStartOfTheFile) {
   const auto image = BuildEepromImage(test::NewSettings());
   const auto code = MakeCode(image).Lines();
-  for (const std::string body :
-       {":00000001FF", ":105000000102030405060708090A0B0C0D0E0F1018\n:00000001FF\n"}) {
+  for (const std::string body : {":00000001FF", ":105000000102030405060708090A0B0C0D0E0F1018\n:00000001FF\n"}) {
     SCOPED_TRACE(body);
     const auto text = PatchFirmware(ReadHexFile(std::string(ByteOrderMark) + body), image).Text;
     EXPECT_TRUE(text.starts_with(std::string(ByteOrderMark) + code[1]));
@@ -153,7 +150,8 @@ TEST(FirmwarePatchShape, AByteOrderMarkStaysAtTheStartOfTheFile) {
 }
 
 TEST(FirmwarePatchShape, ARewrittenRecordKeepsItsBlanksAndEnding) {
-  const std::string input = "  :10420000010068000100A4000000000000000000A0 \n:00000001FF";
+  const std::string input =
+      "  :10420000010068000100A4000000000000000000A0 \n:00000001FF";
   TTimerSettings settings = test::OldSettings();
   settings.Intervals[0].OnMinute = 1;  // 06:01: byte 0x4202 becomes 0x69
   const auto patch = PatchFirmware(ReadHexFile(input), BuildEepromImage(settings));

@@ -22,9 +22,9 @@ TEST(HexReader, ReadsEveryRecordTypeAndPlacesDataByTheBaseInForce) {
   const std::string text =
       "Замените эти строки\r\n"
       ":0400100001020304E2\r\n"
-      ":020000021000EC\r\n"      // segment 0x1000: base 0x10000
+      ":020000021000EC\r\n"    // segment 0x1000: base 0x10000
       ":04FFFE00AABBCCDDF1\r\n"  // wraps within the segment
-      ":020000040002F8\r\n"      // linear: base 0x20000
+      ":020000040002F8\r\n"    // linear: base 0x20000
       ":02001000556633\r\n"
       ":0400000300003800C1\r\n"
       ":0400000500000100F6\r\n"
