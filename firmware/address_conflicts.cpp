@@ -47,10 +47,7 @@ void ForEachRun(const THexFile& file, TVisit visit) {
 }  // namespace
 
 void TAddressOrder::AddWrapping(const THexRecord& record) {
-  ForEachRun(record, 0, [this](const TRun& run) {
-    ascending_ = ascending_ && run.Address >= next_;
-    next_ = run.Address + run.Size;
-  });
+  ForEachRun(record, 0, [this](const TRun& run) { AddRun(run.Address, run.Size); });
 }
 
 void CheckAddressConflicts(const THexFile& file) {

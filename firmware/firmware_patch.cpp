@@ -1,8 +1,14 @@
 #include "firmware/firmware_patch.h"
 
 #include <algorithm>
+#include <array>
+#include <functional>
 #include <map>
 #include <optional>
+
+#ifndef _WIN32
+#include <pthread.h>
+#endif
 
 #include "firmware/hex_reader.h"
 
@@ -97,15 +103,17 @@ struct TRegionLine {
 class TPatchPlanner final : public THexScanner::TVisitor {
  public:
   void Line(const TScannedLine& line) override {
-    if (line.Index == 0) {
+    if (line.Offset == 0) {
       firstEnding_ = line.Ending;
       byteOrderMark_ = line.Text.starts_with(ByteOrderMark);
     }
     const THexRecord* record = line.Record;
     if (!record) return;
     if (!firstRecord_) firstRecord_ = line.Offset;
-    if (pending_ && (record->Type == rtData || record->Type == rtExtendedSegment ||
-                     record->Type == rtExtendedLinear)) {
+    const bool tellsWhatFollows = record->Type == rtData || record->Type == rtExtendedSegment ||
+                                  record->Type == rtExtendedLinear;
+    if (tellsWhatFollows && !firstTelling_) firstTelling_ = record->Type;
+    if (pending_ && tellsWhatFollows) {
       for (auto& place : places_)
         if (place.Sequence == *pending_) place.Where.DataFollows = record->Type == rtData;
       pending_.reset();
@@ -136,6 +144,29 @@ class TPatchPlanner final : public THexScanner::TVisitor {
     for (std::size_t i = 0; i < record->Data.size(); ++i)
       if (const auto address = record->ByteAddress(i); InEepromRegion(address))
         oldRegion_.Bytes[address - EepromHexBase] = record->Data[i];
+  }
+
+  // What `next` found in the lines that follow these.
+  void Append(const TPatchPlanner& next) {
+    if (!firstRecord_) firstRecord_ = next.firstRecord_;
+    if (!firstTelling_) firstTelling_ = next.firstTelling_;
+    if (pending_ && next.firstTelling_) {
+      for (auto& place : places_)
+        if (place.Sequence == *pending_) place.Where.DataFollows = *next.firstTelling_ == rtData;
+      pending_.reset();
+    }
+    for (std::size_t i = 0; i < places_.size(); ++i) {
+      const auto& later = next.places_[i];
+      if (later.Sequence == 0 || (places_[i].Sequence != 0 && places_[i].Start > later.Start))
+        continue;
+      places_[i] = later;
+      places_[i].Sequence += sequence_;
+    }
+    if (next.pending_) pending_ = *next.pending_ + sequence_;
+    sequence_ += next.sequence_;
+    regionLines_.insert(regionLines_.end(), next.regionLines_.begin(), next.regionLines_.end());
+    for (std::size_t i = 0; i < EepromRegionSize; ++i)
+      if (next.oldRegion_.Bytes[i]) oldRegion_.Bytes[i] = next.oldRegion_.Bytes[i];
   }
 
   TFirmwarePatchPlan Plan(const TEepromImage& image, TLetterCase letterCase) const {
@@ -204,6 +235,8 @@ class TPatchPlanner final : public THexScanner::TVisitor {
   std::string firstEnding_;
   bool byteOrderMark_ = false;
   std::optional<std::uint64_t> firstRecord_;
+  // The type of the first record that tells whether data follows a place.
+  std::optional<THexRecordType> firstTelling_;
   std::uint64_t sequence_ = 0;  // of the last data record
   // The last data record, while places follow it and the next record (data or
   // extended address) has not told whether data follows.
@@ -213,23 +246,169 @@ class TPatchPlanner final : public THexScanner::TVisitor {
   TEepromRegion oldRegion_;
 };
 
-}  // namespace
-
-TFirmwarePatchPlan PlanFirmwarePatch(TPatchInput& input, const TEepromImage& image,
-                                     std::size_t pieceSize) {
-  TPatchPlanner planner;
-  THexScanner scanner;
-  const auto total = input.Size();
+// Reads the lines of `input` from `begin` to `end`, a line start or the end
+// of the input, in pieces of about `pieceSize`.
+void ScanPart(TPatchInput& input, std::uint64_t begin, std::uint64_t end, std::size_t pieceSize,
+              THexScanner& scanner, TPatchPlanner& planner) {
   std::size_t size = pieceSize;
-  for (std::uint64_t offset = 0;;) {
-    const auto piece = input.Piece(offset, size);
-    const bool last = offset + piece.size() >= total;
+  for (std::uint64_t offset = begin; offset < end;) {
+    const auto piece =
+        input.Piece(offset, static_cast<std::size_t>(std::min<std::uint64_t>(size, end - offset)));
+    if (piece.empty()) throw TInputError("changed while it was being read");
+    const bool last = offset + piece.size() >= end;
     const auto read = scanner.Scan(piece, last, planner);
     if (last) break;
     offset += read;
     // A line longer than a piece is read in a larger one.
     size = read == 0 ? 2 * size : pieceSize;
   }
+}
+
+#ifndef _WIN32
+
+// A large file is read in a few parts at once, each from a line start with
+// the extended address that the last 02 or 04 record before it sets. A part
+// whose start state turns out wrong, or that was refused, is read again
+// after the one before it, so the outcome is that of one pass in order.
+constexpr std::size_t Parts = 3;
+constexpr std::size_t PartPieceSize = std::size_t{1} << 20;
+
+// The first line start at or after `offset`.
+std::uint64_t LineStartFrom(TPatchInput& input, std::uint64_t offset) {
+  const auto total = input.Size();
+  while (offset < total) {
+    const auto piece = input.Piece(offset, 64 << 10);
+    if (piece.empty()) throw TInputError("changed while it was being read");
+    const auto end = piece.find_first_of("\r\n");
+    if (end == std::string_view::npos) {
+      offset += piece.size();
+      continue;
+    }
+    if (piece[end] == '\n') return offset + end + 1;
+    // A CR, and an LF after it belongs to the same line end.
+    const auto next = input.Piece(offset + end + 1, 1);
+    return offset + end + 1 + (next == "\n" ? 1 : 0);
+  }
+  return total;
+}
+
+// The base that the last extended address record before `offset` sets, as
+// far as a look back at the lines shows; 0 when there is none.
+std::pair<std::uint32_t, TAddressMode> BaseBefore(TPatchInput& input, std::uint64_t offset) {
+  constexpr std::size_t Step = 64 << 10;
+  constexpr std::size_t RecordSize = 15;  // ":02000004" and four digits and a checksum
+  while (offset > 0) {
+    const auto begin = offset > Step ? offset - Step : 0;
+    const auto piece =
+        input.Piece(begin, static_cast<std::size_t>(
+                               std::min<std::uint64_t>(offset + RecordSize, input.Size()) - begin));
+    for (auto at = piece.rfind(":0200000"); at != std::string_view::npos;
+         at = at == 0 ? at - 1 : piece.rfind(":0200000", at - 1)) {
+      if (begin + at >= offset || at + 13 > piece.size()) continue;
+      const bool lineStart =
+          begin + at == 0 || (at > 0 && (piece[at - 1] == '\n' || piece[at - 1] == '\r'));
+      const char type = piece[at + 8];
+      const auto digits = HexDigitRun(piece.substr(at + 9, 4));
+      if (!lineStart || (type != '2' && type != '4') || digits.Length != 4) continue;
+      const auto value = static_cast<std::uint32_t>(HexByteAt(piece.substr(at + 9, 4), 0) << 8 |
+                                                    HexByteAt(piece.substr(at + 9, 4), 1));
+      return type == '4' ? std::pair{value << 16, amLinear} : std::pair{value << 4, amSegment};
+    }
+    offset = begin;
+  }
+  return {0, amLinear};
+}
+
+struct TPart {
+  std::uint64_t Begin = 0;
+  std::uint64_t End = 0;
+  std::optional<THexScanner> Scanner;
+  TPatchPlanner Planner;
+  bool Done = false;  // read through without being refused
+};
+
+void ReadPart(const TPatchInput& source, std::uint64_t from, std::uint64_t to,
+              std::size_t pieceSize, TPart& part) {
+  try {
+    const auto input = source.Another();
+    if (!input) return;
+    part.Begin = LineStartFrom(*input, from);
+    part.End = to >= input->Size() ? to : LineStartFrom(*input, to);
+    const auto [base, mode] = BaseBefore(*input, part.Begin);
+    part.Scanner.emplace(part.Begin, base, mode);
+    ScanPart(*input, part.Begin, part.End, pieceSize, *part.Scanner, part.Planner);
+    part.Done = true;
+  } catch (...) {
+    // Read again in order, where the reason shows as it would have.
+  }
+}
+
+// Runs `work` on a thread with a small stack of its own: the parts take
+// little memory, and a process under a memory ceiling can afford them.
+class TWorker {
+ public:
+  explicit TWorker(std::function<void()> work) : work_(std::move(work)) {
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, std::size_t{256} << 10);
+    started_ = pthread_create(&thread_, &attributes, &TWorker::Run, this) == 0;
+    pthread_attr_destroy(&attributes);
+    if (!started_) work_();
+  }
+  ~TWorker() {
+    if (started_) pthread_join(thread_, nullptr);
+  }
+  TWorker(const TWorker&) = delete;
+  TWorker& operator=(const TWorker&) = delete;
+
+ private:
+  static void* Run(void* self) {
+    static_cast<TWorker*>(self)->work_();
+    return nullptr;
+  }
+  std::function<void()> work_;
+  pthread_t thread_{};
+  bool started_ = false;
+};
+
+#endif
+
+}  // namespace
+
+TFirmwarePatchPlan PlanFirmwarePatch(TPatchInput& input, const TEepromImage& image,
+                                     std::size_t pieceSize, std::uint64_t partsFrom) {
+  TPatchPlanner planner;
+  THexScanner scanner;
+  const auto total = input.Size();
+  std::uint64_t read = 0;  // how far the scanner in order has come
+#ifndef _WIN32
+  if (total >= partsFrom) {
+    const auto partPieceSize = std::min(pieceSize, PartPieceSize);
+    std::array<TPart, Parts> parts;
+    {
+      std::vector<std::unique_ptr<TWorker>> workers;
+      for (std::size_t i = 1; i < Parts; ++i)
+        workers.push_back(std::make_unique<TWorker>([&, i] {
+          ReadPart(input, total * i / Parts, total * (i + 1) / Parts, partPieceSize, parts[i]);
+        }));
+      const auto end = LineStartFrom(input, total / Parts);
+      ScanPart(input, 0, end, partPieceSize, scanner, planner);
+      read = end;
+    }
+    for (std::size_t i = 1; i < Parts; ++i) {
+      auto& part = parts[i];
+      if (!part.Done || part.Begin != read) break;
+      if (scanner.Continues(*part.Scanner)) {
+        scanner.Append(*part.Scanner);
+        planner.Append(part.Planner);
+      } else {
+        ScanPart(input, part.Begin, part.End, partPieceSize, scanner, planner);
+      }
+      read = part.End;
+    }
+  }
+#endif
+  ScanPart(input, read, total, pieceSize, scanner, planner);
   scanner.Finish();
   if (!scanner.AddressesAscending()) {
     // Out of address order: held whole, to sort the records and find an

@@ -265,7 +265,7 @@ void THexScanner::Line(std::string_view text, std::size_t begin, std::size_t end
   line.Text = text.substr(begin, end - begin);
   line.Ending = text.substr(end, ending);
   line.Offset = offset_ + begin;
-  const auto span = FindRecord(line.Text, lineCount_ == 0);
+  const auto span = FindRecord(line.Text, line.Offset == 0);
   if (!span) {
     line.Index = lineCount_++;
     line.Base = base_;
@@ -278,6 +278,16 @@ void THexScanner::Line(std::string_view text, std::size_t begin, std::size_t end
   line.RecordBegin = span->Begin;
   line.RecordEnd = span->End;
   Record(line, record, digits, visitor);
+}
+
+void THexScanner::Append(const THexScanner& next) {
+  if (next.endLine_) endLine_ = lineCount_ + *next.endLine_;
+  lineCount_ += next.lineCount_;
+  offset_ = next.offset_;
+  base_ = next.base_;
+  mode_ = next.mode_;
+  if (!letterCase_) letterCase_ = next.letterCase_;
+  order_.Append(next.order_);
 }
 
 void THexScanner::Finish() const {

@@ -52,6 +52,14 @@ struct TScannedLine {
 // it has passed its checks.
 class THexScanner {
  public:
+  THexScanner() = default;
+  // A scanner for the input from `offset` on, a line start, where `base` and
+  // `mode` are taken to be in force: the later part of a large file read at
+  // the same time as the earlier. Whether it was taken right shows when the
+  // earlier part is done (Continues).
+  THexScanner(std::uint64_t offset, std::uint32_t base, TAddressMode mode)
+      : offset_(offset), base_(base), mode_(mode), start_{offset, base, mode} {}
+
   class TVisitor {
    public:
     virtual void Line(const TScannedLine& line) = 0;
@@ -75,7 +83,22 @@ class THexScanner {
   // address is given twice.
   bool AddressesAscending() const { return order_.Ascending(); }
 
+  // Whether `next` read the input that follows this scanner's in the state
+  // this one ends in, so that its lines are what this one would have made of
+  // them; then Append takes them on.
+  bool Continues(const THexScanner& next) const {
+    return !endLine_ && next.start_.Offset == offset_ && next.start_.Base == base_ &&
+           next.start_.Mode == mode_;
+  }
+  void Append(const THexScanner& next);
+
  private:
+  struct TStart {
+    std::uint64_t Offset = 0;
+    std::uint32_t Base = 0;
+    TAddressMode Mode = amLinear;
+  };
+
   // The line that starts at `begin` of `text` and ends before `end`, its end
   // `ending` long: checked and shown.
   void Line(std::string_view text, std::size_t begin, std::size_t end, std::size_t ending,
@@ -93,6 +116,7 @@ class THexScanner {
   std::optional<std::size_t> endLine_;
   std::optional<TLetterCase> letterCase_;
   TAddressOrder order_;
+  TStart start_;
 };
 
 }  // namespace weektimer

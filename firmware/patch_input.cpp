@@ -51,6 +51,8 @@ std::string_view TFileInput::Piece(std::uint64_t offset, std::size_t size) {
   return state_->Buffer;
 }
 
+std::unique_ptr<TPatchInput> TFileInput::Another() const { return nullptr; }
+
 void TFileInput::CheckUnchanged() {
   std::error_code error;
   if (std::filesystem::file_size(state_->Path, error) != state_->Size ||
@@ -65,6 +67,10 @@ struct TFileInput::TState {
   struct stat Status {};
   void* Map = nullptr;
   std::size_t MapSize = 0;
+  // Read into this instead of mapped: a second reader, on another thread,
+  // that would otherwise contend with the first for the process's mappings.
+  bool Buffered = false;
+  std::string Buffer;
 
   void Unmap() {
     if (Map) ::munmap(Map, MapSize);
@@ -93,6 +99,18 @@ std::string_view TFileInput::Piece(std::uint64_t offset, std::size_t size) {
   state_->Unmap();
   if (offset >= Size()) return {};
   size = static_cast<std::size_t>(std::min<std::uint64_t>(size, Size() - offset));
+  if (state_->Buffered) {
+    state_->Buffer.resize(size);
+    for (std::size_t done = 0; done < size;) {
+      const auto got = ::pread(state_->Fd, state_->Buffer.data() + done, size - done,
+                               static_cast<off_t>(offset + done));
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) throw TInputError(std::strerror(errno));
+      if (got == 0) throw TInputError("changed while it was being read");
+      done += static_cast<std::size_t>(got);
+    }
+    return state_->Buffer;
+  }
   // Mapped from the page the piece starts in, with every page read in at
   // once; unmapped at the next call, so that the file's pages leave this
   // process's memory again.
@@ -104,6 +122,16 @@ std::string_view TFileInput::Piece(std::uint64_t offset, std::size_t size) {
   if (map == MAP_FAILED) throw TInputError(std::strerror(errno));
   state_->Map = map;
   return {static_cast<const char*>(map) + (offset - start), size};
+}
+
+std::unique_ptr<TPatchInput> TFileInput::Another() const {
+  std::unique_ptr<TFileInput> other(new TFileInput);
+  other->state_ = std::make_unique<TState>();
+  other->state_->Fd = ::fcntl(state_->Fd, F_DUPFD_CLOEXEC, 0);
+  if (other->state_->Fd < 0) return nullptr;
+  other->state_->Status = state_->Status;
+  other->state_->Buffered = true;
+  return other;
 }
 
 void TFileInput::CheckUnchanged() {

@@ -27,6 +27,9 @@ class TPatchInput {
   virtual std::string_view Piece(std::uint64_t offset, std::size_t size) = 0;
   // Throws TInputError when the input is no longer what the first pass read.
   virtual void CheckUnchanged() {}
+  // A second reader of the same input with a window of its own, for reading
+  // another part at the same time; nothing where there can be none.
+  virtual std::unique_ptr<TPatchInput> Another() const { return nullptr; }
 };
 
 // Text already in memory, which must outlive the input.
@@ -36,6 +39,9 @@ class TMemoryInput final : public TPatchInput {
   std::uint64_t Size() const override { return text_.size(); }
   std::string_view Piece(std::uint64_t offset, std::size_t size) override {
     return text_.substr(static_cast<std::size_t>(offset), size);
+  }
+  std::unique_ptr<TPatchInput> Another() const override {
+    return std::make_unique<TMemoryInput>(text_);
   }
 
  private:
@@ -56,9 +62,11 @@ class TFileInput final : public TPatchInput {
   std::uint64_t Size() const override;
   std::string_view Piece(std::uint64_t offset, std::size_t size) override;
   void CheckUnchanged() override;
+  std::unique_ptr<TPatchInput> Another() const override;
 
  private:
   struct TState;
+  TFileInput() = default;
   std::unique_ptr<TState> state_;
 };
 

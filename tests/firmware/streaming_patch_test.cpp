@@ -7,6 +7,7 @@
 #include "firmware/firmware_patch.h"
 #include "firmware/hex_digits.h"
 #include "firmware/hex_reader.h"
+#include "intel_hex/records.h"
 #include "tests/firmware/bad_hex_files.h"
 #include "tests/firmware/firmware_variants.h"
 #include "tests/firmware/test_support.h"
@@ -15,10 +16,12 @@ namespace weektimer {
 namespace {
 
 // The passes asking for `step` bytes at a time, so that pieces end inside
-// lines, between a CR and its LF, inside a byte order mark.
-std::string Streamed(std::string_view text, std::size_t step, const TEepromImage& image) {
+// lines, between a CR and its LF, inside a byte order mark; the first pass
+// in order or in parts at once.
+std::string Streamed(std::string_view text, std::size_t step, const TEepromImage& image,
+                     bool inParts = false) {
   TMemoryInput input(text);
-  const auto plan = PlanFirmwarePatch(input, image, step);
+  const auto plan = PlanFirmwarePatch(input, image, step, inParts ? 0 : ~std::uint64_t{0});
   std::string out;
   WriteFirmwarePatch(
       plan, input, [&out](std::string_view piece) { out += piece; }, step);
@@ -40,6 +43,57 @@ TEST_P(StreamedPatch, InPiecesOfAnySizeGivesTheBytesOfTheWholeFile) {
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, StreamedPatch, ::testing::ValuesIn(test::FirmwareVariants()),
                          [](const auto& info) { return info.param.Name; });
+
+// `count` records of 16 bytes from `address` on, CR LF.
+std::string Records(std::uint32_t address, std::size_t count) {
+  std::string text;
+  std::uint8_t data[16] = {};
+  for (std::size_t i = 0; i < count; ++i, address += 16) {
+    data[0] = static_cast<std::uint8_t>(i);
+    text += RecordLine(rtData, static_cast<std::uint16_t>(address), data, lcUpper) + "\r\n";
+  }
+  return text;
+}
+
+struct TPartsCase {
+  std::string Name;
+  std::string Text;
+};
+
+void PrintTo(const TPartsCase& row, std::ostream* out) { *out << row.Name; }
+
+class PatchInParts : public ::testing::TestWithParam<TPartsCase> {};
+
+// Each text is cut in three where the parts' guesses of the base in force
+// are wrong or where the lines that matter lie in a later part.
+TEST_P(PatchInParts, GivesTheBytesOfOnePassInOrder) {
+  const auto& text = GetParam().Text;
+  const auto image = BuildEepromImage(test::NewSettings());
+  const auto whole = Streamed(text, 1 << 20, image);
+  for (const auto step : Steps)
+    EXPECT_EQ(Streamed(text, step, image, true), whole) << "pieces of " << step;
+}
+
+const std::string End = ":00000001FF\r\n";
+const std::string LinearBase1 = ":020000040001F9\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, PatchInParts,
+    ::testing::Values(
+        // A segment base set by a record with a blank before its colon, which
+        // a look back for line starts does not see.
+        TPartsCase{"BaseRecordAfterABlank",
+                   Records(0, 20) + " :020000021000EC\r\n" + Records(0, 40) + End},
+        TPartsCase{"RegionInTheLastPart",
+                   LinearBase1 + Records(0, 40) + ":020000040000FA\r\n" + Records(0x4200, 6) + End},
+        // The region missing: the place for its records is after a record
+        // below it in the last part.
+        TPartsCase{"PlaceInTheLastPart", LinearBase1 + Records(0, 40) + ":020000040000FA\r\n" +
+                                             Records(0x4000, 2) + LinearBase1 + Records(0x1000, 2) +
+                                             End},
+        TPartsCase{"SegmentBaseBelowTheRegion",
+                   Records(0, 30) + ":020000020100FB\r\n" + Records(0x100, 30) + End}),
+    [](const auto& info) { return info.param.Name; });
 
 class StreamedRefusal : public ::testing::TestWithParam<test::TBadHexFile> {};
 
