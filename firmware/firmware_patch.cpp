@@ -381,7 +381,9 @@ TFirmwarePatchPlan PlanFirmwarePatch(TPatchInput& input, const TEepromImage& ima
   THexScanner scanner;
   const auto total = input.Size();
   std::uint64_t read = 0;  // how far the scanner in order has come
-#ifndef _WIN32
+#ifdef _WIN32
+  (void)partsFrom;  // one pass in order: no threads for the parts here
+#else
   if (total >= partsFrom) {
     const auto partPieceSize = std::min(pieceSize, PartPieceSize);
     std::array<TPart, Parts> parts;
