@@ -2,10 +2,11 @@
 //
 // Besides not crashing, a file the reader accepts must patch into a file that
 // it accepts again, whose region holds the image and whose other bytes are
-// the input's.
+// the input's; read in small pieces and in parts, into the same bytes.
 #include <cstdint>
 #include <cstdlib>
 #include <sstream>
+#include <string>
 #include <string_view>
 
 #include "cli/cli_error.h"
@@ -48,6 +49,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   const auto patch = PatchFirmware(file, SomeImage());
+  // Read in small pieces and in parts at once, the same bytes come out.
+  TMemoryInput input(text);
+  const auto plan = PlanFirmwarePatch(input, SomeImage(), 7, 0);
+  std::string parted;
+  WriteFirmwarePatch(plan, input, [&parted](std::string_view piece) { parted += piece; }, 7);
+  if (parted != patch.Text) std::abort();
   try {
     const auto patched = ReadHexFile(patch.Text);
     if (ReadEepromRegion(patched) != ImageRegion(SomeImage())) std::abort();
