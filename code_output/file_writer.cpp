@@ -329,6 +329,7 @@ std::optional<TWriteFailure> FollowLinks(std::filesystem::path& file) {
 
 std::optional<TWriteFailure> WriteResolved(const std::filesystem::path& file,
                                            const TPieceProducer& produce) {
+  TSignalGuard guard;
   struct stat old {};
   const bool exists = ::stat(file.c_str(), &old) == 0;
   if (!exists && errno != ENOENT) return SystemFailure(errno);
@@ -346,7 +347,6 @@ std::optional<TWriteFailure> WriteResolved(const std::filesystem::path& file,
     // A new inode would split the links: the others would keep the old bytes.
     if (old.st_nlink > 1) return WriteInPlace(file, produce);
   }
-  TSignalGuard guard;
   int error = 0;
   auto failure = WriteThroughTemporary(file, exists ? &old : nullptr, produce, error);
   // A folder of someone else's, with a file the user may write.
