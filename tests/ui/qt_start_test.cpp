@@ -115,6 +115,19 @@ TEST_F(QtStart, OverwriteQuestionIsRussian) {
   EXPECT_EQ(ReadFileBytes(folder_ / "code.txt"), "old");
 }
 
+TEST_F(QtStart, MessageBoxHasNoEnglishWord) {
+  QStringList texts;
+  WhenModal([&](QWidget& box) {
+    for (const auto* button : box.findChildren<QAbstractButton*>()) {
+      texts << button->text();
+      if (button->isVisible()) qobject_cast<QMessageBox*>(&box)->done(0);
+    }
+  });
+  toolkit_.ShowMessageBox(window_.get(), "Код не сохранён.", "Ошибка сохранения");
+  ASSERT_FALSE(texts.isEmpty());
+  for (const QString& text : texts) EXPECT_FALSE(HasLatinLetters(Words(text))) << text.toStdString();
+}
+
 TEST_F(QtStart, EntryFieldContextMenusAreRussian) {
   for (bool readOnly : {false, true}) {
     SCOPED_TRACE(readOnly ? "read-only" : "editable");

@@ -413,6 +413,8 @@ std::optional<std::string> TQtToolkit::ShowSaveDialog(TWindow& owner,
 void TQtToolkit::ShowMessageBox(TWindow* owner, std::string_view text, std::string_view title) {
   QMessageBox box(QMessageBox::NoIcon, ToQString(title), ToQString(text), QMessageBox::Ok,
                   owner ? QtWidget(*owner) : nullptr);
+  // Qt's Russian translation keeps the Latin "OK".
+  box.button(QMessageBox::Ok)->setText(QStringLiteral("ОК"));
   box.exec();
 }
 
