@@ -26,7 +26,6 @@ TFileFault FaultOf(DWORD code) {
       return ffReadOnly;
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
-    case ERROR_DISK_QUOTA_EXCEEDED:
       return ffNoSpace;
     case ERROR_PATH_NOT_FOUND:
     case ERROR_INVALID_DRIVE:
@@ -206,8 +205,12 @@ std::optional<TWriteFailure> WriteFileAtomicallyWide(const std::wstring& target,
   }
   if (!FlushFileBuffers(file)) return fail(GetLastError());
   CloseHandle(file);
-  // ReplaceFileW gives the new file the old one's attributes, owner and
-  // permissions; a new target takes the folder's.
+  // ReplaceFileW gives the new file the old one's owner and permissions (a
+  // new target takes the folder's); the attributes are set here too, as not
+  // every implementation of it carries them over.
+  constexpr DWORD Kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                         FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+  if (exists && (attributes & Kept)) SetFileAttributesW(temporary.c_str(), attributes & Kept);
   const bool moved =
       exists ? ReplaceFileW(target.c_str(), temporary.c_str(), nullptr,
                             REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
