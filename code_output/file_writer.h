@@ -20,7 +20,8 @@
 //
 // Through a symbolic link the file it names is written and the link kept; a
 // loop of links is refused. Used for the code file and for every file the
-// command line writes.
+// command line writes, one write at a time (the signal handling is the
+// process's own).
 #pragma once
 
 #include <filesystem>
@@ -33,30 +34,31 @@ namespace weektimer {
 
 // The kind of a failure, for messages in words other than the system's.
 enum TFileFault {
-  ffOther,                // only the system's words say it
-  ffNoPermission,         // the user may not write there
-  ffReadOnly,             // the file is marked read-only
-  ffNoSpace,              // the disk or the user's quota is full
-  ffNoSuchFolder,         // a folder of the path does not exist
-  ffNameTooLong,          // the name or the path is too long
-  ffIsFolder,             // the target is a folder
-  ffReadOnlyFileSystem,   // the disk is mounted or protected read-only
-  ffBusy,                 // the device or file is held by someone else
-  ffNotRegularFile,       // a pipe, device or socket
-  ffLinkLoop,             // symbolic links that lead round in a circle
-  ffNoName,               // no file name at all
+  ffOther,               // only the system's words say it
+  ffNoPermission,        // the user may not write there
+  ffReadOnly,            // the file is marked read-only
+  ffNoSpace,             // the disk or the user's quota is full
+  ffNoSuchFolder,        // a folder of the path does not exist
+  ffNameTooLong,         // the name or the path is too long
+  ffIsFolder,            // the target is a folder
+  ffReadOnlyFileSystem,  // the disk is mounted or protected read-only
+  ffBusy,                // the device or file is held by someone else
+  ffNotRegularFile,      // a pipe, device or socket
+  ffLinkLoop,            // symbolic links that lead round in a circle
+  ffNoName,              // no file name at all
 };
 
 // What became of the old content when a write in place failed.
 enum TOldContent {
-  ocUntouched,   // the target was not written (the usual case)
-  ocWrittenBack, // it was written in place, and its old bytes are back
-  ocLost,        // it was written in place, and its old bytes could not be put back
+  ocUntouched,    // the target was not written (the usual case)
+  ocWrittenBack,  // it was written in place, and its old bytes are back
+  ocLost,         // it was written in place, and its old bytes could not be put back
 };
 
 // Why a write failed.
 struct TWriteFailure {
-  std::string Reason = {};  // the system's words (e.g. "No space left on device") or ours, in English
+  std::string Reason =
+      {};  // the system's words (e.g. "No space left on device") or ours, in English
   TFileFault Fault = ffOther;
   TOldContent OldContent = ocUntouched;
   std::string LinkedTo = {};  // the file a symbolic link led to, when that is what failed

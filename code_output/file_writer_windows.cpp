@@ -84,8 +84,8 @@ bool Rewind(HANDLE file) {
 // old bytes are read first and written back when any step fails.
 std::optional<TWriteFailure> WriteInPlace(const std::wstring& target,
                                           const TPieceProducer& produce) {
-  HANDLE file = CreateFileW(target.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
-                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file = CreateFileW(target.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return SystemFailure(GetLastError());
   std::string old;
   char buffer[65536];
@@ -145,10 +145,9 @@ TExisting Examine(const std::wstring& target, DWORD attributes) {
   // The user protected it (a replacement would not ask the file).
   if (attributes & FILE_ATTRIBUTE_READONLY)
     return {TWriteFailure{"the file is read-only", ffReadOnly}};
-  HANDLE existing =
-      CreateFileW(target.c_str(), GENERIC_WRITE,
-                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE existing = CreateFileW(target.c_str(), GENERIC_WRITE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (existing == INVALID_HANDLE_VALUE) return {SystemFailure(GetLastError())};
   TExisting result;
   BY_HANDLE_FILE_INFORMATION information{};
@@ -211,11 +210,10 @@ std::optional<TWriteFailure> WriteFileAtomicallyWide(const std::wstring& target,
   constexpr DWORD Kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
                          FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
   if (exists && (attributes & Kept)) SetFileAttributesW(temporary.c_str(), attributes & Kept);
-  const bool moved =
-      exists ? ReplaceFileW(target.c_str(), temporary.c_str(), nullptr,
-                            REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
-             : MoveFileExW(temporary.c_str(), target.c_str(),
-                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  const bool moved = exists ? ReplaceFileW(target.c_str(), temporary.c_str(), nullptr,
+                                           REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
+                            : MoveFileExW(temporary.c_str(), target.c_str(),
+                                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
   if (!moved) {
     const DWORD code = GetLastError();
     DeleteFileW(temporary.c_str());

@@ -43,8 +43,9 @@ std::string FailureText(const TWriteFailure& failure) {
       {ffLinkLoop, "символические ссылки замкнуты в кольцо"},
       {ffNoName, "не задано имя файла"},
   };
-  const auto* known = std::find_if(std::begin(Reasons), std::end(Reasons),
-                                   [&](const auto& reason) { return reason.first == failure.Fault; });
+  const auto* known = std::find_if(std::begin(Reasons), std::end(Reasons), [&](const auto& reason) {
+    return reason.first == failure.Fault;
+  });
   std::string text = known != std::end(Reasons) ? std::string(known->second) : failure.Reason;
   if (!failure.LinkedTo.empty()) text += " (ссылка ведёт к " + failure.LinkedTo + ")";
   if (failure.OldContent == ocWrittenBack) text += "; прежнее содержимое файла восстановлено";

@@ -1,8 +1,6 @@
 // The atomic writer on POSIX systems: permissions, owners, links, pipes, a
 // full disk and signals. The cases every platform shares are in
 // tests/code_output.
-#include "code_output/file_writer.h"
-
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -14,6 +12,7 @@
 #include <functional>
 #include <sstream>
 
+#include "code_output/file_writer.h"
 #include "tests/support/run_command.h"
 
 namespace weektimer {
@@ -305,15 +304,30 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, UserFile,
     ::testing::Values(
         // Renaming over it would not ask the file; the user protected it.
-        TUserFileCase{"ReadOnlyFileIsRefused", 0755, 0444, false, {},
-                      "fault 2, old content 0: the file is read-only", false},
-        TUserFileCase{"FileWithoutTheUsersWriteBitIsRefused", 0755, 0464, false, {},
-                      "fault 1, old content 0: Permission denied", false},
+        TUserFileCase{"ReadOnlyFileIsRefused",
+                      0755,
+                      0444,
+                      false,
+                      {},
+                      "fault 2, old content 0: the file is read-only",
+                      false},
+        TUserFileCase{"FileWithoutTheUsersWriteBitIsRefused",
+                      0755,
+                      0464,
+                      false,
+                      {},
+                      "fault 1, old content 0: Permission denied",
+                      false},
         // No temporary file can be made beside it: written in place.
-        TUserFileCase{"OwnFileInAFolderOfOthersIsWrittenInPlace", 0555, 0644, false, {}, "written",
-                      true},
-        TUserFileCase{"NewFileInAFolderOfOthersIsRefused", 0555, {}, false, {},
-                      "fault 1, old content 0: Permission denied", false},
+        TUserFileCase{
+            "OwnFileInAFolderOfOthersIsWrittenInPlace", 0555, 0644, false, {}, "written", true},
+        TUserFileCase{"NewFileInAFolderOfOthersIsRefused",
+                      0555,
+                      {},
+                      false,
+                      {},
+                      "fault 1, old content 0: Permission denied",
+                      false},
         TUserFileCase{"FullDiskInPlaceWritesTheOldBytesBack", 0555, 0644, false, 64, TooLarge,
                       false},
         // A new inode would leave the old bytes under the other name.

@@ -23,10 +23,9 @@ using testing::WriteFileBytes;
 const std::string OldTarget = ":00000001FF\r\n";
 
 std::string Record(unsigned type, unsigned offset, const std::vector<unsigned char>& data) {
-  std::vector<unsigned char> body{static_cast<unsigned char>(data.size()),
-                                  static_cast<unsigned char>(offset >> 8),
-                                  static_cast<unsigned char>(offset & 0xFF),
-                                  static_cast<unsigned char>(type)};
+  std::vector<unsigned char> body{
+      static_cast<unsigned char>(data.size()), static_cast<unsigned char>(offset >> 8),
+      static_cast<unsigned char>(offset & 0xFF), static_cast<unsigned char>(type)};
   body.insert(body.end(), data.begin(), data.end());
   unsigned sum = 0;
   std::string line = ":";
@@ -52,8 +51,9 @@ const std::string& LargeFirmware() {
     }
     std::string hex = Record(0, 0x4200, std::vector<unsigned char>(16, 0));
     for (unsigned upper = 1; upper <= 48; ++upper)
-      hex += Record(4, 0, {static_cast<unsigned char>(upper >> 8),
-                           static_cast<unsigned char>(upper & 0xFF)}) +
+      hex += Record(4, 0,
+                    {static_cast<unsigned char>(upper >> 8),
+                     static_cast<unsigned char>(upper & 0xFF)}) +
              block;
     return hex + ":00000001FF\r\n";
   }();

@@ -141,7 +141,8 @@ std::optional<std::filesystem::path> FindOnPath(const std::string& name) {
 std::optional<std::filesystem::path> PythonWithIntelHex() {
   const std::filesystem::path python = "/usr/bin/python3";
   if (::access(python.c_str(), X_OK) != 0) return std::nullopt;
-  if (RunCommand(python, TCommandRun{{"-c", "import intelhex"}}).ExitStatus != 0) return std::nullopt;
+  if (RunCommand(python, TCommandRun{{"-c", "import intelhex"}}).ExitStatus != 0)
+    return std::nullopt;
   return python;
 }
 

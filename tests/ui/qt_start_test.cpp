@@ -2,6 +2,8 @@
 // Russian under any locale, and using the save dialog writes nothing but the
 // file chosen. Its own main points HOME and XDG_CONFIG_HOME at an empty
 // folder before Qt starts, as a user's first run would find them.
+#include "ui/qt/qt_start.h"
+
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -21,7 +23,6 @@
 
 #include "code_output/file_writer.h"
 #include "tests/support/files.h"
-#include "ui/qt/qt_start.h"
 #include "ui/qt/qt_toolkit.h"
 
 namespace weektimer::testing {
@@ -43,9 +44,8 @@ std::vector<std::string> EverythingIn(const fs::path& folder) {
 QString Words(QString text) { return text.section('\t', 0, 0).remove('&'); }
 
 bool HasLatinLetters(const QString& text) {
-  return std::any_of(text.begin(), text.end(), [](QChar c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-  });
+  return std::any_of(text.begin(), text.end(),
+                     [](QChar c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); });
 }
 
 // Runs `act` on the next modal dialog once it shows, from the event loop
@@ -66,7 +66,8 @@ class QtStart : public ::testing::Test {
   }
 
   TQtToolkit toolkit_;
-  std::unique_ptr<TWindow> window_ = toolkit_.CreateMainWindow({"test", "ICON0", {300, 200}, 0, 0, {}});
+  std::unique_ptr<TWindow> window_ =
+      toolkit_.CreateMainWindow({"test", "ICON0", {300, 200}, 0, 0, {}});
   TScratchFolder folder_;
 };
 
@@ -125,13 +126,15 @@ TEST_F(QtStart, MessageBoxHasNoEnglishWord) {
   });
   toolkit_.ShowMessageBox(window_.get(), "Код не сохранён.", "Ошибка сохранения");
   ASSERT_FALSE(texts.isEmpty());
-  for (const QString& text : texts) EXPECT_FALSE(HasLatinLetters(Words(text))) << text.toStdString();
+  for (const QString& text : texts)
+    EXPECT_FALSE(HasLatinLetters(Words(text))) << text.toStdString();
 }
 
 TEST_F(QtStart, EntryFieldContextMenusAreRussian) {
   for (bool readOnly : {false, true}) {
     SCOPED_TRACE(readOnly ? "read-only" : "editable");
-    auto field = toolkit_.CreateEntryField(*window_, {{0, 0, 50, 20}, "12", {}, taLeft, 0, readOnly});
+    auto field =
+        toolkit_.CreateEntryField(*window_, {{0, 0, 50, 20}, "12", {}, taLeft, 0, readOnly});
     auto* edit = qobject_cast<QLineEdit*>(QtWidget(*field));
     ASSERT_NE(edit, nullptr);
     const std::unique_ptr<QMenu> menu(edit->createStandardContextMenu());

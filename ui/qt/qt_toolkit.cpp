@@ -231,7 +231,6 @@ class TRussianFileList : public QIdentityProxyModel {
     return number + ' ' + QString::fromUtf8(Units[unit]);
   }
 
-
  public:
   using QIdentityProxyModel::QIdentityProxyModel;
 
