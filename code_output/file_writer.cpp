@@ -195,6 +195,22 @@ void WriteAll(int fd, std::string_view bytes) {
   }
 }
 
+// Hands the producer a writer onto `fd`: nothing when every piece was
+// written, else the code of the write that failed. Any other exception goes
+// on after `cleanUp`.
+template <class TCleanUp>
+std::optional<int> Produce(int fd, const TPieceProducer& produce, TCleanUp cleanUp) {
+  try {
+    produce([fd](std::string_view bytes) { WriteAll(fd, bytes); });
+  } catch (const TWriteFailed& failed) {
+    return failed.Code;
+  } catch (...) {
+    cleanUp();
+    throw;
+  }
+  return std::nullopt;
+}
+
 // Gives the new file the old one's owner and group where the process may
 // (root may give both, a user any group of their own), then its
 // permissions: a change of owner clears set-user-ID bits.
@@ -229,15 +245,11 @@ std::optional<TWriteFailure> WriteThroughTemporary(const std::filesystem::path& 
     ForgetTemporary(true);
     return SystemFailure(code);
   };
-  try {
-    produce([fd](std::string_view bytes) { WriteAll(fd, bytes); });
-  } catch (const TWriteFailed& failed) {
-    return fail(failed.Code);
-  } catch (...) {
+  const auto code = Produce(fd, produce, [fd] {
     ::close(fd);
     ForgetTemporary(true);
-    throw;
-  }
+  });
+  if (code) return fail(*code);
   if (::fsync(fd) != 0) return fail(errno);
   if (::close(fd) != 0) {
     const int code = errno;
@@ -274,7 +286,6 @@ std::optional<TWriteFailure> WriteInPlace(const std::filesystem::path& file,
     }
     old.append(buffer, static_cast<std::size_t>(got));
   }
-  off_t length = 0;
   auto writeBack = [&] {
     bool back = ::lseek(fd, 0, SEEK_SET) == 0;
     try {
@@ -296,18 +307,10 @@ std::optional<TWriteFailure> WriteInPlace(const std::filesystem::path& file,
     ::close(fd);
     return SystemFailure(code);
   }
-  try {
-    produce([&](std::string_view bytes) {
-      WriteAll(fd, bytes);
-      length += static_cast<off_t>(bytes.size());
-    });
-  } catch (const TWriteFailed& failed) {
-    return fail(failed.Code);
-  } catch (...) {
-    writeBack();
-    throw;
-  }
-  if (::ftruncate(fd, length) != 0 || ::fsync(fd) != 0) return fail(errno);
+  if (const auto code = Produce(fd, produce, writeBack)) return fail(*code);
+  // Cut to what was written.
+  const off_t length = ::lseek(fd, 0, SEEK_CUR);
+  if (length < 0 || ::ftruncate(fd, length) != 0 || ::fsync(fd) != 0) return fail(errno);
   // The new content is on the disk now.
   ::close(fd);
   return std::nullopt;

@@ -75,6 +75,22 @@ void WriteAll(HANDLE file, std::string_view bytes) {
   }
 }
 
+// Hands the producer a writer onto `file`: nothing when every piece was
+// written, else the code of the write that failed. Any other exception goes
+// on after `cleanUp`.
+template <class TCleanUp>
+std::optional<DWORD> Produce(HANDLE file, const TPieceProducer& produce, TCleanUp cleanUp) {
+  try {
+    produce([file](std::string_view bytes) { WriteAll(file, bytes); });
+  } catch (const TWriteFailed& failed) {
+    return failed.Code;
+  } catch (...) {
+    cleanUp();
+    throw;
+  }
+  return std::nullopt;
+}
+
 bool Rewind(HANDLE file) {
   LARGE_INTEGER start{};
   return SetFilePointerEx(file, start, nullptr, FILE_BEGIN);
@@ -118,14 +134,7 @@ std::optional<TWriteFailure> WriteInPlace(const std::wstring& target,
     CloseHandle(file);
     return SystemFailure(code);
   }
-  try {
-    produce([file](std::string_view bytes) { WriteAll(file, bytes); });
-  } catch (const TWriteFailed& failed) {
-    return fail(failed.Code);
-  } catch (...) {
-    writeBack();
-    throw;
-  }
+  if (const auto code = Produce(file, produce, writeBack)) return fail(*code);
   if (!SetEndOfFile(file) || !FlushFileBuffers(file)) return fail(GetLastError());
   CloseHandle(file);
   return std::nullopt;
@@ -193,15 +202,11 @@ std::optional<TWriteFailure> WriteFileAtomicallyWide(const std::wstring& target,
     DeleteFileW(temporary.c_str());
     return SystemFailure(code);
   };
-  try {
-    produce([file](std::string_view bytes) { WriteAll(file, bytes); });
-  } catch (const TWriteFailed& failed) {
-    return fail(failed.Code);
-  } catch (...) {
+  const auto code = Produce(file, produce, [&] {
     CloseHandle(file);
     DeleteFileW(temporary.c_str());
-    throw;
-  }
+  });
+  if (code) return fail(*code);
   if (!FlushFileBuffers(file)) return fail(GetLastError());
   CloseHandle(file);
   // ReplaceFileW gives the new file the old one's owner and permissions (a
