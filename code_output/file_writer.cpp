@@ -114,7 +114,7 @@ class TSignalGuard {
 
     struct sigaction handler {};
     handler.sa_handler = RemoveTemporaryAndEnd;
-    handler.sa_flags = SA_RESETHAND;
+    handler.sa_flags = static_cast<int>(SA_RESETHAND);
     handler.sa_mask = EndingSignalSet();
     for (std::size_t i = 0; i < std::size(EndingSignals); ++i) {
       struct sigaction old {};
@@ -245,11 +245,11 @@ std::optional<TWriteFailure> WriteThroughTemporary(const std::filesystem::path& 
     ForgetTemporary(true);
     return SystemFailure(code);
   };
-  const auto code = Produce(fd, produce, [fd] {
+  const auto failed = Produce(fd, produce, [fd] {
     ::close(fd);
     ForgetTemporary(true);
   });
-  if (code) return fail(*code);
+  if (failed) return fail(*failed);
   if (::fsync(fd) != 0) return fail(errno);
   if (::close(fd) != 0) {
     const int code = errno;

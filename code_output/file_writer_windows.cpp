@@ -202,11 +202,11 @@ std::optional<TWriteFailure> WriteFileAtomicallyWide(const std::wstring& target,
     DeleteFileW(temporary.c_str());
     return SystemFailure(code);
   };
-  const auto code = Produce(file, produce, [&] {
+  const auto failed = Produce(file, produce, [&] {
     CloseHandle(file);
     DeleteFileW(temporary.c_str());
   });
-  if (code) return fail(*code);
+  if (failed) return fail(*failed);
   if (!FlushFileBuffers(file)) return fail(GetLastError());
   CloseHandle(file);
   // ReplaceFileW gives the new file the old one's owner and permissions (a

@@ -167,7 +167,8 @@ TEST(FileWriter, FullDiskLeavesTheTargetAsItWasAndReportsIt) {
   ::close(pipeEnds[1]);
   std::string message;
   char buffer[512];
-  for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) message.append(buffer, n);
+  for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+    message.append(buffer, static_cast<std::size_t>(n));
   ::close(pipeEnds[0]);
   int status = 0;
   ASSERT_EQ(::waitpid(pid, &status, 0), pid);
