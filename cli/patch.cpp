@@ -26,6 +26,12 @@ struct TPatchOptions {
   bool DryRun = false;
 };
 
+bool WrittenInPlace(const std::filesystem::path& input, const std::filesystem::path& output) {
+  std::error_code error;
+  return std::filesystem::equivalent(input, output, error) &&
+         std::filesystem::hard_link_count(input, error) > 1 && !error;
+}
+
 std::string Counted(std::size_t count, const std::string& one, const std::string& many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
@@ -57,6 +63,14 @@ void Patch(const TPatchOptions& options) {
   try {
     const auto plan = PlanFirmwarePatch(*input, image);
     patch = plan.Patch;
+    // A file with another hard link is written in place, over bytes the
+    // second pass has yet to read: that one is held whole for it.
+    if (!options.DryRun && options.Firmware != "-" &&
+        WrittenInPlace(FileName(options.Firmware), FileName(*options.Output))) {
+      text = ReadInput(options.Firmware);
+      input->CheckUnchanged();
+      input = std::make_unique<TMemoryInput>(text);
+    }
     if (!options.DryRun)
       WriteOutput(options.Output,
                   [&](const TPieceWriter& write) { WriteFirmwarePatch(plan, *input, write); });

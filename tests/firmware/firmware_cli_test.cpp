@@ -132,6 +132,22 @@ TEST_F(PatchInPlace, OutputMayBeTheInputItself) {
   EXPECT_NE(decoded.Out.find(R"("correction": 5)"), std::string::npos);
 }
 
+TEST_F(PatchInPlace, AFileWithAnotherLinkIsWrittenThroughBoth) {
+  // New records make the file longer: written in place, the new bytes run
+  // ahead of the old ones still to be copied.
+  const auto text = test::FixtureBytes("wholly_missing.hex");
+  testing::WriteFileBytes(firmware_, text);
+  const auto other = folder_ / "other-name.hex";
+  std::filesystem::create_hard_link(firmware_, other);
+  const auto expected = testing::ReadFileBytes(test::Fixture("patched") / "firmware-wholly_missing.hex.example");
+  const auto result = Weektimer({"patch", firmware_.string(), "-i", "1=07:30-08:15@mon-fri", "-i",
+                                 "2=22:00-06:00@sat,sun", "-s", "06:00@sun", "-c", "-12", "-o",
+                                 firmware_.string()});
+  ASSERT_EQ(result.ExitStatus, 0) << result.Err;
+  EXPECT_EQ(testing::ReadFileBytes(firmware_), expected);
+  EXPECT_EQ(testing::ReadFileBytes(other), expected);
+}
+
 TEST_F(PatchInPlace, AFailedRunLeavesBothFilesAsTheyWere) {
   const auto output = folder_ / "out.hex";
   testing::WriteFileBytes(output, "kept\n");
