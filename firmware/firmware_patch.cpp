@@ -270,7 +270,7 @@ void ScanPart(TPatchInput& input, std::uint64_t begin, std::uint64_t end, std::s
 // the extended address that the last 02 or 04 record before it sets. A part
 // whose start state turns out wrong, or that was refused, is read again
 // after the one before it, so the outcome is that of one pass in order.
-constexpr std::size_t Parts = 3;
+constexpr std::size_t Parts = 4;
 constexpr std::size_t PartPieceSize = std::size_t{1} << 20;
 
 // The first line start at or after `offset`.

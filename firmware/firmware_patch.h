@@ -61,7 +61,7 @@ constexpr std::size_t PatchPieceSize = std::size_t{2} << 20;
 // From this size on, the first pass reads an input in a few parts at once,
 // on threads of their own where the system has them; the outcome is that of
 // one pass in order.
-constexpr std::uint64_t PatchPartsFrom = std::uint64_t{16} << 20;
+constexpr std::uint64_t PatchPartsFrom = std::uint64_t{4} << 20;
 
 // The first pass: reads `input` through, with every check of ReadHexFile
 // (throws THexReadError, or TInputError when it cannot be read).
