@@ -393,8 +393,12 @@ TFirmwarePatchPlan PlanFirmwarePatch(TPatchInput& input, const TEepromImage& ima
         workers.push_back(std::make_unique<TWorker>([&, i] {
           ReadPart(input, total * i / Parts, total * (i + 1) / Parts, partPieceSize, parts[i]);
         }));
-      const auto end = LineStartFrom(input, total / Parts);
-      ScanPart(input, 0, end, partPieceSize, scanner, planner);
+      // This part too is read into a buffer: unmapping windows while the
+      // other parts run would stop every thread of the process each time.
+      const auto own = input.Another();
+      auto& first = own ? *own : input;
+      const auto end = LineStartFrom(first, total / Parts);
+      ScanPart(first, 0, end, partPieceSize, scanner, planner);
       read = end;
     }
     for (std::size_t i = 1; i < Parts; ++i) {
