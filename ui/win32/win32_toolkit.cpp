@@ -768,7 +768,9 @@ bool TWin32Toolkit::PreTranslate(const MSG& message) {
     const int next = at < 0 ? (backwards ? count - step : step - 1)
                             : ((at + (backwards ? -step : step)) % count + count) % count;
     HWND candidate = state.TabOrder[next];
-    if (IsWindowVisible(candidate) && IsWindowEnabled(candidate)) {
+    // Labels, pictures and group boxes take no focus: they have no tab stop.
+    const bool takesFocus = (GetWindowLongPtrW(candidate, GWL_STYLE) & WS_TABSTOP) != 0;
+    if (takesFocus && IsWindowVisible(candidate) && IsWindowEnabled(candidate)) {
       SetFocus(candidate);
       // As in a dialog: a field reached by Tab has its whole text selected.
       wchar_t className[16]{};

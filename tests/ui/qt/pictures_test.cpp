@@ -1,7 +1,7 @@
 // The status pictures and the icon as the resources hold them.
 #include <QImage>
 
-#include "tests/ui/window_fixture.h"
+#include "tests/ui/qt/window_fixture.h"
 #include "ui/interval_panel.h"
 
 namespace weektimer::testing {

@@ -1,40 +1,23 @@
-// The update flow on the real window: start-up, which steps each kind of
-// change runs, nested notifications, and the status pictures.
-#include <QClipboard>
-#include <QFontInfo>
-#include <QGroupBox>
-#include <QGuiApplication>
-#include <QTest>
+// The update flow of the window on the fake toolkit: start-up, which steps
+// each kind of change runs, nested notifications, the status pictures, and
+// the layout and Tab order the window gives its toolkit.
 #include <set>
 
-#include "tests/ui/window_fixture.h"
+#include "tests/ui/fake_window_fixture.h"
+#include "tests/ui/key_sequence.h"
+#include "tests/ui/typing_cases.h"
 
 namespace weektimer::testing {
 namespace {
 
-// Positions at which two texts of equal length differ.
-std::set<std::size_t> Differences(const std::string& a, const std::string& b) {
+// Positions at which two texts (or two lists of lines) of equal length differ.
+template <class TSequence>
+std::set<std::size_t> Differences(const TSequence& a, const TSequence& b) {
   std::set<std::size_t> at;
   EXPECT_EQ(a.size(), b.size());
   for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
     if (a[i] != b[i]) at.insert(i);
   return at;
-}
-
-std::set<std::size_t> ChangedLines(const std::vector<std::string>& a,
-                                   const std::vector<std::string>& b) {
-  std::set<std::size_t> at;
-  EXPECT_EQ(a.size(), b.size());
-  for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
-    if (a[i] != b[i]) at.insert(i);
-  return at;
-}
-
-// The next control that Tab gives the focus to.
-QWidget* NextTabStop(QWidget* widget) {
-  QWidget* next = widget->nextInFocusChain();
-  while (next != widget && !(next->focusPolicy() & Qt::TabFocus)) next = next->nextInFocusChain();
-  return next;
 }
 
 std::set<std::size_t> Range(std::size_t first, std::size_t last) {
@@ -43,7 +26,9 @@ std::set<std::size_t> Range(std::size_t first, std::size_t last) {
   return range;
 }
 
-using UpdateFlowTest = TWindowTest;
+const std::string SelectAll(1, KeySelectAll);
+
+using UpdateFlowTest = TFakeWindowTest;
 
 TEST_F(UpdateFlowTest, StartUpShowsZeroThenDefaultsWithoutShortCode) {
   EXPECT_EQ(SummaryLine(), "0");
@@ -55,10 +40,10 @@ TEST_F(UpdateFlowTest, StartUpShowsZeroThenDefaultsWithoutShortCode) {
 
   // Every state the summary line passes through holds either no code or a whole one.
   std::vector<std::size_t> codeSizes;
-  QObject::connect(LineEdit(window_->CodeLine()), &QLineEdit::textChanged,
-                   [&] { codeSizes.push_back(CodeText(window_->Code()).size()); });
+  Fake(window_->CodeLine()).Watch([&] { codeSizes.push_back(CodeText(window_->Code()).size()); });
   StartUp();
-  QTest::qWait(150);  // any timer that could still fire has done so
+  toolkit_.RunFor(1000);  // any timer that could still fire has done so
+  EXPECT_EQ(toolkit_.PendingTimers(), 0);
 
   const TPassCounts& counts = window_->PassCounts();
   EXPECT_EQ(counts.FromIntervals, 8);
@@ -80,7 +65,7 @@ TEST_F(UpdateFlowTest, IntervalChangeRunsWholePassAndTouchesItsRecordOnly) {
   const auto code = CodeLines();
   const TPassCounts before = window_->PassCounts();
 
-  TypeKeys(LineEdit(window_->IntervalPanel(3).TimeField(ifOnMinute)), "5");
+  Type(window_->IntervalPanel(3).TimeField(ifOnMinute), "5");
 
   const TPassCounts& after = window_->PassCounts();
   EXPECT_EQ(after.FromIntervals - before.FromIntervals, 1);
@@ -90,7 +75,7 @@ TEST_F(UpdateFlowTest, IntervalChangeRunsWholePassAndTouchesItsRecordOnly) {
   // Interval 3's on time is characters 26..29 of the line ("0005"), and
   // EEPROM bytes 8..9: the second data record, line 2 of the code.
   EXPECT_EQ(Differences(summary, SummaryLine()), (std::set<std::size_t>{29}));
-  EXPECT_EQ(ChangedLines(code, CodeLines()), (std::set<std::size_t>{2}));
+  EXPECT_EQ(Differences(code, CodeLines()), (std::set<std::size_t>{2}));
   TTimerSettings expected;
   expected.Intervals[2].OnMinute = 5;
   EXPECT_EQ(CodeLines(), CodeOf(expected));
@@ -102,7 +87,7 @@ TEST_F(UpdateFlowTest, WeekdayChoiceRunsFromStartTimeStepAndChangesWeekdayOnly) 
   const auto code = CodeLines();
   const TPassCounts before = window_->PassCounts();
 
-  QTest::keyClick(ComboBox(window_->StartTimePanel().WeekdayList()), Qt::Key_End);
+  Fake(window_->StartTimePanel().WeekdayList()).Choose(6);
 
   const TPassCounts& after = window_->PassCounts();
   EXPECT_EQ(window_->StartTimePanel().StartWeekday(), 6u);
@@ -111,7 +96,7 @@ TEST_F(UpdateFlowTest, WeekdayChoiceRunsFromStartTimeStepAndChangesWeekdayOnly) 
   EXPECT_EQ(after.FromCorrection - before.FromCorrection, 1);
   // The weekday text is characters 137..138: "00" becomes "06".
   EXPECT_EQ(Differences(summary, SummaryLine()), (std::set<std::size_t>{138}));
-  EXPECT_EQ(ChangedLines(code, CodeLines()), (std::set<std::size_t>{6}));
+  EXPECT_EQ(Differences(code, CodeLines()), (std::set<std::size_t>{6}));
   TTimerSettings expected;
   expected.Start.StartWeekday = 6;
   EXPECT_EQ(CodeLines(), CodeOf(expected));
@@ -122,8 +107,7 @@ TEST_F(UpdateFlowTest, CorrectionChangeRunsLastStepsOnly) {
   const auto summary = SummaryLine();
   const TPassCounts before = window_->PassCounts();
 
-  TypeKeys(LineEdit(window_->CorrectionPanel().CorrectionField()),
-           std::string(1, KeySelectAll) + "7");
+  Type(window_->CorrectionPanel().CorrectionField(), SelectAll + "7");
 
   const TPassCounts& after = window_->PassCounts();
   EXPECT_EQ(after.FromIntervals, before.FromIntervals);
@@ -132,6 +116,8 @@ TEST_F(UpdateFlowTest, CorrectionChangeRunsLastStepsOnly) {
   EXPECT_EQ(Differences(summary, SummaryLine()),
             Range(SummaryTextLength - 4, SummaryTextLength - 1));
   EXPECT_EQ(SummaryLine().substr(SummaryTextLength - 4), "7FF9");
+  EXPECT_EQ(window_->CorrectionPanel().SecondsLabel().Caption(),
+            SecondsText(CorrectionSecondsPerDay({7})));
 }
 
 TEST_F(UpdateFlowTest, TickAndUntickRunTwoPassesAndRestoreEverything) {
@@ -139,12 +125,12 @@ TEST_F(UpdateFlowTest, TickAndUntickRunTwoPassesAndRestoreEverything) {
   const auto summary = SummaryLine();
   const auto code = CodeLines();
   const int before = window_->PassCounts().FromIntervals;
-  QCheckBox* monday = CheckBox(window_->IntervalPanel(1).DayBox(0));
+  TFakeCheckBox& monday = Fake(window_->IntervalPanel(1).DayBox(0));
 
-  QTest::mouseClick(monday, Qt::LeftButton);
+  monday.Click();
   EXPECT_EQ(window_->IntervalPanel(1).IntervalText(itDays), "01");
   EXPECT_EQ(window_->IntervalPanel(1).ShownStatus(), stOnEqualsOff);
-  QTest::mouseClick(monday, Qt::LeftButton);
+  monday.Click();
 
   EXPECT_EQ(window_->PassCounts().FromIntervals - before, 2);
   EXPECT_EQ(window_->IntervalPanel(1).ShownStatus(), stNoDays);
@@ -154,11 +140,11 @@ TEST_F(UpdateFlowTest, TickAndUntickRunTwoPassesAndRestoreEverything) {
 
 TEST_F(UpdateFlowTest, StartedCorrectionCountsAsZeroInLaterPasses) {
   StartUp();
-  QLineEdit* correction = LineEdit(window_->CorrectionPanel().CorrectionField());
-  TypeKeys(correction, std::string(1, KeySelectAll) + "5" + KeySelectAll + "-");
-  TypeKeys(LineEdit(window_->IntervalPanel(2).TimeField(ifOffHour)), "1");
+  TFakeEntryField& correction = Fake(window_->CorrectionPanel().CorrectionField().Field());
+  correction.Type(SelectAll + "5" + SelectAll + "-");
+  Type(window_->IntervalPanel(2).TimeField(ifOffHour), "1");
 
-  EXPECT_EQ(correction->text(), "-");
+  EXPECT_EQ(correction.Text(), "-");
   EXPECT_EQ(window_->CorrectionPanel().CorrectionText(), "8000");
   EXPECT_EQ(window_->CorrectionPanel().SecondsLabel().Caption(), "0");
   TTimerSettings expected;
@@ -166,7 +152,8 @@ TEST_F(UpdateFlowTest, StartedCorrectionCountsAsZeroInLaterPasses) {
   EXPECT_EQ(SummaryLine(), SummaryOf(expected));
 }
 
-class StatusPictureTest : public TWindowTest, public ::testing::WithParamInterface<TStatusCase> {};
+class StatusPictureTest : public TFakeWindowTest,
+                          public ::testing::WithParamInterface<TStatusCase> {};
 
 TEST_P(StatusPictureTest, ExactlyThePictureOfTheStatusIsVisible) {
   const TStatusCase& row = GetParam();
@@ -174,66 +161,60 @@ TEST_P(StatusPictureTest, ExactlyThePictureOfTheStatusIsVisible) {
   TIntervalPanel& panel = window_->IntervalPanel(5);
   EnterStatusCase(
       row,
-      [&](TIntervalField field, const std::string& keys) {
-        TypeKeys(LineEdit(panel.TimeField(field)), keys);
-      },
-      [&](int weekday) { QTest::mouseClick(CheckBox(panel.DayBox(weekday)), Qt::LeftButton); });
+      [&](TIntervalField field, const std::string& keys) { Type(panel.TimeField(field), keys); },
+      [&](int weekday) { Fake(panel.DayBox(weekday)).Click(); });
 
   EXPECT_EQ(panel.ShownStatus(), row.Status);
-  for (auto status : {stNoDays, stOnEqualsOff, stOnBeforeOff, stOnAfterOff})
+  for (auto status : {stNoDays, stOnEqualsOff, stOnBeforeOff, stOnAfterOff}) {
     EXPECT_EQ(panel.StatusPicture(status).Visible(), status == row.Status) << status;
+    EXPECT_EQ(Fake(panel.StatusPicture(status)).Settings().BitmapResource,
+              StatusBitmapResource(status));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Statuses, StatusPictureTest, ::testing::ValuesIn(StatusCases()),
                          [](const auto& info) { return info.param.Name; });
 
-TEST_F(UpdateFlowTest, WindowHasItsFixedLayout) {
-  QWidget* window = QtWidget(window_->Window());
-  // The offscreen platform has a frame of its own: the outer size counts it.
-  EXPECT_EQ(window->frameGeometry().size(), QSize(985, 460));
-  EXPECT_EQ(window->minimumSize(), window->maximumSize());
-  EXPECT_TRUE(window->windowTitle().endsWith(" " WEEKTIMER_WEB_ADDRESS_TEXT));
-  EXPECT_TRUE(
-      window->windowTitle().startsWith("Калькулятор для недельного таймера на 8 интервалов"));
-  QLineEdit* codeLine = LineEdit(window_->CodeLine());
-  EXPECT_TRUE(codeLine->isReadOnly());
-  EXPECT_EQ(codeLine->geometry(), QRect(10, 360, 950, 25));
-  // Arial Narrow, or its metric twin from fonts-liberation.
-  EXPECT_TRUE(QFontInfo(codeLine->font()).family().contains("Narrow"))
-      << QFontInfo(codeLine->font()).family().toStdString();
-  auto* panel8 = qobject_cast<QGroupBox*>(
-      LineEdit(window_->IntervalPanel(8).TimeField(ifOnHour))->parentWidget());
+TEST_F(UpdateFlowTest, WindowGivesItsToolkitTheFixedLayout) {
+  const TWindowSettings& window = Fake(window_->Window()).Settings();
+  EXPECT_EQ(window.OuterSize, (TSize{985, 460}));
+  // Centred on the 1280 x 800 screen, the half pixel dropped.
+  ASSERT_EQ(toolkit_.ScreenSize, (TSize{1280, 800}));
+  EXPECT_EQ(window.Left, 147);
+  EXPECT_EQ(window.Top, 170);
+  EXPECT_EQ(window.Caption, WindowCaption());
+  EXPECT_TRUE(window.Caption.starts_with("Калькулятор для недельного таймера на 8 интервалов "));
+  EXPECT_EQ(window.IconResource, "ICON0");
+  EXPECT_EQ(Fake(window_->Window()).Shows(), 1);
+
+  const TEntryFieldSettings& codeLine = Fake(window_->CodeLine()).Settings();
+  EXPECT_TRUE(codeLine.ReadOnly);
+  EXPECT_EQ(std::vector<int>(
+                {codeLine.Rect.Left, codeLine.Rect.Top, codeLine.Rect.Width, codeLine.Rect.Height}),
+            std::vector<int>({10, 360, 950, 25}));
+  EXPECT_EQ(codeLine.Font.Name, "Arial Narrow");
+  EXPECT_EQ(codeLine.Alignment, taCenter);
+  EXPECT_EQ(Fake(window_->SaveButton()).Settings().Font.Name, "MS Sans Serif");
+
+  const auto* panel8 = dynamic_cast<const TFakeGroupBox*>(
+      Fake(window_->IntervalPanel(8).TimeField(ifOnHour).Field()).Parent());
   ASSERT_NE(panel8, nullptr);
-  EXPECT_EQ(panel8->geometry(), QRect(845, 10, 115, 295));
-  EXPECT_EQ(panel8->title(), "Интервал 8");
-}
-
-TEST_F(UpdateFlowTest, CodeLineTakesNoTypingButCopies) {
-  StartUp();
-  QLineEdit* codeLine = LineEdit(window_->CodeLine());
-  const auto summary = SummaryLine();
-  const TPassCounts before = window_->PassCounts();
-  TypeKeys(codeLine, std::string(1, KeySelectAll) + "12" + KeyBackspace);
-  EXPECT_EQ(SummaryLine(), summary);
-  EXPECT_EQ(window_->PassCounts().CodeLineChanges, before.CodeLineChanges);
-
-  QTest::keyClick(codeLine, Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClick(codeLine, Qt::Key_C, Qt::ControlModifier);
-  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), summary);
+  const TRect box = panel8->Settings().Rect;
+  EXPECT_EQ(std::vector<int>({box.Left, box.Top, box.Width, box.Height}),
+            std::vector<int>({845, 10, 115, 295}));
+  EXPECT_EQ(panel8->Settings().Caption, "Интервал 8");
 }
 
 TEST_F(UpdateFlowTest, TabGoesThroughPanelsLeftToRightThenCodeLineAndButton) {
+  const TFakeWindow& window = Fake(window_->Window());
+  auto next = [&](TControl& from) { return window.NextTabStop(from); };
   TIntervalPanel& first = window_->IntervalPanel(1);
-  EXPECT_EQ(NextTabStop(LineEdit(first.TimeField(ifOnHour))),
-            LineEdit(first.TimeField(ifOnMinute)));
-  EXPECT_EQ(NextTabStop(LineEdit(first.TimeField(ifOffMinute))), CheckBox(first.DayBox(0)));
-  EXPECT_EQ(NextTabStop(CheckBox(first.DayBox(6))),
-            LineEdit(window_->IntervalPanel(2).TimeField(ifOnHour)));
-  EXPECT_EQ(NextTabStop(CheckBox(window_->IntervalPanel(8).DayBox(6))),
-            ComboBox(window_->StartTimePanel().WeekdayList()));
-  EXPECT_EQ(NextTabStop(LineEdit(window_->CorrectionPanel().CorrectionField())),
-            LineEdit(window_->CodeLine()));
-  EXPECT_EQ(NextTabStop(LineEdit(window_->CodeLine())), QtWidget(window_->SaveButton()));
+  EXPECT_EQ(next(first.TimeField(ifOnHour).Field()), &first.TimeField(ifOnMinute).Field());
+  EXPECT_EQ(next(first.TimeField(ifOffMinute).Field()), &first.DayBox(0));
+  EXPECT_EQ(next(first.DayBox(6)), &window_->IntervalPanel(2).TimeField(ifOnHour).Field());
+  EXPECT_EQ(next(window_->IntervalPanel(8).DayBox(6)), &window_->StartTimePanel().WeekdayList());
+  EXPECT_EQ(next(window_->CorrectionPanel().CorrectionField().Field()), &window_->CodeLine());
+  EXPECT_EQ(next(window_->CodeLine()), &window_->SaveButton());
 }
 
 }  // namespace
