@@ -100,7 +100,7 @@ TEST_P(HexPeers, SrecordReadsTheSavedFile) {
 
 TEST_P(HexPeers, IntelhexReadsTheRecords) {
   const auto python = testing::PythonWithIntelHex();
-  if (!python) GTEST_SKIP() << "python3-intelhex is not installed for /usr/bin/python3";
+  if (!python) GTEST_SKIP() << "python3-intelhex is not installed for " WEEKTIMER_PYTHON3;
 
   // intelhex refuses any line without a colon, so it reads the records that
   // the user pastes; the heading is an instruction, not part of the HEX.

@@ -87,7 +87,7 @@ TEST_P(FirmwarePatchPeer, SrecordReadsItAndFindsTheRestUnchanged) {
 
 TEST_P(FirmwarePatchPeer, IntelHexFindsTheNewRegionAndTheRestUnchanged) {
   const auto python = testing::PythonWithIntelHex();
-  if (!python) GTEST_SKIP() << "python3-intelhex is not installed for /usr/bin/python3";
+  if (!python) GTEST_SKIP() << "python3-intelhex is not installed for " WEEKTIMER_PYTHON3;
   ExpectIntelHexAgrees(*python, input_, output_);
 }
 

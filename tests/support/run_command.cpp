@@ -140,7 +140,8 @@ std::optional<std::filesystem::path> FindOnPath(const std::string& name) {
 }
 
 std::optional<std::filesystem::path> PythonWithIntelHex() {
-  const std::filesystem::path python = "/usr/bin/python3";
+  // The interpreter the build found (tests/support/CMakeLists.txt).
+  const std::filesystem::path python = WEEKTIMER_PYTHON3;
   if (::access(python.c_str(), X_OK) != 0) return std::nullopt;
   if (RunCommand(python, TCommandRun{{"-c", "import intelhex"}}).ExitStatus != 0) return std::nullopt;
   return python;
