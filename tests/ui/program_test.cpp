@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/case_name.h"
 #include "tests/ui/fake_toolkit.h"
 
 namespace weektimer::testing {
@@ -46,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(Arguments, NormalStartTest,
                                            TArgumentsCase{"Capitals", {"/IH"}},
                                            TArgumentsCase{"WithoutSlash", {"ih"}},
                                            TArgumentsCase{"SecondArgument", {"x", "/ih"}}),
-                         [](const auto& info) { return info.param.Name; });
+                         CaseName);
 
 }  // namespace
 }  // namespace weektimer::testing

@@ -2,6 +2,7 @@
 // as its keyboard sends them: what stands, what is refused or refilled,
 // where the caret ends, how many passes a change causes, and that the
 // summary line then matches what the fields show. One table, every backend.
+#include "tests/support/case_name.h"
 #include "tests/ui/backend_driver.h"
 #include "tests/ui/typing_cases.h"
 
@@ -19,11 +20,10 @@ TEST_P(TypingTest, FieldEndsAsTypedRulesSay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(IntervalFields, TypingTest, ::testing::ValuesIn(IntervalFieldCases()),
-                         [](const auto& info) { return info.param.Name; });
-INSTANTIATE_TEST_SUITE_P(StartFields, TypingTest, ::testing::ValuesIn(StartFieldCases()),
-                         [](const auto& info) { return info.param.Name; });
+                         CaseName);
+INSTANTIATE_TEST_SUITE_P(StartFields, TypingTest, ::testing::ValuesIn(StartFieldCases()), CaseName);
 INSTANTIATE_TEST_SUITE_P(CorrectionField, TypingTest, ::testing::ValuesIn(CorrectionFieldCases()),
-                         [](const auto& info) { return info.param.Name; });
+                         CaseName);
 
 }  // namespace
 }  // namespace weektimer::testing

@@ -3,6 +3,7 @@
 // the layout and Tab order the window gives its toolkit.
 #include <set>
 
+#include "tests/support/case_name.h"
 #include "tests/ui/fake_window_fixture.h"
 #include "tests/ui/key_sequence.h"
 #include "tests/ui/typing_cases.h"
@@ -172,8 +173,7 @@ TEST_P(StatusPictureTest, ExactlyThePictureOfTheStatusIsVisible) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Statuses, StatusPictureTest, ::testing::ValuesIn(StatusCases()),
-                         [](const auto& info) { return info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Statuses, StatusPictureTest, ::testing::ValuesIn(StatusCases()), CaseName);
 
 TEST_F(UpdateFlowTest, WindowGivesItsToolkitTheFixedLayout) {
   const TWindowSettings& window = Fake(window_->Window()).Settings();

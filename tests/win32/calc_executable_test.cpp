@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/case_name.h"
 #include "tests/win32/weektimer_executable.h"
 #include "ui/main_window.h"
 #include "ui/win32/win32_toolkit.h"
@@ -153,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(Arguments, CalculatorStartTest,
                                            TArgumentsCase{"Capitals", L"/IH"},
                                            TArgumentsCase{"WithoutSlash", L"ih"},
                                            TArgumentsCase{"SecondArgument", L"x /ih"}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         testing::CaseName);
 
 }  // namespace
 }  // namespace weektimer

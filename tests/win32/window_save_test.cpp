@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "tests/support/case_name.h"
 #include "ui/save_code.h"
 
 namespace weektimer::testing {
@@ -28,7 +29,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TFolderCase{"DriveOnly", "D:code.txt", "D:"},
                       TFolderCase{"Share", "\\\\server\\share\\code.txt", "\\\\server\\share"},
                       TFolderCase{"BareName", "code.txt", ""}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    CaseName);
 
 }  // namespace
 }  // namespace weektimer::testing
