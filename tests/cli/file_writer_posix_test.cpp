@@ -1,7 +1,5 @@
 // The atomic writer on POSIX systems: permissions, links, pipes and a full
 // disk. The cases every platform shares are in tests/code_output.
-#include "code_output/file_writer.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -9,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "code_output/file_writer.h"
+#include "tests/support/case_name.h"
 #include "tests/support/run_command.h"
 
 namespace weektimer {
@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TUnwritableCase{"InAMissingFolder", "missing/x", "No such file or directory"},
                       // Renamed over, the pipe would be gone and nothing written to it.
                       TUnwritableCase{"APipe", "pipe", "is not a regular file"}),
-    [](const auto& info) { return info.param.Name; });
+    testing::CaseName);
 
 // A full disk, simulated by a file-size limit in a child process so that the
 // test's own files are not limited.
@@ -131,7 +131,8 @@ TEST(FileWriter, FullDiskLeavesTheTargetAsItWasAndReportsIt) {
   ::close(pipeEnds[1]);
   std::string message;
   char buffer[512];
-  for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) message.append(buffer, n);
+  for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+    message.append(buffer, static_cast<std::size_t>(n));
   ::close(pipeEnds[0]);
   int status = 0;
   ASSERT_EQ(::waitpid(pid, &status, 0), pid);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "settings/eeprom_image.h"
+#include "tests/support/case_name.h"
 #include "tests/support/run_command.h"
 
 namespace weektimer {
@@ -150,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
                            "3=23:59-23:59@mon-sun", "-i", "4=23:59-23:59@mon-sun", "-i",
                            "5=23:59-23:59@mon-sun", "-i", "6=23:59-23:59@mon-sun", "-i",
                            "7=23:59-23:59@mon-sun", "-i", "8=23:59-23:59@mon-sun", "-c", "-99"}}),
-    [](const auto& info) { return info.param.Name; });
+    testing::CaseName);
 
 }  // namespace
 }  // namespace weektimer

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/files.h"
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +11,9 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#include "tests/support/case_name.h"
+#include "tests/support/files.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -60,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(Existing, FileWriterReplaceTest,
                                                         NewBytes},
                                            TReplaceCase{"ShorterOldFile", "old", NewBytes},
                                            TReplaceCase{"EmptyNewContent", "old content", ""}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         testing::CaseName);
 
 TEST_F(FileWriterTest, CreatesAMissingFile) {
   const auto target = folder_ / "code.txt";

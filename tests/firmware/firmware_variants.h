@@ -6,12 +6,11 @@
 // correction -7 steps.
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "settings/eeprom_image.h"
-
-#include <ostream>
 
 namespace weektimer::test {
 
@@ -21,7 +20,7 @@ struct TFirmwareVariant {
   std::size_t RewrittenLines;  // region lines, since every region byte changes
   std::size_t AddedRecords;
   std::size_t BaseRecords;  // 02 or 04 records added around them
-  bool SrecordReads;  // not the saved code file, whose heading srecord refuses
+  bool SrecordReads;        // not the saved code file, whose heading srecord refuses
 };
 
 // Test names show the row's name, not its bytes.
@@ -64,7 +63,7 @@ inline TTimerSettings NewSettings() {
   for (unsigned n = 1; n <= 8; ++n) {
     auto& interval = settings.Intervals[n - 1];
     interval = {n, 10 + n, 12 + n, 20 + n, {}};
-    for (int day = 0; day < 7; ++day) interval.Days[day] = (n >> day & 1) != 0;
+    for (unsigned day = 0; day < 7; ++day) interval.Days[day] = (n >> day & 1) != 0;
   }
   settings.Start = {23, 45, 6};
   settings.Correction = {3};
