@@ -1,5 +1,6 @@
 // weektimer: the command line of the weekly timer calculator.
 #include <CLI/CLI.hpp>
+#include <exception>
 #include <iostream>
 
 #include "cli/cli_error.h"
@@ -39,6 +40,11 @@ int main(int argc, char** argv) {
   } catch (const TCliError& error) {
     std::cerr << "weektimer: " << error.what() << "\n";
     return error.Status;
+  } catch (const std::exception& error) {
+    // What no command expects (memory running out, say) is said and ends
+    // the run like any other failure, rather than aborting it.
+    std::cerr << "weektimer: " << error.what() << "\n";
+    return esFileError;
   }
   return esDone;
 }

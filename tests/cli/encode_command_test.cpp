@@ -19,8 +19,12 @@ using testing::TCommandRun;
 using testing::TScratchFolder;
 using testing::WriteFileBytes;
 
-TCommandResult Weektimer(TCommandRun run) { return testing::RunCommand(WEEKTIMER_BINARY, run); }
-TCommandResult Weektimer(std::vector<std::string> args) { return Weektimer(TCommandRun{args}); }
+TCommandResult Weektimer(const TCommandRun& run) {
+  return testing::RunCommand(WEEKTIMER_BINARY, run);
+}
+TCommandResult Weektimer(std::vector<std::string> args) {
+  return Weektimer(TCommandRun{std::move(args)});
+}
 
 TEST(EncodeCommand, DefaultsGiveTheEightLinesByteForByte) {
   const auto result = Weektimer({"encode"});

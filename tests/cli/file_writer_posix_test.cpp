@@ -1,11 +1,12 @@
 // The atomic writer on POSIX systems: permissions, links, pipes and a full
 // disk. The cases every platform shares are in tests/code_output.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include "code_output/file_writer.h"
 #include "tests/support/case_name.h"
@@ -21,7 +22,7 @@ using testing::WriteFileBytes;
 const std::string OldContent = "the code saved last week\r\n";
 // Bytes that a text-mode or C-string writer would change or cut short.
 const std::string NewContent =
-    std::string("line\r\nnul\0byte\xFF\xC7\n", 18) + std::string(400, 'x');
+    std::string("line\r\nnul\0byte\xFF\xC7\n", 17) + std::string(400, 'x');
 
 unsigned ModeOf(const std::filesystem::path& path) {
   struct stat info {};

@@ -19,7 +19,7 @@ using testing::TScratchFolder;
 using testing::WriteFileBytes;
 
 TCommandResult Weektimer(std::vector<std::string> args) {
-  return RunCommand(WEEKTIMER_BINARY, TCommandRun{args});
+  return RunCommand(WEEKTIMER_BINARY, TCommandRun{std::move(args)});
 }
 
 // The 96 bytes at 0x4200..0x425F that the records of `imageText` must spell.

@@ -49,7 +49,7 @@ inline const std::vector<TFirmwareVariant>& FirmwareVariants() {
 
 inline TTimerSettings OldSettings() {
   TTimerSettings settings;
-  settings.Intervals[0] = {6, 0, 7, 0, {true, true, true, true, true, 0, false}};
+  settings.Intervals[0] = {6, 0, 7, 0, {true, true, true, true, true, false, false}};
   settings.Intervals[2] = {21, 30, 5, 45, {false, false, false, false, false, true, true}};
   settings.Start = {12, 0, 2};
   settings.Correction = {-7};

@@ -3,13 +3,13 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -143,7 +143,8 @@ std::optional<std::filesystem::path> PythonWithIntelHex() {
   // The interpreter the build found (tests/support/CMakeLists.txt).
   const std::filesystem::path python = WEEKTIMER_PYTHON3;
   if (::access(python.c_str(), X_OK) != 0) return std::nullopt;
-  if (RunCommand(python, TCommandRun{{"-c", "import intelhex"}}).ExitStatus != 0) return std::nullopt;
+  if (RunCommand(python, TCommandRun{{"-c", "import intelhex"}}).ExitStatus != 0)
+    return std::nullopt;
   return python;
 }
 

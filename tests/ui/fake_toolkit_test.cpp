@@ -49,15 +49,15 @@ TEST_F(FakeToolkitTest, WritesTheLayerDoesNotAllowAreFaults) {
 TEST_F(FakeToolkitTest, TimersFireByDeadlineThenCreationOnlyWhileTheLoopRuns) {
   std::vector<std::string> fired;
   std::unique_ptr<TOneShotTimer> late, self;
-  auto first = toolkit_.CreateOneShotTimer(100, [&] { fired.push_back("100a"); });
+  auto first = toolkit_.CreateOneShotTimer(100, [&] { fired.emplace_back("100a"); });
   auto second = toolkit_.CreateOneShotTimer(100, [&] {
-    fired.push_back("100b");
+    fired.emplace_back("100b");
     // A timer started by a handler counts from the moment it fires.
-    late = toolkit_.CreateOneShotTimer(20, [&] { fired.push_back("120"); });
+    late = toolkit_.CreateOneShotTimer(20, [&] { fired.emplace_back("120"); });
   });
-  auto early = toolkit_.CreateOneShotTimer(50, [&] { fired.push_back("50"); });
+  auto early = toolkit_.CreateOneShotTimer(50, [&] { fired.emplace_back("50"); });
   self = toolkit_.CreateOneShotTimer(60, [&] {
-    fired.push_back("60");
+    fired.emplace_back("60");
     self.reset();  // a handler may destroy its own timer
   });
 
