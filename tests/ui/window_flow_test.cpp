@@ -205,6 +205,13 @@ TEST_F(UpdateFlowTest, WindowGivesItsToolkitTheFixedLayout) {
   EXPECT_EQ(panel8->Settings().Caption, "Интервал 8");
 }
 
+// The list's position is the weekday the image holds: Monday first.
+TEST_F(UpdateFlowTest, WeekdayListNamesTheDaysMondayFirst) {
+  EXPECT_EQ(Fake(window_->StartTimePanel().WeekdayList()).Items(),
+            (std::vector<std::string>{"Понедельник", "Вторник", "Среда", "Четверг", "Пятница",
+                                      "Суббота", "Воскресенье"}));
+}
+
 TEST_F(UpdateFlowTest, TabGoesThroughPanelsLeftToRightThenCodeLineAndButton) {
   const TFakeWindow& window = Fake(window_->Window());
   auto next = [&](TControl& from) { return window.NextTabStop(from); };
