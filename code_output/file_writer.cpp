@@ -109,7 +109,6 @@ std::optional<TFileError> WriteFileAtomicallyImpl(const std::filesystem::path& t
 
 }  // namespace
 
-
 std::optional<TFileError> WriteFileAtomically(const std::filesystem::path& target,
                                               const TPieceProducer& produce) {
   if (target.empty()) return TFileError{target, "no file name given"};

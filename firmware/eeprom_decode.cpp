@@ -37,7 +37,8 @@ std::string RangeText(const TEepromItem& item) {
              ValueText(max, item.Size) + " (" + steps(item.MinValue) + ".." + steps(max) +
              " steps)";
     }
-    case ikFiller: break;
+    case ikFiller:
+      break;
   }
   return {};
 }
@@ -60,11 +61,14 @@ void SetItem(TTimerSettings& settings, const TEepromItem& item, unsigned value) 
       settings.Start.StartHour = value / 60;
       settings.Start.StartMinute = value % 60;
       break;
-    case ikStartWeekday: settings.Start.StartWeekday = value; break;
+    case ikStartWeekday:
+      settings.Start.StartWeekday = value;
+      break;
     case ikCorrection:
       settings.Correction.CorrectionSteps = static_cast<int>(CorrectionWord({}) - value);
       break;
-    case ikFiller: break;
+    case ikFiller:
+      break;
   }
 }
 

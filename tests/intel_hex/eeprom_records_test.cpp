@@ -96,8 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
             "ExtendedLinear", rtExtendedLinear, 0, {0x00, 0x01}, lcUpper, ":020000040001F9"},
         TRecordLineCase{
             "LowerCaseLettersAndChecksum", rtData, 0x42AB, {0xCD}, lcLower, ":0142ab00cd45"},
-        TRecordLineCase{
-            "OffsetHighByteFirst", rtData, 0x1234, {0x00}, lcUpper, ":0112340000B9"}),
+        TRecordLineCase{"OffsetHighByteFirst", rtData, 0x1234, {0x00}, lcUpper, ":0112340000B9"}),
     [](const auto& info) { return info.param.Name; });
 
 TEST(RecordLines, AtMost255DataBytes) {

@@ -41,22 +41,21 @@ TEST_P(Corrections, WordTextAndSecondsPerDay) {
   EXPECT_EQ(SecondsText(CorrectionSecondsPerDay(correction)), GetParam().Seconds);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, Corrections,
-    testing::Values(TCorrectionCase{"Zero", 0, "8000", "0"},
-                    TCorrectionCase{"One", 1, "7FFF", "2.6367"},
-                    TCorrectionCase{"MinusOne", -1, "8001", "-2.6367"},
-                    // The double product is just below 26.367: only rounding to
-                    // 15 digits gives the exact decimal.
-                    TCorrectionCase{"Ten", 10, "7FF6", "26.367"},
-                    TCorrectionCase{"Fifteen", 15, "7FF1", "39.5505"},
-                    TCorrectionCase{"Fifty", 50, "7FCE", "131.835"},
-                    TCorrectionCase{"Hundred", 100, "7F9C", "263.67"},
-                    TCorrectionCase{"Hex255", 255, "7F01", "672.3585"},
-                    TCorrectionCase{"Largest", 999, "7C19", "2634.0633"},
-                    TCorrectionCase{"Smallest", -99, "8063", "-261.0333"},
-                    TCorrectionCase{"MinusFive", -5, "8005", "-13.1835"}),
-    [](const auto& info) { return info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Table, Corrections,
+                         testing::Values(TCorrectionCase{"Zero", 0, "8000", "0"},
+                                         TCorrectionCase{"One", 1, "7FFF", "2.6367"},
+                                         TCorrectionCase{"MinusOne", -1, "8001", "-2.6367"},
+                                         // The double product is just below 26.367: only rounding
+                                         // to 15 digits gives the exact decimal.
+                                         TCorrectionCase{"Ten", 10, "7FF6", "26.367"},
+                                         TCorrectionCase{"Fifteen", 15, "7FF1", "39.5505"},
+                                         TCorrectionCase{"Fifty", 50, "7FCE", "131.835"},
+                                         TCorrectionCase{"Hundred", 100, "7F9C", "263.67"},
+                                         TCorrectionCase{"Hex255", 255, "7F01", "672.3585"},
+                                         TCorrectionCase{"Largest", 999, "7C19", "2634.0633"},
+                                         TCorrectionCase{"Smallest", -99, "8063", "-261.0333"},
+                                         TCorrectionCase{"MinusFive", -5, "8005", "-13.1835"}),
+                         [](const auto& info) { return info.param.Name; });
 
 // Every correction in range is shown as the exact decimal product
 // steps * 2.6367, written with at most four decimals.
