@@ -12,8 +12,10 @@
 #define WEEKTIMER_VERSION "unknown"
 #endif
 
-int main(int argc, char** argv) {
-  using namespace weektimer;
+namespace weektimer {
+namespace {
+
+int Run(int argc, char** argv) {
   CLI::App app{"Settings of the eight-interval weekly timer: EEPROM code and firmware files",
                "weektimer"};
   app.set_version_flag("--version", "weektimer " WEEKTIMER_VERSION);
@@ -40,11 +42,20 @@ int main(int argc, char** argv) {
   } catch (const TCliError& error) {
     std::cerr << "weektimer: " << error.what() << "\n";
     return error.Status;
+  }
+  return esDone;
+}
+
+}  // namespace
+}  // namespace weektimer
+
+int main(int argc, char** argv) {
+  try {
+    return weektimer::Run(argc, argv);
   } catch (const std::exception& error) {
     // What no command expects (memory running out, say) is said and ends
     // the run like any other failure, rather than aborting it.
     std::cerr << "weektimer: " << error.what() << "\n";
-    return esFileError;
+    return weektimer::esFileError;
   }
-  return esDone;
 }

@@ -66,6 +66,7 @@ TCommandResult RunCommand(const std::filesystem::path& program, const TCommandRu
   std::vector<std::string> words{program.string()};
   words.insert(words.end(), run.Args.begin(), run.Args.end());
   std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
   for (auto& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
 

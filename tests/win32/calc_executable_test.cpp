@@ -49,11 +49,10 @@ class TCalculatorRun {
     } search{process_.dwProcessId, {}};
     EnumWindows(
         [](HWND window, LPARAM data) -> BOOL {
-          auto* search = reinterpret_cast<TSearch*>(data);
+          auto* found = reinterpret_cast<TSearch*>(data);
           DWORD process = 0;
           GetWindowThreadProcessId(window, &process);
-          if (process == search->Process && IsWindowVisible(window))
-            search->Found.push_back(window);
+          if (process == found->Process && IsWindowVisible(window)) found->Found.push_back(window);
           return TRUE;
         },
         reinterpret_cast<LPARAM>(&search));

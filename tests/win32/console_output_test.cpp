@@ -89,8 +89,8 @@ TEST_P(OutputFileTest, HoldsTheSameBytesAsStandardOutput) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Encode, OutputFileTest,
-                         ::testing::Values(u8"code.txt", u8"Код EEPROM.txt"), [](const auto& info) {
-                           return info.index == 0 ? "AsciiName" : "CyrillicName";
+                         ::testing::Values(u8"code.txt", u8"Код EEPROM.txt"), [](const auto& test) {
+                           return test.index == 0 ? "AsciiName" : "CyrillicName";
                          });
 
 TEST(ConsoleInput, ReadsASettingsFileWithACyrillicName) {
