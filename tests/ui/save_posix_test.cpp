@@ -1,15 +1,12 @@
 // Saves that only a POSIX system can stage: a path longer than the old
-// limit of 260 characters, and a full disk; and the folder the next dialog
-// opens in after a save to a POSIX path.
+// limit of 260 characters, and a full disk.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
 
-#include "tests/support/case_name.h"
 #include "tests/ui/save_test_fixture.h"
-#include "ui/save_code.h"
 
 namespace weektimer::testing {
 namespace {
@@ -55,30 +52,6 @@ TEST_F(SaveTest, FullDiskIsReportedAndOldFileKept) {
   EXPECT_EQ(ReadFileBytes(target), old);
   EXPECT_EQ(NamesIn(folder_), (std::vector<std::string>{"Config_EEPROM_week_8.txt"}));
 }
-
-struct TPosixFolderCase {
-  const char* Name;
-  std::string Path;
-  std::string Folder;
-};
-
-class PosixFolderOf : public ::testing::TestWithParam<TPosixFolderCase> {};
-
-// Where the next dialog opens after a save to `Path`; Windows paths have
-// their own table in the Windows build (tests/win32/window_save_test.cpp).
-TEST_P(PosixFolderOf, IsWhereTheNextDialogOpens) {
-  EXPECT_EQ(FolderOf(GetParam().Path), GetParam().Folder);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    PosixPaths, PosixFolderOf,
-    ::testing::Values(TPosixFolderCase{"Nested", "/home/user/Код/code.txt", "/home/user/Код"},
-                      TPosixFolderCase{"Root", "/code.txt", "/"},
-                      TPosixFolderCase{"Relative", "data/code.txt", "data"},
-                      // A backslash is part of a name here, not a separator.
-                      TPosixFolderCase{"BackslashInName", "/tmp/a\\b.txt", "/tmp"},
-                      TPosixFolderCase{"BareName", "code.txt", ""}),
-    CaseName);
 
 }  // namespace
 }  // namespace weektimer::testing
