@@ -48,7 +48,6 @@ void CloseFd(int& fd) {
     ::_exit(127);
   if (!run.WorkingFolder.empty() && ::chdir(run.WorkingFolder.c_str()) != 0) ::_exit(127);
   if (run.FileSizeLimit) {
-    ::signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{*run.FileSizeLimit, *run.FileSizeLimit};
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(127);
   }

@@ -4,8 +4,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
-
 #include "tests/ui/save_test_fixture.h"
 
 namespace weektimer::testing {
@@ -24,8 +22,9 @@ TEST_F(SaveTest, PathLongerThanTheOldLimitIsSaved) {
 }
 
 // A full disk, without privileges: a file size limit makes every write past
-// it fail with EFBIG once SIGXFSZ is ignored. The limit would hit the test
-// runner too, so the save runs in a child process.
+// it fail with EFBIG (the writer ignores SIGXFSZ, which would end the
+// program). The limit would hit the test runner too, so the save runs in a
+// child process.
 TEST_F(SaveTest, FullDiskIsReportedAndOldFileKept) {
   StartUp();
   const auto target = folder_ / "Config_EEPROM_week_8.txt";
@@ -36,7 +35,6 @@ TEST_F(SaveTest, FullDiskIsReportedAndOldFileKept) {
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    std::signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{100, 100};
     ::setrlimit(RLIMIT_FSIZE, &limit);
     ClickSave();

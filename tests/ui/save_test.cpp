@@ -79,10 +79,11 @@ TEST_F(SaveTest, UnwritablePathIsReportedAndDestroysNothing) {
   ASSERT_EQ(toolkit_.Messages.size(), 1u);
   const auto& message = toolkit_.Messages[0];
   EXPECT_EQ(message.Title, "Ошибка сохранения");
+#ifdef _WIN32
   EXPECT_TRUE(message.Text.starts_with("Код не сохранён.\n")) << message.Text;
   EXPECT_NE(message.Text.find(path), std::string::npos) << message.Text;
-#ifndef _WIN32
-  EXPECT_NE(message.Text.find("Not a directory"), std::string::npos) << message.Text;
+#else
+  EXPECT_EQ(message.Text, "Код не сохранён.\n" + path + ": такой папки нет");
 #endif
   EXPECT_TRUE(message.Owned);
   EXPECT_EQ(ReadFileBytes(blocker), "keep me");
