@@ -62,10 +62,8 @@ class THexScanner {
 
   class TVisitor {
    public:
+    virtual ~TVisitor() = default;
     virtual void Line(const TScannedLine& line) = 0;
-
-   protected:
-    ~TVisitor() = default;
   };
 
   // Reads the lines that `text` completes; `text` starts where the input

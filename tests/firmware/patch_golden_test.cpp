@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "tests/firmware/test_support.h"
+#include "tests/support/case_name.h"
 #include "tests/support/run_command.h"
 
 namespace weektimer {
@@ -102,8 +103,8 @@ TEST_P(PatchedBytes, AreThoseOfTheEarlierBuild) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryInput, PatchedBytes, ::testing::ValuesIn(GoldenCases()),
-                         [](const auto& info) {
-                           std::string name = info.param.Key + "_" + info.param.Settings.Name;
+                         [](const auto& test) {
+                           std::string name = test.param.Key + "_" + test.param.Settings.Name;
                            for (auto& c : name)
                              if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                            return name;

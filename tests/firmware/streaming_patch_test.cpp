@@ -11,6 +11,7 @@
 #include "tests/firmware/bad_hex_files.h"
 #include "tests/firmware/firmware_variants.h"
 #include "tests/firmware/test_support.h"
+#include "tests/support/case_name.h"
 
 namespace weektimer {
 namespace {
@@ -42,7 +43,7 @@ TEST_P(StreamedPatch, InPiecesOfAnySizeGivesTheBytesOfTheWholeFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, StreamedPatch, ::testing::ValuesIn(test::FirmwareVariants()),
-                         [](const auto& info) { return info.param.Name; });
+                         testing::CaseName);
 
 // `count` records of 16 bytes from `address` on, CR LF.
 std::string Records(std::uint32_t address, std::size_t count) {
@@ -93,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                                              End},
         TPartsCase{"SegmentBaseBelowTheRegion",
                    Records(0, 30) + ":020000020100FB\r\n" + Records(0x100, 30) + End}),
-    [](const auto& info) { return info.param.Name; });
+    testing::CaseName);
 
 class StreamedRefusal : public ::testing::TestWithParam<test::TBadHexFile> {};
 
@@ -112,7 +113,7 @@ TEST_P(StreamedRefusal, NamesTheLineAndReasonOfTheWholeFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Reader, StreamedRefusal, ::testing::ValuesIn(test::BadHexFiles()),
-                         [](const auto& info) { return info.param.Name; });
+                         testing::CaseName);
 
 TEST(StreamedPatch, SecondPassRefusesAnInputThatChanged) {
   class TChangingInput final : public TPatchInput {
@@ -171,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
         TDigitCase{"HighBitCharacters", "FF\xC6\xB0", 2, 0xFF},
         TDigitCase{"LongRun", std::string(40, 'F') + "E", 41, (20 * 0xFF + 0xE0) & 0xFF},
         TDigitCase{"RecordOf16Bytes", "10000000000102030405060708090A0B0C0D0E0F78\r\n", 42, 0}),
-    [](const auto& info) { return info.param.Name; });
+    testing::CaseName);
 
 }  // namespace
 }  // namespace weektimer
