@@ -198,7 +198,7 @@ inline bool THexScanner::QuickRecord(std::string_view text, std::size_t begin, s
   auto headByte = [head](unsigned index) {
     return static_cast<unsigned>(head >> (16 * index) & 0xFF);
   };
-  const unsigned count = headByte(0);
+  const std::size_t count = headByte(0);
   const unsigned type = headByte(3);
   if (2 * count + 2 * RecordOverhead != length || type > rtStartLinear) return false;
   THexRecord record;

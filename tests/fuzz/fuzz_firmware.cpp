@@ -53,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TMemoryInput input(text);
   const auto plan = PlanFirmwarePatch(input, SomeImage(), 7, 0);
   std::string parted;
-  WriteFirmwarePatch(plan, input, [&parted](std::string_view piece) { parted += piece; }, 7);
+  WriteFirmwarePatch(
+      plan, input, [&parted](std::string_view piece) { parted += piece; }, 7);
   if (parted != patch.Text) std::abort();
   try {
     const auto patched = ReadHexFile(patch.Text);
