@@ -8,7 +8,7 @@
  * and system time. Its standard streams go to /dev/null. Forked from this
  * small process, the command's peak resident set is its own: a child of a
  * large one (python) would report the parent's. */
-#define _POSIX_C_SOURCE 200809L
+#define _DEFAULT_SOURCE  /* wait4 */
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/resource.h>
