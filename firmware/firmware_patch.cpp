@@ -393,8 +393,7 @@ TFirmwarePatchPlan PlanFirmwarePatch(TPatchInput& input, const TEepromImage& ima
         workers.push_back(std::make_unique<TWorker>([&, i] {
           ReadPart(input, total * i / Parts, total * (i + 1) / Parts, partPieceSize, parts[i]);
         }));
-      // This part too is read into a buffer: unmapping windows while the
-      // other parts run would stop every thread of the process each time.
+      // With a window of its own, as the other parts have.
       const auto own = input.Another();
       auto& first = own ? *own : input;
       const auto end = LineStartFrom(first, total / Parts);

@@ -72,8 +72,11 @@ TFirmwarePatchPlan PlanFirmwarePatch(TPatchInput& input, const TEepromImage& ima
 // The second pass: hands the new file to `write`, piece by piece; a piece
 // may point into the input and lives only until `write` returns. Throws
 // TInputError when the input changed since the first pass.
+// Its pieces are small enough to stay in the processor's cache between the
+// read and the write.
+constexpr std::size_t PatchCopySize = std::size_t{128} << 10;
 void WriteFirmwarePatch(const TFirmwarePatchPlan& plan, TPatchInput& input,
-                        const TPieceWriter& write, std::size_t pieceSize = PatchPieceSize);
+                        const TPieceWriter& write, std::size_t pieceSize = PatchCopySize);
 
 // Both passes over a file in memory; `file` was read from the text its lines
 // point into.

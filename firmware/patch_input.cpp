@@ -8,7 +8,6 @@
 #include <fstream>
 #else
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -65,17 +64,7 @@ void TFileInput::CheckUnchanged() {
 struct TFileInput::TState {
   int Fd = -1;
   struct stat Status {};
-  void* Map = nullptr;
-  std::size_t MapSize = 0;
-  // Read into this instead of mapped: a second reader, on another thread,
-  // that would otherwise contend with the first for the process's mappings.
-  bool Buffered = false;
   std::string Buffer;
-
-  void Unmap() {
-    if (Map) ::munmap(Map, MapSize);
-    Map = nullptr;
-  }
 };
 
 TFileInput::TFileInput(const std::filesystem::path& path) : state_(std::make_unique<TState>()) {
@@ -87,7 +76,6 @@ TFileInput::TFileInput(const std::filesystem::path& path) : state_(std::make_uni
 }
 
 TFileInput::~TFileInput() {
-  state_->Unmap();
   if (state_->Fd >= 0) ::close(state_->Fd);
 }
 
@@ -95,33 +83,22 @@ std::uint64_t TFileInput::Size() const {
   return static_cast<std::uint64_t>(state_->Status.st_size);
 }
 
+// Read into a buffer of its own rather than mapped: a file cut short while it
+// is mapped ends the program with SIGBUS, and unmapping windows while other
+// threads read stops them all.
 std::string_view TFileInput::Piece(std::uint64_t offset, std::size_t size) {
-  state_->Unmap();
   if (offset >= Size()) return {};
   size = static_cast<std::size_t>(std::min<std::uint64_t>(size, Size() - offset));
-  if (state_->Buffered) {
-    state_->Buffer.resize(size);
-    for (std::size_t done = 0; done < size;) {
-      const auto got = ::pread(state_->Fd, state_->Buffer.data() + done, size - done,
-                               static_cast<off_t>(offset + done));
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0) throw TInputError(std::strerror(errno));
-      if (got == 0) throw TInputError("changed while it was being read");
-      done += static_cast<std::size_t>(got);
-    }
-    return state_->Buffer;
+  state_->Buffer.resize(size);
+  for (std::size_t done = 0; done < size;) {
+    const auto got = ::pread(state_->Fd, state_->Buffer.data() + done, size - done,
+                             static_cast<off_t>(offset + done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) throw TInputError(std::strerror(errno));
+    if (got == 0) throw TInputError("changed while it was being read");
+    done += static_cast<std::size_t>(got);
   }
-  // Mapped from the page the piece starts in, with every page read in at
-  // once; unmapped at the next call, so that the file's pages leave this
-  // process's memory again.
-  static const auto page = static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
-  const std::uint64_t start = offset / page * page;
-  state_->MapSize = static_cast<std::size_t>(offset - start) + size;
-  void* map = ::mmap(nullptr, state_->MapSize, PROT_READ, MAP_PRIVATE | MAP_POPULATE, state_->Fd,
-                     static_cast<off_t>(start));
-  if (map == MAP_FAILED) throw TInputError(std::strerror(errno));
-  state_->Map = map;
-  return {static_cast<const char*>(map) + (offset - start), size};
+  return state_->Buffer;
 }
 
 std::unique_ptr<TPatchInput> TFileInput::Another() const {
@@ -130,7 +107,6 @@ std::unique_ptr<TPatchInput> TFileInput::Another() const {
   other->state_->Fd = ::fcntl(state_->Fd, F_DUPFD_CLOEXEC, 0);
   if (other->state_->Fd < 0) return nullptr;
   other->state_->Status = state_->Status;
-  other->state_->Buffered = true;
   return other;
 }
 

@@ -48,9 +48,8 @@ class TMemoryInput final : public TPatchInput {
   std::string_view text_;
 };
 
-// A file, mapped a window at a time where the system can (its pages then
-// come straight from the file cache) and read into a buffer elsewhere; its
-// size and time of change are taken when it is opened.
+// A file, read a window at a time into a buffer; its size and time of
+// change are taken when it is opened.
 class TFileInput final : public TPatchInput {
  public:
   // Throws TInputError with the reason ("is a folder", the system's words).
