@@ -46,11 +46,16 @@ void Patch(const TPatchOptions& options) {
   const auto source = InputName(options.Firmware);
   // A file is read twice, a window at a time, and never held whole: first
   // checked and the edits found, then copied with them, after every check
-  // has passed. Standard input cannot be read twice and is held.
+  // has passed.
   std::string text;
   std::unique_ptr<TPatchInput> input;
   try {
-    if (options.Firmware == "-") {
+    std::error_code error;
+    const auto status = std::filesystem::status(FileName(options.Firmware), error);
+    // Standard input, a pipe or a device cannot be read twice.
+    if (options.Firmware == "-" ||
+        (!error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
+         !std::filesystem::is_directory(status))) {
       text = ReadInput(options.Firmware);
       input = std::make_unique<TMemoryInput>(text);
     } else {

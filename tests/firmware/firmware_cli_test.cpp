@@ -83,6 +83,19 @@ std::string LargeFirmware(std::size_t size) {
   return text + ":00000001FF\r\n";
 }
 
+TEST(PatchFromAPipe, IsReadWholeSinceItCannotBeReadTwice) {
+  testing::TScratchFolder folder;
+  const auto output = folder / "patched.hex";
+  const auto result = testing::RunCommand(
+      WEEKTIMER_COMMAND,
+      {.Args = {"patch", "/dev/stdin", "-i", "1=07:30-08:15@mon-fri", "-i", "2=22:00-06:00@sat,sun",
+                "-s", "06:00@sun", "-c", "-12", "-o", output.string()},
+       .Input = test::FixtureBytes("records_32.hex")});
+  ASSERT_EQ(result.ExitStatus, 0) << result.Err;
+  EXPECT_EQ(testing::ReadFileBytes(output),
+            testing::ReadFileBytes(test::Fixture("patched") / "firmware-records_32.hex.example"));
+}
+
 TEST(PatchLargeFile, NeedsNoMoreMemoryThanASmallOne) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the address sanitizer maps far more than any ceiling";
