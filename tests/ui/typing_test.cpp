@@ -16,7 +16,10 @@ TEST_P(TypingTest, FieldEndsAsTypedRulesSay) {
   QLineEdit* edit = LineEdit(FieldOf(*window_, GetParam().Field));
   ExpectTypingCase(
       *window_, GetParam(), [&](const std::string& keys) { TypeKeys(edit, keys); },
-      [&] { return std::make_pair(edit->text().toStdString(), edit->cursorPosition()); });
+      [&] {
+        return TShownField{edit->text().toStdString(), edit->cursorPosition(),
+                           edit->selectedText().toStdString()};
+      });
 }
 
 INSTANTIATE_TEST_SUITE_P(IntervalFields, TypingTest, ::testing::ValuesIn(IntervalFieldCases()),

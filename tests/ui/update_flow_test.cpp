@@ -222,7 +222,7 @@ TEST_F(UpdateFlowTest, CodeLineTakesNoTypingButCopies) {
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), summary);
 }
 
-TEST_F(UpdateFlowTest, TabGoesThroughPanelsLeftToRightThenCodeLineAndButton) {
+TEST_F(UpdateFlowTest, TabGoesThroughPanelsLeftToRightThenToTheButton) {
   TIntervalPanel& first = window_->IntervalPanel(1);
   EXPECT_EQ(NextTabStop(LineEdit(first.TimeField(ifOnHour))),
             LineEdit(first.TimeField(ifOnMinute)));
@@ -231,9 +231,23 @@ TEST_F(UpdateFlowTest, TabGoesThroughPanelsLeftToRightThenCodeLineAndButton) {
             LineEdit(window_->IntervalPanel(2).TimeField(ifOnHour)));
   EXPECT_EQ(NextTabStop(CheckBox(window_->IntervalPanel(8).DayBox(6))),
             ComboBox(window_->StartTimePanel().WeekdayList()));
+  // The summary line is passed over; a click still gives it the focus.
   EXPECT_EQ(NextTabStop(LineEdit(window_->CorrectionPanel().CorrectionField())),
-            LineEdit(window_->CodeLine()));
-  EXPECT_EQ(NextTabStop(LineEdit(window_->CodeLine())), QtWidget(window_->SaveButton()));
+            QtWidget(window_->SaveButton()));
+  EXPECT_EQ(LineEdit(window_->CodeLine())->focusPolicy(), Qt::ClickFocus);
+}
+
+TEST_F(UpdateFlowTest, FirstFocusIsIntervalOnesOnHourWithItsTextSelected) {
+  QLineEdit* onHour = LineEdit(window_->IntervalPanel(1).TimeField(ifOnHour));
+  EXPECT_EQ(QtWidget(window_->Window())->focusWidget(), onHour);
+  EXPECT_EQ(onHour->selectedText(), "0");
+  StartUp();
+  TypeKeys(onHour, "7");
+  EXPECT_EQ(SummaryLine(), SummaryOf([] {
+              TTimerSettings settings;
+              settings.Intervals[0].OnHour = 7;
+              return settings;
+            }()));
 }
 
 }  // namespace

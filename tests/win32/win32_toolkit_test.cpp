@@ -26,7 +26,7 @@ TEST_F(Win32ToolkitTest, EntryFieldReportsEveryWriteAndEveryKey) {
   TypeKeys(Win32Handle(*field), "3");
   TypeKeys(Win32Handle(*field), "4");  // refused: three characters at most
   EXPECT_EQ(seen, (std::vector<std::string>{"0", "12", "123"}));
-  EXPECT_EQ(Shown(Win32Handle(*field)), std::make_pair(std::string("123"), 3));
+  EXPECT_EQ(Shown(Win32Handle(*field)), (TShownField{"123", 3, ""}));
 }
 
 TEST_F(Win32ToolkitTest, WriteInsideHandlerIsHandledNestedBeforeTheWriteReturns) {

@@ -33,8 +33,8 @@ bool PumpUntil(TWin32Toolkit& toolkit, const std::function<bool()>& done, int mi
 // as WM_CHAR, the other keys as WM_KEYDOWN and WM_KEYUP; "select all" as
 // End and Shift+Home, Shift held in the thread's keyboard state.
 void TypeKeys(HWND control, std::string_view keys);
-// The text and the caret of an edit control as it holds them.
-std::pair<std::string, int> Shown(HWND edit);
+// The text, the caret and the selected text of an edit control as it holds them.
+TShownField Shown(HWND edit);
 // A mouse click on a button or check box.
 void Click(HWND button);
 

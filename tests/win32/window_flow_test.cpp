@@ -1,9 +1,11 @@
 // The update flow on the real Windows window: start-up, which steps each
 // kind of change runs, the status pictures, the fixed layout and the Tab
 // order.
+#include <algorithm>
 #include <set>
 
 #include "tests/win32/window_fixture.h"
+#include "ui/toolkit/font_faces.h"
 
 namespace weektimer::testing {
 namespace {
@@ -21,7 +23,7 @@ std::set<std::size_t> Differences(const TSequence& a, const TSequence& b) {
 using UpdateFlowTest = TWindowTest;
 
 TEST_F(UpdateFlowTest, StartUpShowsZeroThenDefaultsFromTheTimers) {
-  EXPECT_EQ(Shown(Win32Handle(window_->CodeLine())).first, "0");
+  EXPECT_EQ(Shown(Win32Handle(window_->CodeLine())).Text, "0");
   EXPECT_TRUE(window_->Code().Empty());
   EXPECT_EQ(window_->PassCounts().CodeLineChanges, 0);
 
@@ -34,7 +36,7 @@ TEST_F(UpdateFlowTest, StartUpShowsZeroThenDefaultsFromTheTimers) {
   EXPECT_EQ(counts.FromStartTime, 8);  // the weekday timer started none
   EXPECT_EQ(counts.FromCorrection, 8);
   EXPECT_EQ(counts.CodeRebuilds, 1);
-  EXPECT_EQ(Shown(Win32Handle(window_->CodeLine())).first, SummaryText(ValueTexts({})));
+  EXPECT_EQ(Shown(Win32Handle(window_->CodeLine())).Text, SummaryText(ValueTexts({})));
   EXPECT_EQ(window_->Code().Lines(), MakeCode(BuildEepromImage({})).Lines());
   EXPECT_EQ(SendMessageW(Win32Handle(window_->StartTimePanel().WeekdayList()), CB_GETCURSEL, 0, 0),
             0);
@@ -188,8 +190,14 @@ TEST_F(UpdateFlowTest, WindowHasItsFixedLayout) {
   const RECT line = PlaceInParent(codeLine);
   EXPECT_EQ(std::vector<long>({line.left, line.top, line.right, line.bottom}),
             std::vector<long>({10, 360, 960, 385}));
-  EXPECT_EQ(FontName(codeLine), "Arial Narrow");
-  EXPECT_EQ(FontName(Win32Handle(window_->SaveButton())), "MS Sans Serif");
+  // The faces named, or the nearest ones the system has.
+  auto nearest = [](const std::string& name, const std::string& face) {
+    const auto faces = NearestFaces(name);
+    return std::find(faces.begin(), faces.end(), face) != faces.end();
+  };
+  EXPECT_TRUE(nearest("Arial Narrow", FontName(codeLine))) << FontName(codeLine);
+  const std::string buttonFace = FontName(Win32Handle(window_->SaveButton()));
+  EXPECT_TRUE(nearest("MS Sans Serif", buttonFace)) << buttonFace;
 
   HWND panel8 = GetParent(Field(window_->IntervalPanel(8).TimeField(ifOnHour)));
   const RECT box = PlaceInParent(panel8);
@@ -205,11 +213,11 @@ TEST_F(UpdateFlowTest, CodeLineTakesNoTyping) {
   const auto summary = window_->CodeLine().Text();
   const int changes = window_->PassCounts().CodeLineChanges;
   TypeKeys(Win32Handle(window_->CodeLine()), std::string(1, KeySelectAll) + "12" + KeyBackspace);
-  EXPECT_EQ(Shown(Win32Handle(window_->CodeLine())).first, summary);
+  EXPECT_EQ(Shown(Win32Handle(window_->CodeLine())).Text, summary);
   EXPECT_EQ(window_->PassCounts().CodeLineChanges, changes);
 }
 
-TEST_F(UpdateFlowTest, TabGoesThroughPanelsLeftToRightThenCodeLineAndButton) {
+TEST_F(UpdateFlowTest, TabGoesThroughPanelsLeftToRightThenToTheButton) {
   auto nextAfter = [&](HWND from) {
     SetFocus(from);
     MSG tab{from, WM_KEYDOWN, VK_TAB, 1, 0, {}};
@@ -223,9 +231,10 @@ TEST_F(UpdateFlowTest, TabGoesThroughPanelsLeftToRightThenCodeLineAndButton) {
             Field(window_->IntervalPanel(2).TimeField(ifOnHour)));
   EXPECT_EQ(nextAfter(Win32Handle(window_->IntervalPanel(8).DayBox(6))),
             Win32Handle(window_->StartTimePanel().WeekdayList()));
+  // The summary line is passed over.
   EXPECT_EQ(nextAfter(Field(window_->CorrectionPanel().CorrectionField())),
-            Win32Handle(window_->CodeLine()));
-  EXPECT_EQ(nextAfter(Win32Handle(window_->CodeLine())), Win32Handle(window_->SaveButton()));
+            Win32Handle(window_->SaveButton()));
+  EXPECT_EQ(nextAfter(Win32Handle(window_->SaveButton())), Field(first.TimeField(ifOnHour)));
 }
 
 }  // namespace

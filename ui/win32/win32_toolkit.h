@@ -54,9 +54,10 @@ class TWin32Toolkit : public TToolkit {
   TSize PrimaryScreenSize() override;
   int RunMessageLoop() override;
 
-  // Handles what the message loop must see before the window does (Tab and
-  // Shift+Tab); true when the message was used up. For loops of tests.
-  bool PreTranslate(const MSG& message);
+  // Hands a message of the window to the dialog manager, which handles its
+  // keyboard (Tab, Shift+Tab, arrow keys in groups, Enter on a button) and
+  // dispatches the rest; true when it did. For loops of tests too.
+  bool PreTranslate(MSG& message);
 
   struct TState;
 
