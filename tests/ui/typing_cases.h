@@ -29,6 +29,7 @@ constexpr char KeySelectAll = '\x01';
 constexpr char KeyHome = '\x02';
 constexpr char KeyEnd = '\x03';
 constexpr char KeyLeft = '\x04';
+constexpr char KeyRight = '\x05';
 
 enum TFieldChoice { fcOnHour3, fcOnMinute3, fcOffHour3, fcStartHour, fcStartMinute, fcCorrection };
 

@@ -65,6 +65,9 @@ void TypeKeys(HWND control, std::string_view keys) {
       case KeyLeft:
         Key(control, VK_LEFT);
         break;
+      case KeyRight:
+        Key(control, VK_RIGHT);
+        break;
       default:
         SendMessageW(control, WM_CHAR, static_cast<unsigned char>(key), 1);
         break;
