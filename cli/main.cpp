@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "cli/cli_error.h"
+#include "cli/console.h"
 #include "cli/decode.h"
 #include "cli/encode.h"
 #include "cli/patch.h"
@@ -13,6 +14,7 @@
 
 int main(int argc, char** argv) {
   using namespace weektimer;
+  UseConsoleText();
   CLI::App app{"Settings of the eight-interval weekly timer: EEPROM code and firmware files",
                "weektimer"};
   app.set_version_flag("--version", "weektimer " WEEKTIMER_VERSION);
