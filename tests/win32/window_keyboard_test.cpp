@@ -46,6 +46,20 @@ TEST_F(KeyboardTest, TabAndShiftTabGoRoundTheWindowSelectingFieldTexts) {
   EXPECT_EQ(GetFocus(), onHour);
 }
 
+TEST_F(KeyboardTest, SummaryLineIsNoTabStopYetItsTextCopies) {
+  StartUp();
+  HWND summary = Win32Handle(window_->CodeLine());
+  EXPECT_EQ(GetWindowLongPtrW(summary, GWL_STYLE) & WS_TABSTOP, 0);
+  SetFocus(summary);
+  SendMessageW(summary, EM_SETSEL, 0, -1);
+  SendMessageW(summary, WM_COPY, 0, 0);
+  ASSERT_TRUE(OpenClipboard(summary));
+  const auto* copied = static_cast<const wchar_t*>(GlobalLock(GetClipboardData(CF_UNICODETEXT)));
+  const std::string text = copied ? Utf8Text(copied) : "";
+  CloseClipboard();
+  EXPECT_EQ(text, SummaryText(ValueTexts({})));
+}
+
 TEST_F(KeyboardTest, ArrowKeysGoRoundThePanelsDayBoxes) {
   SetFocus(DayBox(2, 0));
   Press(VK_RIGHT);
