@@ -330,6 +330,7 @@ inline std::optional<TFuzzFailure> RunFuzzSteps(const TFuzzWindowFactory& factor
   constexpr std::size_t SaveEvery = 10;
   std::unique_ptr<TFuzzWindow> window = factory();
   bool checked[IntervalCount][DaysPerWeek] = {};
+  std::vector<std::string> texts(FuzzFieldCount);  // as the controls showed them last
   for (std::size_t i = 0; i < steps.size(); ++i) {
     const TFuzzStep& step = steps[i];
     auto fail = [&](const std::string& what) { return TFuzzFailure{i, what}; };
@@ -370,12 +371,17 @@ inline std::optional<TFuzzFailure> RunFuzzSteps(const TFuzzWindowFactory& factor
         return fail(FuzzFieldName(step.Target) + " shows " + DescribeField(shown) +
                     ", its rules make " + DescribeField(*expected));
     }
-    std::vector<std::string> texts;
+    // The field a step edits is read from its control after the step, and
+    // every field at every save: a step that changed another field's text
+    // shows then.
+    const bool save = i % SaveEvery == SaveEvery - 1 || i + 1 == steps.size();
+    const bool edit = step.Action == fzType || step.Action == fzKey || step.Action == fzPaste;
     for (int field = 0; field < FuzzFieldCount; ++field) {
-      texts.push_back(window->Field(field).Text);
-      if (!FieldCanShow(FuzzKind(field), texts.back()))
-        return fail(FuzzFieldName(field) + " shows \"" + texts.back() +
-                    "\", which its rules never make");
+      std::string& text = texts[static_cast<std::size_t>(field)];
+      if (!save && !text.empty() && !(edit && field == step.Target)) continue;
+      text = window->Field(field).Text;
+      if (!FieldCanShow(FuzzKind(field), text))
+        return fail(FuzzFieldName(field) + " shows \"" + text + "\", which its rules never make");
     }
     const TTimerSettings settings = SettingsShown(*window, texts);
     const std::string summary = window->SummaryLine();
@@ -383,8 +389,6 @@ inline std::optional<TFuzzFailure> RunFuzzSteps(const TFuzzWindowFactory& factor
     if (summary.size() != 153 || summary != expectedSummary)
       return fail("the summary line is\n  " + summary + "\nthe controls show\n  " +
                   expectedSummary);
-    // A save now and then, and after the last step.
-    const bool save = i % SaveEvery == SaveEvery - 1 || i + 1 == steps.size();
     if (save && window->Save() != CodeText(MakeCode(BuildEepromImage(settings))))
       return fail("the saved file is not the code of the settings the controls show");
   }
