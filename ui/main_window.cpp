@@ -20,9 +20,12 @@ TMainWindow::TMainWindow(TToolkit& toolkit) : toolkit_(toolkit) {
 
   codeLabel_ = toolkit.CreateLabel(
       *window_, {{10, 332, 79, 19}, "Код EEPROM", {"Arial", 9, false, csCyrillic}, taLeft, true});
-  codeLine_ = toolkit.CreateEntryField(
-      *window_,
-      {{10, 360, 950, 25}, "0", {"Arial Narrow", 12, false, csCyrillic}, taCenter, 0, true, true});
+  codeLine_ = toolkit.CreateEntryField(*window_, {.Rect = {10, 360, 950, 25},
+                                                  .Text = "0",
+                                                  .Font = {"Arial Narrow", 12, false, csCyrillic},
+                                                  .Alignment = taCenter,
+                                                  .ReadOnly = true,
+                                                  .FitText = true});
   codeLine_->SetOnTextChanged([this] { CodeLineChanged(); });
   saveButton_ = toolkit.CreatePushButton(
       *window_, {{10, 395, 245, 20}, "Сохранить HEX код для файла прошивки", {"MS Sans Serif", 8}});

@@ -9,8 +9,11 @@
 //
 // The layout is given in pixels of a 96 DPI screen; the backend scales
 // positions, sizes and fonts to the DPI of the screen the window starts on,
-// and reports the screen size in the same 96 DPI pixels, so the window is
+// and again to that of a screen it is dragged to (WM_DPICHANGED), and
+// reports the screen size in the same 96 DPI pixels, so the window is
 // centred at any DPI. At 96 DPI every figure stands as given.
+//
+// The window's keyboard is the dialog manager's (PreTranslate).
 #pragma once
 
 #include <windows.h>
