@@ -24,10 +24,14 @@ struct TDecodeOptions {
 
 std::string StatusWords(TIntervalStatus status) {
   switch (status) {
-    case stNoDays: return "no days";
-    case stOnEqualsOff: return "on equals off";
-    case stOnBeforeOff: return "within the day";
-    case stOnAfterOff: return "over midnight";
+    case stNoDays:
+      return "no days";
+    case stOnEqualsOff:
+      return "on equals off";
+    case stOnBeforeOff:
+      return "within the day";
+    case stOnAfterOff:
+      return "over midnight";
   }
   return {};
 }
@@ -41,7 +45,7 @@ std::string SettingsTable(const TTimerSettings& settings) {
   constexpr std::size_t DaysWidth = 29;  // "Mon Tue Wed Thu Fri Sat Sun" and two blanks
   std::string text = "Interval  On     Off    " + Padded("Days", DaysWidth) + "Status\n";
   for (int n = 0; n < IntervalCount; ++n) {
-    const auto& interval = settings.Intervals[n];
+    const auto& interval = settings.Intervals[static_cast<std::size_t>(n)];
     text += Padded(std::to_string(n + 1), 10) +
             ItemValueText(LayoutItem(ikOnTime, n + 1), interval.OnTime()) + "  " +
             ItemValueText(LayoutItem(ikOffTime, n + 1), interval.OffTime()) + "  " +
@@ -82,13 +86,18 @@ void AddDecodeCommand(CLI::App& app) {
   auto options = std::make_shared<TDecodeOptions>();
   auto* command = app.add_subcommand(
       "decode", "Show the settings in the EEPROM region of a firmware or saved code file");
-  command->add_option("file", options->File, "HEX file: firmware or saved code; - reads standard input")
+  command
+      ->add_option("file", options->File,
+                   "HEX file: firmware or saved code; - reads standard input")
       ->required();
-  command->add_option("-f,--format", options->Format, "Output: table (default) or json (a settings file)")
+  command
+      ->add_option("-f,--format", options->Format,
+                   "Output: table (default) or json (a settings file)")
       ->check(CLI::IsMember({"table", "json"}));
   command->callback([options] {
     const auto text = ReadInput(options->File);
-    WriteOutput(std::nullopt, DecodeFirmware(text, InputName(options->File), options->Format, std::cerr));
+    WriteOutput(std::nullopt,
+                DecodeFirmware(text, InputName(options->File), options->Format, std::cerr));
   });
 }
 

@@ -33,7 +33,8 @@ void Patch(const TPatchOptions& options) {
   if (!options.DryRun && !options.Output)
     throw TCliError(esUsageError, "patch: give the file to write with -o OUT.hex (or --dry-run)");
   if (options.Firmware == "-" && options.Settings.SettingsFile == "-")
-    throw TCliError(esUsageError, "patch: the firmware and the settings cannot both be standard input");
+    throw TCliError(esUsageError,
+                    "patch: the firmware and the settings cannot both be standard input");
   const auto image = BuildEepromImage(ResolveSettings(options.Settings));
   const auto source = InputName(options.Firmware);
   const auto text = ReadInput(options.Firmware);
@@ -52,7 +53,8 @@ void Patch(const TPatchOptions& options) {
   if (options.DryRun) {
     std::string report;
     for (const auto& change : changes) report += change + "\n";
-    report += changes.empty() ? "no change to the EEPROM region" : Counted(changes.size(), "change", "changes");
+    report += changes.empty() ? "no change to the EEPROM region"
+                              : Counted(changes.size(), "change", "changes");
     report += "; " + lines + " to rewrite, " + records + " to add\n";
     WriteOutput(std::nullopt, report);
     return;
@@ -94,8 +96,9 @@ void AddPatchCommand(CLI::App& app) {
   command->add_option("firmware", options->Firmware, "Firmware HEX file; - reads standard input")
       ->required();
   AddSettingOptions(*command, options->Settings);
-  command->add_option("-o,--output", options->Output,
-                      "Write the patched firmware to FILE (atomically; may be the input itself)")
+  command
+      ->add_option("-o,--output", options->Output,
+                   "Write the patched firmware to FILE (atomically; may be the input itself)")
       ->type_name("FILE");
   command->add_flag("--dry-run", options->DryRun,
                     "Show what would change in the EEPROM region and write nothing");

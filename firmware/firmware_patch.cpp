@@ -137,7 +137,8 @@ std::string BaseRecord(TAddressMode mode, std::uint32_t base, TLetterCase letter
 
 }  // namespace
 
-TFirmwarePatch PatchFirmware(const THexFile& file, const TEepromImage& image, const TPieceWriter& write) {
+TFirmwarePatch PatchFirmware(const THexFile& file, const TEepromImage& image,
+                             const TPieceWriter& write) {
   TFirmwarePatch patch;
   const auto regionLines = EepromRegionLines(file);
   patch.OldRegion = ReadEepromRegion(file, regionLines);

@@ -8,9 +8,10 @@
 #include "code_output/code_text.h"
 #include "firmware/eeprom_decode.h"
 #include "firmware/hex_reader.h"
-#include "tests/firmware/outside_region.h"
 #include "tests/firmware/firmware_variants.h"
+#include "tests/firmware/outside_region.h"
 #include "tests/firmware/test_support.h"
+#include "tests/support/case_name.h"
 
 namespace weektimer {
 namespace {
@@ -50,7 +51,8 @@ TEST_P(FirmwarePatch, TheRegionHoldsTheNewSettings) {
   EXPECT_TRUE(decode.Findings.empty());
   ASSERT_TRUE(decode.Settings);
   EXPECT_EQ(*decode.Settings, test::NewSettings());
-  EXPECT_EQ(ReadEepromRegion(ReadHexFile(patch.Text)), ImageRegion(BuildEepromImage(test::NewSettings())));
+  EXPECT_EQ(ReadEepromRegion(ReadHexFile(patch.Text)),
+            ImageRegion(BuildEepromImage(test::NewSettings())));
 }
 
 TEST_P(FirmwarePatch, EveryOtherByteAndLineStaysAsItWas) {
@@ -86,7 +88,8 @@ TEST_P(FirmwarePatch, EveryOtherByteAndLineStaysAsItWas) {
         EXPECT_LE(added.Record->Data.size(), 16u);
       } else {
         ++baseAdded;
-        EXPECT_TRUE(added.Record->Type == rtExtendedLinear || added.Record->Type == rtExtendedSegment);
+        EXPECT_TRUE(added.Record->Type == rtExtendedLinear ||
+                    added.Record->Type == rtExtendedSegment);
       }
     }
     ASSERT_LT(j, out.LineCount()) << "no counterpart of line " << before.Number;
@@ -112,7 +115,7 @@ TEST_P(FirmwarePatch, TheSettingsAlreadyThereLeaveTheFileAsItWas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, FirmwarePatch, ::testing::ValuesIn(FirmwareVariants()),
-                         [](const auto& info) { return info.param.Name; });
+                         testing::CaseName);
 
 TEST(FirmwarePatchShape, ANewRowFollowsTheRecordBelowIt) {
   const auto input = test::FixtureBytes("partly_missing.hex");
@@ -130,7 +133,7 @@ TEST(FirmwarePatchShape, AWhollyMissingRegionGetsTheSixRecordsOfTheCodeText) {
   const auto patch = PatchFirmware(ReadHexFile(input), image);
   const auto code = MakeCode(image).Lines();
   std::string expected = input.substr(0, input.rfind(":00000001FF"));
-  for (int r = 1; r <= 6; ++r) expected += code[r] + "\r\n";
+  for (std::size_t r = 1; r <= 6; ++r) expected += code[r] + "\r\n";
   expected += ":00000001FF\r\n";
   EXPECT_EQ(patch.Text, expected);
 }
@@ -140,7 +143,8 @@ TEST(FirmwarePatchShape, AWhollyMissingRegionGetsTheSixRecordsOfTheCodeText) {
 TEST(FirmwarePatchShape, AByteOrderMarkStaysAtTheStartOfTheFile) {
   const auto image = BuildEepromImage(test::NewSettings());
   const auto code = MakeCode(image).Lines();
-  for (const std::string body : {":00000001FF", ":105000000102030405060708090A0B0C0D0E0F1018\n:00000001FF\n"}) {
+  for (const std::string body :
+       {":00000001FF", ":105000000102030405060708090A0B0C0D0E0F1018\n:00000001FF\n"}) {
     SCOPED_TRACE(body);
     const auto text = PatchFirmware(ReadHexFile(std::string(ByteOrderMark) + body), image).Text;
     EXPECT_TRUE(text.starts_with(std::string(ByteOrderMark) + code[1]));
@@ -150,8 +154,7 @@ TEST(FirmwarePatchShape, AByteOrderMarkStaysAtTheStartOfTheFile) {
 }
 
 TEST(FirmwarePatchShape, ARewrittenRecordKeepsItsBlanksAndEnding) {
-  const std::string input =
-      "  :10420000010068000100A4000000000000000000A0 \n:00000001FF";
+  const std::string input = "  :10420000010068000100A4000000000000000000A0 \n:00000001FF";
   TTimerSettings settings = test::OldSettings();
   settings.Intervals[0].OnMinute = 1;  // 06:01: byte 0x4202 becomes 0x69
   const auto patch = PatchFirmware(ReadHexFile(input), BuildEepromImage(settings));

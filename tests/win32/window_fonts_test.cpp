@@ -63,7 +63,7 @@ int TextRoom(HWND edit) {
   return rect.right - rect.left;
 }
 
-class FontsTest : public TWindowTest {
+class FontsTest : public TWin32WindowTest {
  protected:
   // The summary of settings whose texts hold the widest hex letters.
   void ShowWideSummary() {

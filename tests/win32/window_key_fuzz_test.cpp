@@ -76,7 +76,7 @@ class TWin32FuzzWindow : public TFuzzWindow {
  private:
   HWND Edit(int field) { return Win32Handle(FuzzField(window_, field).Field()); }
 
-  TTestToolkit toolkit_;
+  TRecordingToolkit<TWin32Toolkit> toolkit_;
   TMainWindow window_;
   std::wstring file_;
 };

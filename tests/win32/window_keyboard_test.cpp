@@ -7,7 +7,7 @@
 namespace weektimer::testing {
 namespace {
 
-class KeyboardTest : public TWindowTest {
+class KeyboardTest : public TWin32WindowTest {
  protected:
   // A key as the message loop gets it from the keyboard, for the control
   // that has the focus.
@@ -18,7 +18,7 @@ class KeyboardTest : public TWindowTest {
     if (shift) state[VK_SHIFT] |= 0x80;
     SetKeyboardState(state);
     MSG message{GetFocus(), WM_KEYDOWN, key, 1, 0, {}};
-    EXPECT_TRUE(toolkit_.PreTranslate(message));
+    EXPECT_TRUE(Toolkit().PreTranslate(message));
     state[VK_SHIFT] = before;
     SetKeyboardState(state);
   }
@@ -78,13 +78,13 @@ TEST_F(KeyboardTest, ArrowKeysGoRoundThePanelsDayBoxes) {
 
 TEST_F(KeyboardTest, EnterPressesTheFocusedButtonAndOnlyThat) {
   StartUp();
-  toolkit_.DialogAnswer.reset();  // the user cancels: nothing is written
+  Toolkit().DialogAnswer.reset();  // the user cancels: nothing is written
   SetFocus(Field(window_->IntervalPanel(1).TimeField(ifOnHour)));
   Press(VK_RETURN);
-  EXPECT_TRUE(toolkit_.Dialogs.empty());
+  EXPECT_TRUE(Toolkit().Dialogs.empty());
   SetFocus(Win32Handle(window_->SaveButton()));
   Press(VK_RETURN);
-  EXPECT_EQ(toolkit_.Dialogs.size(), 1u);
+  EXPECT_EQ(Toolkit().Dialogs.size(), 1u);
   // The focused button is drawn as the default one.
   EXPECT_EQ(
       SendMessageW(Win32Handle(window_->SaveButton()), WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON,

@@ -379,7 +379,7 @@ class TWin32Window : public TWin32Control<TWindow> {
     std::vector<HWND> placed;
     HWND previous = nullptr;
     for (HWND window : state_.TabOrder) {
-      auto style = GetWindowLongPtrW(window, GWL_STYLE) | WS_TABSTOP;
+      auto style = GetWindowLongPtrW(window, GWL_STYLE);
       if (previous && IsCheckBox(window) && IsCheckBox(previous) &&
           GetParent(window) == GetParent(previous))
         style &= ~static_cast<LONG_PTR>(WS_GROUP);
@@ -689,7 +689,10 @@ class TWin32DropDownList : public TWin32Control<TDropDownList> {
   int Selected() const override {
     return static_cast<int>(SendMessageW(Handle(), CB_GETCURSEL, 0, 0));
   }
-  void SetSelected(int index) override { SendMessageW(Handle(), CB_SETCURSEL, index, 0); }
+  // -1, for none, goes as the all-ones WPARAM the list takes for it.
+  void SetSelected(int index) override {
+    SendMessageW(Handle(), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+  }
   void SetOnChosen(std::function<void(int)> handler) override { handler_ = std::move(handler); }
   // The height a combo box is given is that of its open list: room for
   // every entry at once.
@@ -926,7 +929,8 @@ std::unique_ptr<TEntryField> TWin32Toolkit::CreateEntryField(TContainer& parent,
                       (settings.ReadOnly ? ES_READONLY : WS_TABSTOP);
   HWND field = MakeChild(*state_, parent, L"EDIT", WideText(settings.Text), style, WS_EX_CLIENTEDGE,
                          settings.Rect, state_->Font(settings.Font));
-  if (settings.MaxLength > 0) SendMessageW(field, EM_SETLIMITTEXT, settings.MaxLength, 0);
+  if (settings.MaxLength > 0)
+    SendMessageW(field, EM_SETLIMITTEXT, static_cast<WPARAM>(settings.MaxLength), 0);
   auto control =
       std::make_unique<TWin32EntryField>(field, *state_, settings.ReadOnly, settings.FitText);
   control->SetLayout(settings.Rect, settings.Font);
@@ -952,7 +956,7 @@ std::unique_ptr<TDropDownList> TWin32Toolkit::CreateDropDownList(
   for (const auto& item : settings.Items)
     SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(WideText(item).c_str()));
   SendMessageW(list, CB_SETMINVISIBLE, static_cast<WPARAM>(settings.Items.size()), 0);
-  SendMessageW(list, CB_SETCURSEL, settings.Selected, 0);
+  SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(settings.Selected), 0);
   auto control = std::make_unique<TWin32DropDownList>(list);
   control->SetLayout(settings.Rect, settings.Font);
   control->Rescale(*state_);

@@ -8,7 +8,8 @@
 #include <QStyle>
 #include <algorithm>
 
-#include "tests/ui/window_fixture.h"
+#include "tests/ui/backend_driver.h"
+#include "tests/ui/qt/window_fixture.h"
 #include "ui/toolkit/font_faces.h"
 
 namespace weektimer::testing {
@@ -33,7 +34,7 @@ int TextWidth(const QLineEdit* edit, int pointSize) {
   return QFontMetrics(font).horizontalAdvance(edit->text());
 }
 
-class FontsTest : public TWindowTest {
+class FontsTest : public TBackendWindowTest {
  protected:
   // The summary of settings whose texts hold the widest hex letters.
   void ShowWideSummary() {

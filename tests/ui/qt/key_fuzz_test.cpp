@@ -11,7 +11,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "tests/ui/window_fixture.h"
+#include "tests/ui/qt/window_fixture.h"
+#include "tests/ui/recording_toolkit.h"
 
 namespace weektimer::testing {
 namespace {
@@ -66,7 +67,7 @@ class TQtFuzzWindow : public TFuzzWindow {
  private:
   QLineEdit* Edit(int field) { return LineEdit(FuzzField(window_, field)); }
 
-  TTestToolkit toolkit_;
+  TRecordingToolkit<TQtToolkit> toolkit_;
   TMainWindow window_;
   std::string file_;
 };
