@@ -155,7 +155,8 @@ class ConsoleScreenTest : public ::testing::Test {
     CloseHandle(process.hProcess);
     CONSOLE_SCREEN_BUFFER_INFO info{};
     GetConsoleScreenBufferInfo(screen_, &info);
-    std::wstring shown(static_cast<std::size_t>(info.dwSize.X) * info.dwSize.Y, L' ');
+    std::wstring shown(
+        static_cast<std::size_t>(info.dwSize.X) * static_cast<std::size_t>(info.dwSize.Y), L' ');
     DWORD read = 0;
     ReadConsoleOutputCharacterW(screen_, shown.data(), static_cast<DWORD>(shown.size()), {0, 0},
                                 &read);

@@ -41,7 +41,7 @@ QString ToQString(std::string_view text) {
 // the name as it stands, for Qt's own fallback to the sans font.
 QString InstalledFace(const std::string& name) {
   for (const std::string& face : NearestFaces(name)) {
-    const QString family = ToQString(face);
+    QString family = ToQString(face);
     if (QFontDatabase::hasFamily(family)) return family;
   }
   return ToQString(name);

@@ -1,13 +1,11 @@
-#include "cli/console.h"
-
-#ifdef _WIN32
-
 #include <windows.h>
 
 #include <algorithm>
 #include <iostream>
 #include <streambuf>
 #include <string>
+
+#include "cli/console.h"
 
 namespace weektimer {
 
@@ -95,11 +93,3 @@ void UseConsoleText() {
 }
 
 }  // namespace weektimer
-
-#else
-
-namespace weektimer {
-void UseConsoleText() {}
-}  // namespace weektimer
-
-#endif
