@@ -7,6 +7,8 @@
 
 namespace weektimer {
 
+TInputLimits FirmwareInputLimits() { return {.MaxLineLength = MaxHexLineLength}; }
+
 THexFile ReadFirmwareFile(std::string_view text, const std::string& source) {
   try {
     return ReadHexFile(text);
@@ -41,8 +43,10 @@ std::string ItemValueText(TEepromItemKind kind, std::optional<unsigned> value) {
     case ikOffTime:
     case ikStartTime:
       return usable ? ClockTimeText(v / 60, v % 60) : "0x" + ToHexText(v, 4) + ", not a time";
-    case ikDays: return usable ? DaysText(v) : "0x" + ToHexText(v, 2) + ", not a day mask";
-    case ikStartWeekday: return usable ? DayName(v) : "0x" + ToHexText(v, 2) + ", not a weekday";
+    case ikDays:
+      return usable ? DaysText(v) : "0x" + ToHexText(v, 2) + ", not a day mask";
+    case ikStartWeekday:
+      return usable ? DayName(v) : "0x" + ToHexText(v, 2) + ", not a weekday";
     case ikCorrection:
       return usable ? std::to_string(static_cast<int>(CorrectionWord({}) - v)) + " steps (" +
                           ToHexText(v, 4) + ")"

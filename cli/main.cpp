@@ -1,6 +1,8 @@
 // weektimer: the command line of the weekly timer calculator.
 #include <CLI/CLI.hpp>
+#include <exception>
 #include <iostream>
+#include <new>
 
 #include "cli/cli_error.h"
 #include "cli/decode.h"
@@ -11,7 +13,9 @@
 #define WEEKTIMER_VERSION "unknown"
 #endif
 
-int main(int argc, char** argv) {
+namespace {
+
+int Run(int argc, char** argv) {
   using namespace weektimer;
   CLI::App app{"Settings of the eight-interval weekly timer: EEPROM code and firmware files",
                "weektimer"};
@@ -36,9 +40,27 @@ int main(int argc, char** argv) {
     std::cerr << "weektimer: " << error.what() << "\n"
               << "Run 'weektimer --help' for the usage.\n";
     return esUsageError;
+  }
+  return esDone;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace weektimer;
+  try {
+    return Run(argc, argv);
   } catch (const TCliError& error) {
     std::cerr << "weektimer: " << error.what() << "\n";
     return error.Status;
+  } catch (const std::bad_alloc&) {
+    // An input larger than this machine can hold.
+    std::cerr << "weektimer: out of memory\n";
+    return esFileError;
+  } catch (const std::exception& error) {
+    // The last guard: a failure that no place turned into a message of its
+    // own still ends with one, not in terminate().
+    std::cerr << "weektimer: " << error.what() << "\n";
+    return esFileError;
   }
-  return esDone;
 }

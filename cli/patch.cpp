@@ -31,10 +31,11 @@ void Patch(const TPatchOptions& options) {
   if (!options.DryRun && !options.Output)
     throw TCliError(esUsageError, "patch: give the file to write with -o OUT.hex (or --dry-run)");
   if (options.Firmware == "-" && options.Settings.SettingsFile == "-")
-    throw TCliError(esUsageError, "patch: the firmware and the settings cannot both be standard input");
+    throw TCliError(esUsageError,
+                    "patch: the firmware and the settings cannot both be standard input");
   const auto image = BuildEepromImage(ResolveSettings(options.Settings));
   const auto source = InputName(options.Firmware);
-  const auto text = ReadInput(options.Firmware);
+  const auto text = ReadInput(options.Firmware, FirmwareInputLimits());
   const auto file = ReadFirmwareFile(text, source);
   // The new file goes out as it is made, so a large one is not held twice.
   TFirmwarePatch patch;
@@ -50,12 +51,13 @@ void Patch(const TPatchOptions& options) {
   if (options.DryRun) {
     std::string report;
     for (const auto& change : changes) report += change + "\n";
-    report += changes.empty() ? "no change to the EEPROM region" : Counted(changes.size(), "change", "changes");
+    report += changes.empty() ? "no change to the EEPROM region"
+                              : Counted(changes.size(), "change", "changes");
     report += "; " + lines + " to rewrite, " + records + " to add\n";
     WriteOutput(std::nullopt, report);
     return;
   }
-  const auto target = InputName(*options.Output);
+  const auto target = OutputName(*options.Output);
   if (changes.empty())
     std::cerr << "weektimer: " << target << ": the EEPROM region already held these settings; "
               << lines << " rewritten, " << records << " added\n";
@@ -90,11 +92,15 @@ void AddPatchCommand(CLI::App& app) {
   auto* command = app.add_subcommand(
       "patch", "Write a firmware HEX file with its EEPROM region set to the settings");
   command->add_option("firmware", options->Firmware, "Firmware HEX file; - reads standard input")
-      ->required();
+      ->required()
+      ->check(FileNameGiven());
   AddSettingOptions(*command, options->Settings);
-  command->add_option("-o,--output", options->Output,
-                      "Write the patched firmware to FILE (atomically; may be the input itself)")
-      ->type_name("FILE");
+  command
+      ->add_option("-o,--output", options->Output,
+                   "Write the patched firmware to FILE (atomically; may be the input itself); "
+                   "- writes standard output")
+      ->type_name("FILE")
+      ->check(FileNameGiven());
   command->add_flag("--dry-run", options->DryRun,
                     "Show what would change in the EEPROM region and write nothing");
   command->callback([options] { Patch(*options); });

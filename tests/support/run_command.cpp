@@ -47,6 +47,16 @@ void CloseFd(int& fd) {
       ::dup2(err.Write, STDERR_FILENO) < 0)
     ::_exit(127);
   if (!run.WorkingFolder.empty() && ::chdir(run.WorkingFolder.c_str()) != 0) ::_exit(127);
+  if (run.InputFile) {
+    const int fd = ::open(run.InputFile->c_str(), O_RDONLY);
+    if (fd < 0 || ::dup2(fd, STDIN_FILENO) < 0) ::_exit(127);
+    ::close(fd);
+  }
+  if (run.NoInput) ::close(STDIN_FILENO);
+  if (run.MemoryLimit) {
+    const rlimit limit{*run.MemoryLimit, *run.MemoryLimit};
+    if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(127);
+  }
   if (run.FileSizeLimit) {
     ::signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{*run.FileSizeLimit, *run.FileSizeLimit};
@@ -142,7 +152,8 @@ std::optional<std::filesystem::path> FindOnPath(const std::string& name) {
 std::optional<std::filesystem::path> PythonWithIntelHex() {
   const std::filesystem::path python = "/usr/bin/python3";
   if (::access(python.c_str(), X_OK) != 0) return std::nullopt;
-  if (RunCommand(python, TCommandRun{{"-c", "import intelhex"}}).ExitStatus != 0) return std::nullopt;
+  if (RunCommand(python, TCommandRun{{"-c", "import intelhex"}}).ExitStatus != 0)
+    return std::nullopt;
   return python;
 }
 
