@@ -33,23 +33,20 @@ std::filesystem::path FileName(const std::string& utf8) {
   throw TCliError(esFileError, InputName(name) + ": " + reason);
 }
 
-// Appends what `readSome` gives (bytes into a buffer, 0 at the end) to
-// `content` until the input ends or passes one of `limits`.
+// Reads what `readSome` gives (bytes into a buffer, 0 at the end) into
+// `content` until the input ends or passes one of `limits`. Room for
+// `expectedSize` (a file's size) is made once the first piece passed them,
+// so that a large file is held once, not in a string that doubled as it
+// grew, and a huge file of one line is refused without it.
 template <typename TReadSome>
 void ReadOn(std::string& content, const std::string& name, const TInputLimits& limits,
-            TReadSome readSome) {
+            TReadSome readSome, std::size_t expectedSize = 0) {
   constexpr std::size_t Piece = 64 * 1024;
-  auto afterLineEnd = [&content](std::size_t from, std::size_t to) {
-    for (std::size_t i = to; i > from; --i)
-      if (content[i - 1] == '\n' || content[i - 1] == '\r') return std::optional<std::size_t>(i);
-    return std::optional<std::size_t>();
-  };
-  std::size_t lineStart = afterLineEnd(0, content.size()).value_or(0);
-  // Read apart first: at the end of a file read at its size, the content
-  // must not grow for the nothing that follows.
+  // Read apart, then appended: content reserved at a file's size must not
+  // grow for the read that finds the end.
   std::string piece(Piece, '\0');
+  std::size_t lineStart = 0;  // of the last line read
   for (;;) {
-    if (content.size() - lineStart > limits.MaxLineLength) return;
     const std::size_t old = content.size();
     // One byte past the size limit tells a stream that passes it.
     const std::size_t room = limits.MaxSize - std::min(old, limits.MaxSize);
@@ -57,7 +54,13 @@ void ReadOn(std::string& content, const std::string& name, const TInputLimits& l
     if (got == 0) return;
     content.append(piece, 0, got);
     if (content.size() > limits.MaxSize) FailReading(name, limits.TooLarge);
-    lineStart = afterLineEnd(old, content.size()).value_or(lineStart);
+    for (std::size_t i = content.size(); i > old; --i)
+      if (content[i - 1] == '\n' || content[i - 1] == '\r') {
+        lineStart = i;
+        break;
+      }
+    if (content.size() - lineStart > limits.MaxLineLength) return;
+    if (old == 0) content.reserve(expectedSize);
   }
 }
 
@@ -113,17 +116,11 @@ std::string ReadInput(const std::string& name, const TInputLimits& limits) {
     return static_cast<std::size_t>(file.gcount());
   };
   try {
-    // A file of a known size is read in one piece at that size, so that a
-    // large firmware file is held once, not in a string that doubled as it
-    // grew; what has no size (a device, a pipe) or grows meanwhile is read
-    // on in pieces within the limits.
+    // What has no size (a device, a pipe) is read on in pieces alike; a
+    // file that grows meanwhile is read on to its end.
     const auto size = std::filesystem::file_size(FileName(name), error);
     if (!error && size > limits.MaxSize) FailReading(name, limits.TooLarge);
-    if (!error && size > 0) {
-      content.resize(static_cast<std::size_t>(size));
-      content.resize(readSome(content.data(), content.size()));
-    }
-    if (!file.eof()) ReadOn(content, name, limits, readSome);
+    ReadOn(content, name, limits, readSome, error ? 0 : static_cast<std::size_t>(size));
   } catch (const std::ios_base::failure&) {
     FailReading(name, "could not be read");
   }

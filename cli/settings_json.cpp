@@ -161,10 +161,11 @@ class TDocumentBuilder {
       // An array's open element is its last; the value to come of the
       // innermost one goes after its last.
       const std::size_t open = i + 1 < frames_.size() ? 1 : 0;
-      if (frame.Container->is_array())
-        where += "[" + std::to_string(frame.Container->size() - open) + "]";
-      else
-        where += where.empty() ? key(frame.Key) : "[" + key(frame.Key) + "]";
+      const bool inBrackets = frame.Container->is_array() || !where.empty();
+      if (inBrackets) where += '[';
+      where += frame.Container->is_array() ? std::to_string(frame.Container->size() - open)
+                                           : key(frame.Key);
+      if (inBrackets) where += ']';
     }
     return where;
   }

@@ -148,14 +148,16 @@ THexFile ReadHexFile(std::string_view text) {
   // nothing. Pages of it that are never written take no memory.
   // Counted in blocks of 255 bytes, each in a byte-wide count that cannot
   // overflow there: a loop the compiler vectorises, for millions of bytes.
-  auto isLineEnd = [](char c) { return c == '\n' || c == '\r'; };
+  // Without branches (& and |, not && and ||), or it is not vectorised.
+  auto isLineEnd = [](char c) { return static_cast<unsigned>((c == '\n') | (c == '\r')); };
   std::size_t lineEnds = 0;
   for (std::size_t block = 0; block + 1 < text.size(); block += 255) {
     // One byte more, to see what follows the block's last one.
     const auto bytes = text.substr(block, 256);
     std::uint8_t ends = 0;
     for (std::size_t i = 0; i + 1 < bytes.size(); ++i)
-      ends = static_cast<std::uint8_t>(ends + (isLineEnd(bytes[i]) && !isLineEnd(bytes[i + 1])));
+      ends =
+          static_cast<std::uint8_t>(ends + (isLineEnd(bytes[i]) & (isLineEnd(bytes[i + 1]) ^ 1u)));
     lineEnds += ends;
   }
   file.lines_.reserve(lineEnds + 1);
