@@ -102,7 +102,8 @@ TEST(HexReader, TakesTheLongestRecordWithBlanksUpToTheLineLimit) {
   const std::string blanks((MaxHexLineLength - MaxRecordLength) / 2, ' ');
   const std::string line = blanks + record + blanks + "\t";
   ASSERT_EQ(line.size(), MaxHexLineLength);
-  const auto file = ReadHexFile(line + "\r\n:00000001FF\r\n");
+  const std::string text = line + "\r\n:00000001FF\r\n";
+  const auto file = ReadHexFile(text);
   ASSERT_TRUE(file.Line(0).Record);
   EXPECT_EQ(file.Line(0).Record->Data.size(), 255u);
   try {
