@@ -1,5 +1,6 @@
 #include "cli/io.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>

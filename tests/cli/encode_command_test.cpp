@@ -282,6 +282,11 @@ TEST_P(BadInput, GivesItsMessageAndStatusAndWritesNothing) {
 
 const std::string RangeOfTimes = " is out of range 00:00..23:59\n";
 const std::string Forty9s(40, '9');
+std::string Repeated(const std::string& text, int times) {
+  std::string repeated;
+  for (int i = 0; i < times; ++i) repeated += text;
+  return repeated;
+}
 // More than a settings file may hold: a valid one padded with blanks.
 const std::string Over1MiB = R"({"correction": 5})" + std::string(1024 * 1024, ' ');
 
@@ -473,6 +478,11 @@ INSTANTIATE_TEST_SUITE_P(
                       {"-c", std::string(100, '9')},
                       2,
                       "weektimer: correction " + Forty9s + "\u2026 is out of range -99..999\n"},
+        TBadInputCase{"LongValueIsCutBetweenCharacters",
+                      {"-s", "06:00@" + Repeated("\u0434", 50)},
+                      2,
+                      "weektimer: start weekday: unknown day '" + Repeated("\u0434", 40) +
+                          "\u2026' (write mon tue wed thu fri sat sun)\n"},
         TBadInputCase{"LongIntervalOptionIsCut",
                       {"-i", "1=" + std::string(100, '7')},
                       2,
