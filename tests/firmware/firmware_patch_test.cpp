@@ -172,7 +172,7 @@ TEST(FirmwarePatchShape, BlankLinesAroundARewrittenRecordStay) {
   // The rest of the region goes in before the end record, after the blank
   // lines that follow the record below it, ending as the first line does.
   std::string rest;
-  for (int r = 2; r <= 6; ++r) rest += code[r] + "\n";
+  for (std::size_t r = 2; r <= 6; ++r) rest += code[r] + "\n";
   EXPECT_EQ(text, "\n \r\n:10420000010069000100A40000000000000000009F\r\n\n\t\r\r\n" + rest +
                       ":00000001FF\r\n\n");
 }
