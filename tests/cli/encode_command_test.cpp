@@ -261,8 +261,7 @@ class BadInput : public ::testing::TestWithParam<TBadInputCase> {
 
 TEST_P(BadInput, GivesItsMessageAndStatusAndWritesNothing) {
   if (GetParam().MemoryLimit && testing::AddressSanitizerBuild)
-    GTEST_SKIP() << "no memory ceiling under the address sanitizer, whose shadow memory alone "
-                    "passes any; the dev preset runs this case";
+    GTEST_SKIP() << testing::NoMemoryLimitUnderAddressSanitizer;
   {
     SCOPED_TRACE("no output file yet");
     const auto before = folder_.Names();

@@ -137,8 +137,7 @@ TEST_F(PatchInPlace, OutputDashIsStandardOutputAsForEncode) {
 
 TEST_F(PatchInPlace, ManyBlankLinesCostOnlyTheirText) {
   if (testing::AddressSanitizerBuild)
-    GTEST_SKIP() << "no memory ceiling under the address sanitizer, whose shadow memory alone "
-                    "passes any; the dev preset runs this case";
+    GTEST_SKIP() << testing::NoMemoryLimitUnderAddressSanitizer;
   const auto plain = folder_ / "plain.hex";
   ASSERT_EQ(Weektimer({"patch", firmware_.string(), "-c", "5", "-o", plain.string()}).ExitStatus,
             0);
@@ -189,8 +188,7 @@ const std::string TooLong = "line longer than 1024 characters (a record has at m
 TEST_P(HostileFirmwareRun, GivesItsMessageAndStatusAndWritesNothing) {
   const auto& row = GetParam();
   if (row.MemoryLimit && testing::AddressSanitizerBuild)
-    GTEST_SKIP() << "no memory ceiling under the address sanitizer, whose shadow memory alone "
-                    "passes any; the dev preset runs this case";
+    GTEST_SKIP() << testing::NoMemoryLimitUnderAddressSanitizer;
   const auto firmware = test::FixtureBytes("records_32.hex");
   testing::WriteFileBytes(folder_ / "fw.hex", firmware);
   testing::WriteFileBytes(folder_ / "out.hex", "kept\n");

@@ -42,6 +42,10 @@ constexpr bool AddressSanitizerBuild = false;
 #else
 constexpr bool AddressSanitizerBuild = false;
 #endif
+// Why a test with a MemoryLimit skips in such a build.
+constexpr const char* NoMemoryLimitUnderAddressSanitizer =
+    "no memory ceiling under the address sanitizer, whose shadow memory alone passes any; the "
+    "dev preset runs this case";
 
 struct TCommandResult {
   std::string Out;
