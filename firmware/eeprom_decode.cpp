@@ -1,9 +1,11 @@
 #include "firmware/eeprom_decode.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "firmware/eeprom_items.h"
 #include "settings/hex_text.h"
+#include "settings/setting_text.h"
 
 namespace weektimer {
 
@@ -13,14 +15,28 @@ std::string ValueText(unsigned value, unsigned bytes) {
   return "0x" + ToHexText(value, static_cast<int>(2 * bytes));
 }
 
-std::string RangeText(TEepromItemKind kind) {
-  switch (kind) {
+// What is wrong with a value outside the item's range.
+std::string RangeText(const TEepromItem& item) {
+  const unsigned max = item.MaxValue;
+  switch (item.Kind) {
     case ikOnTime:
     case ikOffTime:
-    case ikStartTime: return "above 1439 minutes (23:59)";
-    case ikDays: return "above 0x7F (bit 7 set)";
-    case ikStartWeekday: return "above 6 (Sunday)";
-    case ikCorrection: return "out of range 0x7C19..0x8063 (999..-99 steps)";
+    case ikStartTime:
+      return "above " + std::to_string(max) + " minutes (" + ClockTimeText(max / 60, max % 60) +
+             ")";
+    case ikDays:
+      return "above " + ValueText(max, item.Size) + " (bit " + std::to_string(std::bit_width(max)) +
+             " set)";
+    case ikStartWeekday:
+      return "above " + std::to_string(max) + " (" + LongDayName(max) + ")";
+    case ikCorrection: {
+      auto steps = [](unsigned word) {
+        return std::to_string(CorrectionZeroWord - static_cast<int>(word));
+      };
+      return "out of range " + ValueText(item.MinValue, item.Size) + ".." +
+             ValueText(max, item.Size) + " (" + steps(item.MinValue) + ".." + steps(max) +
+             " steps)";
+    }
     case ikFiller: break;
   }
   return {};
@@ -67,7 +83,7 @@ TEepromDecode DecodeEepromRegion(const TEepromRegion& region) {
 
   bool failed = false;
   TTimerSettings settings;
-  for (const auto& item : EepromItems()) {
+  for (const auto& item : EepromLayout) {
     const auto value = ItemValue(region, item);
     if (!value) {
       // Named once, at its first missing byte.
@@ -83,9 +99,9 @@ TEepromDecode DecodeEepromRegion(const TEepromRegion& region) {
           report(fsWarning, item.Address + i,
                  "filler byte " + ValueText(*region.EepromByte(item.Address + i), 1) +
                      ", expected 0xFF");
-    } else if (!ItemValueUsable(item.Kind, *value)) {
+    } else if (!ItemValueUsable(item, *value)) {
       report(fsError, item.Address,
-             item.Name() + " " + ValueText(*value, item.Size) + " is " + RangeText(item.Kind));
+             item.Name() + " " + ValueText(*value, item.Size) + " is " + RangeText(item));
       failed = true;
     } else {
       SetItem(settings, item, *value);
@@ -97,7 +113,7 @@ TEepromDecode DecodeEepromRegion(const TEepromRegion& region) {
     // A pad byte missing beside a missing EEPROM byte says nothing more.
     if (!pad && region.EepromByte(a))
       decode.Findings.push_back({fsWarning, address, "pad byte: the file holds no byte here"});
-    else if (*pad != 0)
+    else if (pad && *pad != 0)
       decode.Findings.push_back(
           {fsWarning, address, "pad byte " + ValueText(*pad, 1) + ", expected 0x00"});
   }

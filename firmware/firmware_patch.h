@@ -20,8 +20,8 @@
 #include <cstddef>
 #include <string>
 
-#include "code_output/file_writer.h"
 #include "firmware/eeprom_region.h"
+#include "intel_hex/piece_writer.h"
 
 namespace weektimer {
 

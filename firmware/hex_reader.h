@@ -24,12 +24,12 @@
 #include <string_view>
 
 #include "firmware/hex_file.h"
+#include "intel_hex/records.h"
 
 namespace weektimer {
 
-// The longest record: ":" and the count, offset, type, 255 data bytes and
-// checksum, two digits a byte.
-constexpr std::size_t MaxRecordLength = 1 + 2 * (1 + 2 + 1 + 255 + 1);
+// The longest record, 521 characters: 255 data bytes.
+constexpr std::size_t MaxRecordLength = RecordLineLength(255);
 // The longest line taken, its line end not counted: the longest record with
 // room for blanks around it. Any line longer cannot be a record, so a reader
 // of an endless input (/dev/zero) can stop at it.
