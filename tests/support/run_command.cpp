@@ -58,7 +58,6 @@ void CloseFd(int& fd) {
     if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(127);
   }
   if (run.FileSizeLimit) {
-    ::signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{*run.FileSizeLimit, *run.FileSizeLimit};
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(127);
   }

@@ -737,8 +737,10 @@ std::optional<std::string> TWin32Toolkit::ShowSaveDialog(TWindow& owner,
   dialog.lpstrInitialDir = folderText.c_str();
   dialog.lpstrTitle = title.c_str();
   // The current directory stays as it was: the window remembers the folder.
+  // The chosen file goes into no recent-documents list: the program keeps
+  // nothing between runs.
   dialog.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_EXPLORER |
-                 OFN_LONGNAMES | OFN_ENABLESIZING | OFN_NOCHANGEDIR;
+                 OFN_LONGNAMES | OFN_ENABLESIZING | OFN_NOCHANGEDIR | OFN_DONTADDTORECENT;
   if (!GetSaveFileNameW(&dialog)) return std::nullopt;
   return Utf8Text(file.data());
 }
