@@ -42,7 +42,7 @@ std::filesystem::path FileName(const std::string& utf8) {
 template <typename TReadSome>
 void ReadOn(std::string& content, const std::string& name, const TInputLimits& limits,
             TReadSome readSome, std::size_t expectedSize = 0) {
-  constexpr std::size_t Piece = 64 * 1024;
+  constexpr std::size_t Piece = std::size_t{64} << 10;
   // Read apart, then appended: content reserved at a file's size must not
   // grow for the read that finds the end.
   std::string piece(Piece, '\0');

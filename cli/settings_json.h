@@ -15,7 +15,7 @@ namespace weektimer {
 
 // A settings file is a few hundred bytes; a larger one is refused unread, so
 // that its parse cannot take the memory of many times its size.
-constexpr std::size_t MaxSettingsFileSize = 1024 * 1024;
+constexpr std::size_t MaxSettingsFileSize = std::size_t{1} << 20;
 
 // Applies the file's settings on top of `settings`. `source` names the file in
 // errors; any error throws TCliError with esFileError. A key given twice is

@@ -287,7 +287,7 @@ std::string Repeated(const std::string& text, int times) {
   return repeated;
 }
 // More than a settings file may hold: a valid one padded with blanks.
-const std::string Over1MiB = R"({"correction": 5})" + std::string(1024 * 1024, ' ');
+const std::string Over1MiB = R"({"correction": 5})" + std::string(MaxSettingsFileSize, ' ');
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadInput,
@@ -436,7 +436,7 @@ INSTANTIATE_TEST_SUITE_P(
                       .Args = {"settings.json"},
                       .ExitStatus = 1,
                       .Err = "weektimer: out of memory\n",
-                      .File = std::string(1024 * 1024, '['),
+                      .File = std::string(MaxSettingsFileSize, '['),
                       .MemoryLimit = 48ul << 20},
         TBadInputCase{.Name = "SettingsInputIsAFolder",
                       .Args = {"-"},
