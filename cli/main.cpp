@@ -13,10 +13,10 @@
 #define WEEKTIMER_VERSION "unknown"
 #endif
 
+namespace weektimer {
 namespace {
 
 int Run(int argc, char** argv) {
-  using namespace weektimer;
   CLI::App app{"Settings of the eight-interval weekly timer: EEPROM code and firmware files",
                "weektimer"};
   app.set_version_flag("--version", "weektimer " WEEKTIMER_VERSION);
@@ -40,27 +40,27 @@ int Run(int argc, char** argv) {
     std::cerr << "weektimer: " << error.what() << "\n"
               << "Run 'weektimer --help' for the usage.\n";
     return esUsageError;
+  } catch (const TCliError& error) {
+    std::cerr << "weektimer: " << error.what() << "\n";
+    return error.Status;
   }
   return esDone;
 }
 
 }  // namespace
+}  // namespace weektimer
 
 int main(int argc, char** argv) {
-  using namespace weektimer;
   try {
-    return Run(argc, argv);
-  } catch (const TCliError& error) {
-    std::cerr << "weektimer: " << error.what() << "\n";
-    return error.Status;
+    return weektimer::Run(argc, argv);
   } catch (const std::bad_alloc&) {
     // An input larger than this machine can hold.
     std::cerr << "weektimer: out of memory\n";
-    return esFileError;
+    return weektimer::esFileError;
   } catch (const std::exception& error) {
-    // The last guard: a failure that no place turned into a message of its
-    // own still ends with one, not in terminate().
+    // What no command expects is said and ends the run like any other
+    // failure, rather than aborting it.
     std::cerr << "weektimer: " << error.what() << "\n";
-    return esFileError;
+    return weektimer::esFileError;
   }
 }

@@ -52,7 +52,8 @@ void ApplyInterval(const json& entry, int n, TSwitchInterval& interval) {
     interval.Days = {};
     for (const auto& day : days) {
       const auto listed = ParseDayList(StringAt(day, where + " days"), where);
-      for (int d = 0; d < DaysPerWeek; ++d) interval.Days[d] = interval.Days[d] || listed[d];
+      for (std::size_t d = 0; d < DaysPerWeek; ++d)
+        interval.Days[d] = interval.Days[d] || listed[d];
     }
   }
 }
@@ -243,10 +244,10 @@ std::string SettingsJson(const TTimerSettings& settings) {
     return text + " }";
   };
   std::string text = "{\n  \"intervals\": [\n";
-  for (int n = 0; n < IntervalCount; ++n) {
+  for (std::size_t n = 0; n < IntervalCount; ++n) {
     const auto& interval = settings.Intervals[n];
     ordered_json days = ordered_json::array();
-    for (int d = 0; d < DaysPerWeek; ++d)
+    for (std::size_t d = 0; d < DaysPerWeek; ++d)
       if (interval.Days[d]) days.push_back(DayKeys[d]);
     const ordered_json entry = {{"on", ClockTimeText(interval.OnHour, interval.OnMinute)},
                                 {"off", ClockTimeText(interval.OffHour, interval.OffMinute)},

@@ -14,8 +14,7 @@
 namespace weektimer {
 
 // The heading line (UTF-8 here; Windows-1251 in the text form).
-constexpr std::string_view CodeHeading =
-    "Замените эти строки в файле прошивки Zarvelo_firmware";
+constexpr std::string_view CodeHeading = "Замените эти строки в файле прошивки Zarvelo_firmware";
 
 // The name the save dialog offers for the code file.
 constexpr std::string_view DefaultCodeFileName = "Config_EEPROM_week_8.txt";

@@ -37,13 +37,15 @@ std::string RangeText(const TEepromItem& item) {
              ValueText(max, item.Size) + " (" + steps(item.MinValue) + ".." + steps(max) +
              " steps)";
     }
-    case ikFiller: break;
+    case ikFiller:
+      break;
   }
   return {};
 }
 
 void SetItem(TTimerSettings& settings, const TEepromItem& item, unsigned value) {
-  auto& interval = settings.Intervals[item.Interval > 0 ? item.Interval - 1 : 0];
+  auto& interval =
+      settings.Intervals[static_cast<std::size_t>(item.Interval > 0 ? item.Interval - 1 : 0)];
   switch (item.Kind) {
     case ikOnTime:
       interval.OnHour = value / 60;
@@ -54,17 +56,21 @@ void SetItem(TTimerSettings& settings, const TEepromItem& item, unsigned value) 
       interval.OffMinute = value % 60;
       break;
     case ikDays:
-      for (int day = 0; day < DaysPerWeek; ++day) interval.Days[day] = (value >> day & 1) != 0;
+      for (std::size_t day = 0; day < DaysPerWeek; ++day)
+        interval.Days[day] = (value >> day & 1) != 0;
       break;
     case ikStartTime:
       settings.Start.StartHour = value / 60;
       settings.Start.StartMinute = value % 60;
       break;
-    case ikStartWeekday: settings.Start.StartWeekday = value; break;
+    case ikStartWeekday:
+      settings.Start.StartWeekday = value;
+      break;
     case ikCorrection:
       settings.Correction.CorrectionSteps = static_cast<int>(CorrectionWord({}) - value);
       break;
-    case ikFiller: break;
+    case ikFiller:
+      break;
   }
 }
 

@@ -26,8 +26,8 @@
 namespace weektimer {
 
 struct TFirmwarePatch {
-  std::string Text;             // the whole new file (not when written piece by piece)
-  TEepromRegion OldRegion;      // what the region held before
+  std::string Text;         // the whole new file (not when written piece by piece)
+  TEepromRegion OldRegion;  // what the region held before
   std::size_t RewrittenLines = 0;
   std::size_t AddedRecords = 0;  // data records, without extended address records
 };
@@ -38,6 +38,7 @@ TFirmwarePatch PatchFirmware(const THexFile& file, const TEepromImage& image);
 // The same, handing the new file to `write` instead of keeping it (Text stays
 // empty), so that a large file is not held twice. A piece may point into the
 // text the file was read from and lives only until `write` returns.
-TFirmwarePatch PatchFirmware(const THexFile& file, const TEepromImage& image, const TPieceWriter& write);
+TFirmwarePatch PatchFirmware(const THexFile& file, const TEepromImage& image,
+                             const TPieceWriter& write);
 
 }  // namespace weektimer

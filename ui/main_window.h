@@ -54,7 +54,9 @@ class TMainWindow {
   TWindow& Window() { return *window_; }
   TEntryField& CodeLine() { return *codeLine_; }
   TPushButton& SaveButton() { return *saveButton_; }
-  TIntervalPanel& IntervalPanel(int number) { return *intervalPanels_[number - 1]; }
+  TIntervalPanel& IntervalPanel(int number) {
+    return *intervalPanels_[static_cast<std::size_t>(number - 1)];
+  }
   TStartTimePanel& StartTimePanel() { return *startTimePanel_; }
   TCorrectionPanel& CorrectionPanel() { return *correctionPanel_; }
 

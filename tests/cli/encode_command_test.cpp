@@ -6,6 +6,7 @@
 #include "code_output/code_text.h"
 #include "code_output/summary.h"
 #include "tests/property/random_settings.h"
+#include "tests/support/case_name.h"
 #include "tests/support/default_code.h"
 #include "tests/support/run_command.h"
 
@@ -18,8 +19,12 @@ using testing::TCommandRun;
 using testing::TScratchFolder;
 using testing::WriteFileBytes;
 
-TCommandResult Weektimer(TCommandRun run) { return testing::RunCommand(WEEKTIMER_BINARY, run); }
-TCommandResult Weektimer(std::vector<std::string> args) { return Weektimer(TCommandRun{args}); }
+TCommandResult Weektimer(const TCommandRun& run) {
+  return testing::RunCommand(WEEKTIMER_BINARY, run);
+}
+TCommandResult Weektimer(std::vector<std::string> args) {
+  return Weektimer(TCommandRun{std::move(args)});
+}
 
 TEST(EncodeCommand, DefaultsGiveTheEightLinesByteForByte) {
   const auto result = Weektimer({"encode"});
@@ -88,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
         TFormatCase{"Image", "image",
                     [](const TTimerSettings& s) { return ImageText(BuildEepromImage(s)) + "\n"; }},
         TFormatCase{"Json", "json", SettingsJson}),
-    [](const auto& info) { return info.param.Name; });
+    testing::CaseName);
 
 // The same settings given as options and as a settings file.
 struct TSameSettingsCase {
@@ -145,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
         TSameSettingsCase{"LowestCorrection", {"-c", "-99"}, R"({"correction": -99})"},
         TSameSettingsCase{
             "StartTimeKeepsMonday", {"-s", "6:05"}, R"({"start": {"time": "06:05"}})"}),
-    [](const auto& info) { return info.param.Name; });
+    testing::CaseName);
 
 TEST(EncodeCommand, OptionsWinOverTheFileAndLaterOptionsOverEarlierOnes) {
   TScratchFolder folder;
@@ -201,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
                                               "-s", "23:59@sun",
                                               "-c", "999"}},
         TRoundTripCase{"LowestCorrection", {"-c", "-99", "-i", "4=00:01-00:00@none"}}),
-    [](const auto& info) { return info.param.Name; });
+    testing::CaseName);
 
 // The same property over many settings, in the process: the settings file
 // the command writes reads back as the settings it came from.
@@ -504,7 +509,7 @@ INSTANTIATE_TEST_SUITE_P(
             "EmptyOutputName", {}, 2, "weektimer: --output: the file name is empty\n", "", "", ""},
         TBadInputCase{
             "DiskFull", {}, 1, "weektimer: out.txt: File too large\n", "", "", "out.txt", 100}),
-    [](const auto& info) { return info.param.Name; });
+    testing::CaseName);
 
 TEST(EncodeCommand, OutputFileGetsExactlyTheBytesOfStandardOutput) {
   TScratchFolder folder;

@@ -11,6 +11,7 @@
 #include "tests/firmware/firmware_variants.h"
 #include "tests/firmware/outside_region.h"
 #include "tests/firmware/test_support.h"
+#include "tests/support/case_name.h"
 
 namespace weektimer {
 namespace {
@@ -114,7 +115,7 @@ TEST_P(FirmwarePatch, TheSettingsAlreadyThereLeaveTheFileAsItWas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, FirmwarePatch, ::testing::ValuesIn(FirmwareVariants()),
-                         [](const auto& info) { return info.param.Name; });
+                         testing::CaseName);
 
 TEST(FirmwarePatchShape, ANewRowFollowsTheRecordBelowIt) {
   const auto input = test::FixtureBytes("partly_missing.hex");
@@ -132,7 +133,7 @@ TEST(FirmwarePatchShape, AWhollyMissingRegionGetsTheSixRecordsOfTheCodeText) {
   const auto patch = PatchFirmware(ReadHexFile(input), image);
   const auto code = MakeCode(image).Lines();
   std::string expected = input.substr(0, input.rfind(":00000001FF"));
-  for (int r = 1; r <= 6; ++r) expected += code[r] + "\r\n";
+  for (std::size_t r = 1; r <= 6; ++r) expected += code[r] + "\r\n";
   expected += ":00000001FF\r\n";
   EXPECT_EQ(patch.Text, expected);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/firmware/bad_hex_files.h"
+#include "tests/support/case_name.h"
 
 namespace weektimer {
 namespace {
@@ -93,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
         TAcceptedCase{"BlankLinesOfEveryKind",
                       "\n \t\r\n\r:0100000041BE\r\n\n\n  \n:00000001FF\n\n\r", 2},
         TAcceptedCase{"TextLineAtTheLineLimit", std::string(1024, 'x') + "\n:00000001FF\n", 1}),
-    [](const auto& info) { return info.param.Name; });
+    testing::CaseName);
 
 TEST(HexReader, TakesTheLongestRecordWithBlanksUpToTheLineLimit) {
   const std::vector<std::uint8_t> data(255, 0xA5);
@@ -149,7 +150,7 @@ TEST_P(HexReaderRefuses, NamesTheLineAndTheReason) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, HexReaderRefuses, ::testing::ValuesIn(test::BadHexFiles()),
-                         [](const auto& info) { return info.param.Name; });
+                         testing::CaseName);
 
 }  // namespace
 }  // namespace weektimer

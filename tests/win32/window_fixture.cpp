@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include "tests/ui/key_sequence.h"
+
 namespace weektimer::testing {
 
 bool PumpUntil(TWin32Toolkit& toolkit, const std::function<bool()>& done, int milliseconds) {
@@ -83,12 +85,5 @@ std::pair<std::string, int> Shown(HWND edit) {
 }
 
 void Click(HWND button) { SendMessageW(button, BM_CLICK, 0, 0); }
-
-TWindowTest::TWindowTest() : window_(std::make_unique<TMainWindow>(toolkit_)) { window_->Show(); }
-
-void TWindowTest::StartUp() {
-  ASSERT_TRUE(PumpUntil(
-      toolkit_, [this] { return window_->PassCounts().FromIntervals >= 8; }, 5000));
-}
 
 }  // namespace weektimer::testing
