@@ -140,8 +140,7 @@ TEST_F(PatchInPlace, OutputDashIsStandardOutputAsForEncode) {
 }
 
 TEST_F(PatchInPlace, ManyBlankLinesCostOnlyTheirText) {
-  if (testing::AddressSanitizerBuild)
-    GTEST_SKIP() << testing::NoMemoryLimitUnderAddressSanitizer;
+  if (testing::AddressSanitizerBuild) GTEST_SKIP() << testing::NoMemoryLimitUnderAddressSanitizer;
   const auto plain = folder_ / "plain.hex";
   ASSERT_EQ(Weektimer({"patch", firmware_.string(), "-c", "5", "-o", plain.string()}).ExitStatus,
             0);
