@@ -186,16 +186,17 @@ TFirmwarePatch PatchFirmware(const THexFile& file, const TEepromImage& image,
     const auto line = file.Line(index);
     const std::string_view text = std::string_view(line.Text).substr(skip);
     const auto rewritten = RewrittenRecord(*line.Record, target, file.LetterCase());
+    // The line end and the blank lines that belong to the line.
+    const auto after = file.LineWithEnding(index).substr(line.Text.size());
     if (rewritten) {
       out.Keep(text.substr(0, line.RecordBegin - skip));
       out.Add(*rewritten);
       out.Keep(text.substr(line.RecordEnd - skip));
-      out.Keep(line.Ending);
       ++patch.RewrittenLines;
     } else {
       out.Keep(text);
-      out.Keep(line.Ending);
     }
+    out.Keep(after);
   }
   out.Flush();
   return patch;
