@@ -2,9 +2,11 @@
 #include <CLI/CLI.hpp>
 #include <exception>
 #include <iostream>
+#include <new>
 #include <string_view>
 
 #include "cli/cli_error.h"
+#include "cli/console.h"
 #include "cli/decode.h"
 #include "cli/encode.h"
 #include "cli/patch.h"
@@ -62,11 +64,16 @@ int Run(int argc, char** argv) {
 }  // namespace weektimer
 
 int main(int argc, char** argv) {
+  weektimer::UseConsoleText();
   try {
     return weektimer::Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    // An input larger than this machine can hold.
+    std::cerr << "weektimer: out of memory\n";
+    return weektimer::esFileError;
   } catch (const std::exception& error) {
-    // What no command expects (memory running out, say) is said and ends
-    // the run like any other failure, rather than aborting it.
+    // What no command expects is said and ends the run like any other
+    // failure, rather than aborting it.
     std::cerr << "weektimer: " << error.what() << "\n";
     return weektimer::esFileError;
   }

@@ -56,7 +56,7 @@ void Patch(const TPatchOptions& options) {
     if (options.Firmware == "-" ||
         (!error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
          !std::filesystem::is_directory(status))) {
-      text = ReadInput(options.Firmware);
+      text = ReadInput(options.Firmware, FirmwareInputLimits());
       input = std::make_unique<TMemoryInput>(text);
     } else {
       input = std::make_unique<TFileInput>(FileName(options.Firmware));
@@ -72,7 +72,7 @@ void Patch(const TPatchOptions& options) {
     // second pass has yet to read: that one is held whole for it.
     if (!options.DryRun && options.Firmware != "-" &&
         WrittenInPlace(FileName(options.Firmware), FileName(*options.Output))) {
-      text = ReadInput(options.Firmware);
+      text = ReadInput(options.Firmware, FirmwareInputLimits());
       input->CheckUnchanged();
       input = std::make_unique<TMemoryInput>(text);
     }
@@ -97,7 +97,7 @@ void Patch(const TPatchOptions& options) {
     WriteOutput(std::nullopt, report);
     return;
   }
-  const auto target = InputName(*options.Output);
+  const auto target = OutputName(*options.Output);
   if (changes.empty())
     std::cerr << "weektimer: " << target << ": the EEPROM region already held these settings; "
               << lines << " rewritten, " << records << " added\n";
@@ -132,12 +132,15 @@ void AddPatchCommand(CLI::App& app) {
   auto* command = app.add_subcommand(
       "patch", "Write a firmware HEX file with its EEPROM region set to the settings");
   command->add_option("firmware", options->Firmware, "Firmware HEX file; - reads standard input")
-      ->required();
+      ->required()
+      ->check(FileNameGiven());
   AddSettingOptions(*command, options->Settings);
   command
       ->add_option("-o,--output", options->Output,
-                   "Write the patched firmware to FILE (atomically; may be the input itself)")
-      ->type_name("FILE");
+                   "Write the patched firmware to FILE (atomically; may be the input itself); "
+                   "- writes standard output")
+      ->type_name("FILE")
+      ->check(FileNameGiven());
   command->add_flag("--dry-run", options->DryRun,
                     "Show what would change in the EEPROM region and write nothing");
   command->callback([options] { Patch(*options); });

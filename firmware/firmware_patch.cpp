@@ -107,6 +107,17 @@ class TPatchPlanner final : public THexScanner::TVisitor {
       firstEnding_ = line.Ending;
       byteOrderMark_ = line.Text.starts_with(ByteOrderMark);
     }
+    const std::uint64_t end = line.Offset + line.Text.size() + line.Ending.size();
+    if (!firstOffset_) firstOffset_ = line.Offset;
+    // Blank lines (but the first) belong to the line before them: new
+    // records after a line go after its blank lines too.
+    if (line.Blank) {
+      if (!sawOther_) leadingBlankEnd_ = end;
+      if (extendFrom_ == line.Offset) MovePlaces(line.Offset, end);
+      return;
+    }
+    sawOther_ = true;
+    extendFrom_.reset();
     const THexRecord* record = line.Record;
     if (!record) return;
     if (!firstRecord_) firstRecord_ = line.Offset;
@@ -130,11 +141,9 @@ class TPatchPlanner final : public THexScanner::TVisitor {
          ++address) {
       auto& place = places_[address - EepromHexBase];
       if (place.Sequence != 0 && place.Start > start) continue;
-      place = {
-          sequence_,
-          start,
-          {line.Offset + line.Text.size() + line.Ending.size(), record->Base, record->Mode, false}};
+      place = {sequence_, start, {end, record->Base, record->Mode, false}};
       pending_ = sequence_;
+      extendFrom_ = end;
     }
     if (!TouchesEepromRegion(*record)) return;
     const auto digits = line.Text.substr(line.RecordBegin + 9, 2 * record->Data.size());
@@ -148,6 +157,10 @@ class TPatchPlanner final : public THexScanner::TVisitor {
 
   // What `next` found in the lines that follow these.
   void Append(const TPatchPlanner& next) {
+    if (extendFrom_ && extendFrom_ == next.firstOffset_ && next.leadingBlankEnd_)
+      MovePlaces(*extendFrom_, *next.leadingBlankEnd_);
+    if (next.sawOther_) extendFrom_ = next.extendFrom_;
+    sawOther_ = sawOther_ || next.sawOther_;
     if (!firstRecord_) firstRecord_ = next.firstRecord_;
     if (!firstTelling_) firstTelling_ = next.firstTelling_;
     if (pending_ && next.firstTelling_) {
@@ -220,6 +233,13 @@ class TPatchPlanner final : public THexScanner::TVisitor {
   // starts at the highest address below it (the later line on a tie), so that
   // a file in address order stays in order; the first record of the file
   // when none starts below it, where the base is 0.
+  // Places before the line at `from` go before the one at `to` instead.
+  void MovePlaces(std::uint64_t from, std::uint64_t to) {
+    for (auto& place : places_)
+      if (place.Sequence != 0 && place.Where.Offset == from) place.Where.Offset = to;
+    extendFrom_ = to;
+  }
+
   TInsertion InsertionPoint(std::uint64_t address) const {
     const auto& place = places_[address - EepromHexBase];
     if (place.Sequence != 0) return place.Where;
@@ -235,6 +255,12 @@ class TPatchPlanner final : public THexScanner::TVisitor {
   std::string firstEnding_;
   bool byteOrderMark_ = false;
   std::optional<std::uint64_t> firstRecord_;
+  std::optional<std::uint64_t> firstOffset_;      // of the first line seen
+  std::optional<std::uint64_t> leadingBlankEnd_;  // of the blank lines it starts with
+  bool sawOther_ = false;                         // a line that is not blank
+  // The line start where places now stand, while only blank lines came
+  // after the record they follow.
+  std::optional<std::uint64_t> extendFrom_;
   // The type of the first record that tells whether data follows a place.
   std::optional<THexRecordType> firstTelling_;
   std::uint64_t sequence_ = 0;  // of the last data record

@@ -3,8 +3,10 @@
 // The file keeps a view of the text that was read, so that text must outlive
 // the file. Per line it keeps only where the line starts and the extended
 // address in force there; a line, its record and the record's data are made
-// again from the text when asked for. A large file then takes little more
-// memory than its text. Copying a line's Text and Ending gives back its bytes
+// again from the text when asked for. Blank lines (nothing, or only blanks)
+// after the first have no line of their own: they belong to the line before
+// them, as LineWithEnding gives it. A large file then takes little more
+// memory than its text. Copying every LineWithEnding gives back the text
 // exactly.
 #pragma once
 
@@ -25,7 +27,6 @@ constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
 // One line, made on request; its views point into the text that was read.
 struct THexLine {
-  std::size_t Number = 0;   // 1-based
   std::string_view Text;    // without its line end
   std::string_view Ending;  // "\r\n", "\n", "\r", or "" on a last line without one
   // The record of a line that starts with ":" (after blanks); nothing for a
@@ -42,8 +43,11 @@ class THexFile {
   std::string_view Text() const { return text_; }  // all of it, as read
   // Line `index` (0-based), made from the text: a value, not a reference.
   THexLine Line(std::size_t index) const;
-  // The text of line `index` with its line end, exactly as read: for copying
-  // a line without making it.
+  // Its number in the text (1-based), blank lines counted: for messages, as
+  // it is counted from the start of the text.
+  std::size_t LineNumber(std::size_t index) const;
+  // The text of line `index` with its line end and the blank lines after it,
+  // exactly as read: for copying a line without making it.
   std::string_view LineWithEnding(std::size_t index) const {
     const std::size_t next = index + 1 < lines_.size() ? lines_[index + 1].Begin : text_.size();
     return text_.substr(lines_[index].Begin, next - lines_[index].Begin);
@@ -57,7 +61,8 @@ class THexFile {
  private:
   friend THexFile ReadHexFile(std::string_view text);
 
-  // 16 bytes a line, where a line of 16 data bytes is 45 or so of text.
+  // 16 bytes a line, where a line of 16 data bytes is 45 or so of text; none
+  // for a blank line.
   struct TLineStart {
     std::size_t Begin;   // of the line in the text
     std::uint32_t Base;  // the extended address in force on the line

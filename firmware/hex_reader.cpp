@@ -107,17 +107,16 @@ std::optional<TLetterCase> LetterCaseOf(std::string_view digits) {
 
 THexLine THexFile::Line(std::size_t index) const {
   const auto& start = lines_[index];
-  const std::size_t next = index + 1 < lines_.size() ? lines_[index + 1].Begin : text_.size();
-  // The line end is the LF, CR LF or CR before the next line: a line's text
-  // holds neither CR nor LF.
-  std::size_t end = next;
-  if (end > start.Begin && text_[end - 1] == '\n') --end;
-  if (end > start.Begin && text_[end - 1] == '\r') --end;
+  // The line ends at its first CR or LF: LF, CR LF or CR. Blank lines after
+  // it, which have no entry of their own, are not part of it.
+  const auto withEnding = LineWithEnding(index);
+  const std::size_t length = std::min(withEnding.find_first_of("\r\n"), withEnding.size());
+  std::size_t endLength = 0;
+  if (length < withEnding.size()) endLength = withEnding.substr(length, 2) == "\r\n" ? 2 : 1;
 
   THexLine line;
-  line.Number = index + 1;
-  line.Text = text_.substr(start.Begin, end - start.Begin);
-  line.Ending = text_.substr(end, next - end);
+  line.Text = withEnding.substr(0, length);
+  line.Ending = withEnding.substr(length, endLength);
   if (const auto span = FindRecord(line.Text, index == 0)) {
     line.Record = RecordOf(line.Text.substr(span->Begin + 1, span->End - span->Begin - 1));
     line.Record->Base = start.Base;
@@ -128,34 +127,54 @@ THexLine THexFile::Line(std::size_t index) const {
   return line;
 }
 
+std::size_t THexFile::LineNumber(std::size_t index) const {
+  // Counted again from the text: the table keeps no numbers, so that blank
+  // lines can go without an entry. Line ends as the reader splits them.
+  std::size_t number = 1;
+  const std::size_t begin = lines_[index].Begin;
+  for (std::size_t i = 0; i < begin; ++i)
+    if (text_[i] == '\n' || (text_[i] == '\r' && text_[i + 1] != '\n')) ++number;
+  return number;
+}
+
 THexFile ReadHexFile(std::string_view text) {
   THexFile file;
   file.text_ = text;
-  // Every line but the last ends in a CR or an LF: room for them all, so the
-  // table never moves while it fills. Pages of it that are never written (a
-  // CR LF file needs half) take no memory.
+  // Every line with an entry but the first starts after a CR or an LF and
+  // with something else (a blank line has none): room for them all, so the
+  // table never moves while it fills, and a file of empty lines reserves
+  // nothing. Pages of it that are never written take no memory.
   // Counted in blocks of 255 bytes, each in a byte-wide count that cannot
   // overflow there: a loop the compiler vectorises, for millions of bytes.
+  // Without branches (& and |, not && and ||), or it is not vectorised.
+  auto isLineEnd = [](char c) { return static_cast<unsigned>((c == '\n') | (c == '\r')); };
   std::size_t lineEnds = 0;
-  for (std::size_t block = 0; block < text.size(); block += 255) {
-    const auto bytes = text.substr(block, 255);
+  for (std::size_t block = 0; block + 1 < text.size(); block += 255) {
+    // One byte more, to see what follows the block's last one.
+    const auto bytes = text.substr(block, 256);
     std::uint8_t ends = 0;
-    for (const char c : bytes) ends = static_cast<std::uint8_t>(ends + (c == '\n' || c == '\r'));
+    for (std::size_t i = 0; i + 1 < bytes.size(); ++i)
+      ends =
+          static_cast<std::uint8_t>(ends + (isLineEnd(bytes[i]) & (isLineEnd(bytes[i + 1]) ^ 1u)));
     lineEnds += ends;
   }
   file.lines_.reserve(lineEnds + 1);
 
-  struct TLineTable : THexScanner::TVisitor {
-    explicit TLineTable(std::vector<THexFile::TLineStart>& lines) : Lines(lines) {}
+  struct TLineTable final : THexScanner::TVisitor {
+    explicit TLineTable(THexFile& file) : File(file) {}
     void Line(const TScannedLine& line) override {
-      Lines.push_back({static_cast<std::size_t>(line.Offset), line.Base, line.Mode});
+      // A blank line gets no entry and joins the one before, so that a file
+      // of blank lines takes no memory beyond its text. The first line
+      // always has one: the table starts at the text's start.
+      if (line.Blank) return;
+      if (line.Record && line.Record->Type == rtEndOfFile) File.endLine_ = File.lines_.size();
+      File.lines_.push_back({static_cast<std::size_t>(line.Offset), line.Base, line.Mode});
     }
-    std::vector<THexFile::TLineStart>& Lines;
-  } table(file.lines_);
+    THexFile& File;
+  } table(file);
   THexScanner scanner;
   scanner.Scan(text, true, table);
   scanner.Finish();
-  file.endLine_ = scanner.EndLine();
   file.letterCase_ = scanner.LetterCase();
   // A file out of address order is sorted to find an address given twice.
   if (!scanner.AddressesAscending()) CheckAddressConflicts(file);
@@ -228,7 +247,10 @@ std::size_t THexScanner::Scan(std::string_view text, bool last, TVisitor& visito
       const auto digits =
           HexDigitRun(std::string_view(text.data() + begin + 1, text.size() - begin - 1));
       const std::size_t end = begin + 1 + digits.Length;
-      if (end == text.size() && !last) break;
+      if (end == text.size() && !last) {
+        if (end - begin > MaxHexLineLength) LineTooLong();
+        break;
+      }
       std::size_t ending = 0;
       if (end < text.size() && text[end] == '\n') ending = 1;
       if (end < text.size() && text[end] == '\r') {
@@ -247,7 +269,11 @@ std::size_t THexScanner::Scan(std::string_view text, bool last, TVisitor& visito
     const auto rest = text.substr(begin);
     const auto toLf = rest.substr(0, rest.find('\n'));
     const std::size_t length = std::min(toLf.find('\r'), toLf.size());
-    if (length == rest.size() && !last) break;
+    if (length == rest.size() && !last) {
+      // Refused at once: an endless input (/dev/zero) is not read on.
+      if (length > MaxHexLineLength) LineTooLong();
+      break;
+    }
     std::size_t ending = 0;
     if (length < rest.size())
       ending = rest[length] == '\r' && length + 1 < rest.size() && rest[length + 1] == '\n' ? 2 : 1;
@@ -261,12 +287,16 @@ std::size_t THexScanner::Scan(std::string_view text, bool last, TVisitor& visito
 
 void THexScanner::Line(std::string_view text, std::size_t begin, std::size_t end,
                        std::size_t ending, TVisitor& visitor) {
+  // Before anything else: the text may end inside this line when reading
+  // stopped at it.
+  if (end - begin > MaxHexLineLength) LineTooLong();
   TScannedLine line;
   line.Text = text.substr(begin, end - begin);
   line.Ending = text.substr(end, ending);
   line.Offset = offset_ + begin;
   const auto span = FindRecord(line.Text, line.Offset == 0);
   if (!span) {
+    line.Blank = line.Offset > 0 && std::all_of(line.Text.begin(), line.Text.end(), IsBlank);
     line.Index = lineCount_++;
     line.Base = base_;
     line.Mode = mode_;
@@ -288,6 +318,12 @@ void THexScanner::Append(const THexScanner& next) {
   mode_ = next.mode_;
   if (!letterCase_) letterCase_ = next.letterCase_;
   order_.Append(next.order_);
+}
+
+void THexScanner::LineTooLong() const {
+  throw THexReadError(lineCount_ + 1, "line longer than " + std::to_string(MaxHexLineLength) +
+                                          " characters (a record has at most " +
+                                          std::to_string(MaxRecordLength) + ")");
 }
 
 void THexScanner::Finish() const {

@@ -14,10 +14,13 @@
 // is not 0, any record after the end record, no end record, and one address
 // given two different values.
 //
+// Refused too, before its content: a line longer than MaxHexLineLength.
+//
 // The time taken grows with the size of the text, apart from sorting the data
 // records by address; there is no limit of its own on the size.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -25,8 +28,16 @@
 #include "firmware/address_conflicts.h"
 #include "firmware/hex_digits.h"
 #include "firmware/hex_file.h"
+#include "intel_hex/records.h"
 
 namespace weektimer {
+
+// The longest record, 521 characters: 255 data bytes.
+constexpr std::size_t MaxRecordLength = RecordLineLength(255);
+// The longest line taken, its line end not counted: the longest record with
+// room for blanks around it. Any line longer cannot be a record, so a reader
+// of an endless input (/dev/zero) can stop at it.
+constexpr std::size_t MaxHexLineLength = 1024;
 
 // The file that `text` holds; throws THexReadError.
 THexFile ReadHexFile(std::string_view text);
@@ -41,7 +52,10 @@ struct TScannedLine {
   std::uint32_t Base = 0;    // the extended address in force on the line
   TAddressMode Mode = amLinear;
   const THexRecord* Record = nullptr;  // nothing for a text line
-  std::size_t RecordBegin = 0;         // where the record's characters lie in Text
+  // Nothing or only blanks, after the first line: such a line belongs to the
+  // line before it.
+  bool Blank = false;
+  std::size_t RecordBegin = 0;  // where the record's characters lie in Text
   std::size_t RecordEnd = 0;
 };
 
@@ -105,6 +119,8 @@ class THexScanner {
   // read already; false, with nothing done, for one that is refused.
   bool QuickRecord(std::string_view text, std::size_t begin, std::size_t end, std::size_t ending,
                    const THexDigitRun& run, TVisitor& visitor);
+  // Throws for the line being read, longer than any record with blanks.
+  [[noreturn]] void LineTooLong() const;
   void Record(TScannedLine& line, THexRecord& record, std::string_view digits, TVisitor& visitor);
 
   std::size_t lineCount_ = 0;

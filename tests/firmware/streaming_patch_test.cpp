@@ -92,6 +92,10 @@ INSTANTIATE_TEST_SUITE_P(
         TPartsCase{"PlaceInTheLastPart", LinearBase1 + Records(0, 40) + ":020000040000FA\r\n" +
                                              Records(0x4000, 2) + LinearBase1 + Records(0x1000, 2) +
                                              End},
+        // Blank lines belong to the record before them, new records go after
+        // them: here they run across the parts.
+        TPartsCase{"BlankLinesAfterThePlace", Records(0, 10) + std::string(100, '\n') +
+                                                  " \t\r\n\r" + std::string(100, '\n') + End},
         TPartsCase{"SegmentBaseBelowTheRegion",
                    Records(0, 30) + ":020000020100FB\r\n" + Records(0x100, 30) + End}),
     testing::CaseName);

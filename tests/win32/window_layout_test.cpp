@@ -1,5 +1,5 @@
 // What the Win32 controls make of the window's layout: the outer size and
-// place on the screen, the frame's style, the caption and icon, the fonts,
+// place on the screen, the frame's style, the caption and icon,
 // and the places of the controls in their parents.
 #include <vector>
 
@@ -17,12 +17,6 @@ RECT PlaceInParent(HWND control) {
   GetWindowRect(control, &rect);
   MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
   return rect;
-}
-
-std::string FontName(HWND control) {
-  LOGFONTW font{};
-  GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)), sizeof font, &font);
-  return Utf8Text(font.lfFaceName);
 }
 
 TEST_F(Win32WindowTest, WindowHasItsFixedLayout) {
@@ -52,8 +46,7 @@ TEST_F(Win32WindowTest, WindowHasItsFixedLayout) {
   const RECT line = PlaceInParent(codeLine);
   EXPECT_EQ(std::vector<long>({line.left, line.top, line.right, line.bottom}),
             std::vector<long>({10, 360, 960, 385}));
-  EXPECT_EQ(FontName(codeLine), "Arial Narrow");
-  EXPECT_EQ(FontName(Win32Handle(window_->SaveButton())), "MS Sans Serif");
+  // Its font, and every other: window_fonts_test.cpp.
 
   HWND panel8 = GetParent(Win32Handle(window_->IntervalPanel(8).TimeField(ifOnHour).Field()));
   const RECT box = PlaceInParent(panel8);
