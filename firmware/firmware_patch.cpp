@@ -297,7 +297,7 @@ void ScanPart(TPatchInput& input, std::uint64_t begin, std::uint64_t end, std::s
 // whose start state turns out wrong, or that was refused, is read again
 // after the one before it, so the outcome is that of one pass in order.
 constexpr std::size_t Parts = 4;
-constexpr std::size_t PartPieceSize = std::size_t{1} << 20;
+constexpr std::size_t PartPieceSize = std::size_t{128} << 10;
 
 // The first line start at or after `offset`.
 std::uint64_t LineStartFrom(TPatchInput& input, std::uint64_t offset) {

@@ -56,7 +56,7 @@ struct TFirmwarePatchPlan {
 // The bytes a pass asks of its input at a time: the memory a patch takes
 // beside its own, whatever the size of the file. A line longer than that is
 // read in a larger piece.
-constexpr std::size_t PatchPieceSize = std::size_t{2} << 20;
+constexpr std::size_t PatchPieceSize = std::size_t{128} << 10;
 
 // From this size on, the first pass reads an input in a few parts at once,
 // on threads of their own where the system has them; the outcome is that of
