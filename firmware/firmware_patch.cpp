@@ -292,11 +292,11 @@ void ScanPart(TPatchInput& input, std::uint64_t begin, std::uint64_t end, std::s
 
 #ifndef _WIN32
 
-// A large file is read in a few parts at once, each from a line start with
+// A large file is read in eight parts at once, each from a line start with
 // the extended address that the last 02 or 04 record before it sets. A part
 // whose start state turns out wrong, or that was refused, is read again
 // after the one before it, so the outcome is that of one pass in order.
-constexpr std::size_t Parts = 4;
+constexpr std::size_t Parts = 8;
 constexpr std::size_t PartPieceSize = std::size_t{128} << 10;
 
 // The first line start at or after `offset`.
