@@ -52,6 +52,12 @@ class THexFile {
   std::uint32_t LineBase(std::size_t index) const { return lines_[index].Base; }
   std::size_t EndLine() const { return endLine_; }  // index of the end record
   TLetterCase LetterCase() const { return letterCase_; }  // of the first hex letter in a record
+  // The indices, in order, of the lines that hold no record (the heading of
+  // a code file, a comment, a blank line): PIC tools refuse them.
+  const std::vector<std::size_t>& TextLines() const { return textLines_; }
+  // The indices, in order, of the record lines with blanks before the colon
+  // or after the checksum.
+  const std::vector<std::size_t>& BlankedLines() const { return blankedLines_; }
 
  private:
   friend THexFile ReadHexFile(std::string_view text);
@@ -64,16 +70,37 @@ class THexFile {
   };
   std::string_view text_;
   std::vector<TLineStart> lines_;
+  std::vector<std::size_t> textLines_;
+  std::vector<std::size_t> blankedLines_;
   std::size_t endLine_ = 0;
   TLetterCase letterCase_ = lcUpper;
+};
+
+// What is wrong with a refused file, for messages in other words than the
+// reason's.
+enum THexErrorKind {
+  heBadCharacter,      // a character that is not a hex digit
+  heOddDigits,         // an odd number of hex digits
+  heTooShort,          // too short to hold the fields of a record
+  heCountMismatch,     // the byte count does not match the line
+  heBadChecksum,       // a checksum that does not match the bytes
+  heUnknownType,       // a record type other than 00..05
+  heBadAddressRecord,  // a 02 or 04 record without count 2 and offset 0
+  heAfterEnd,          // a record after the end record
+  heNoEnd,             // no end record
+  heConflict,          // an address given two different values (Address)
+  heTextLine,          // a line that is not a record, where only records may stand
 };
 
 // A reason the reader refused a file, with the line it concerns.
 class THexReadError : public std::runtime_error {
  public:
-  THexReadError(std::size_t line, const std::string& reason)
-      : std::runtime_error(reason), Line(line) {}
+  THexReadError(std::size_t line, THexErrorKind kind, const std::string& reason,
+                std::uint64_t address = 0)
+      : std::runtime_error(reason), Line(line), Kind(kind), Address(address) {}
   std::size_t Line;
+  THexErrorKind Kind;
+  std::uint64_t Address;  // the address given twice, for heConflict
 };
 
 }  // namespace weektimer
