@@ -1,6 +1,7 @@
 // A backend of the toolkit layer with its dialogs replaced, for the window
-// tests of every backend: the save dialog answers with a path the test
-// chose, and message boxes are recorded instead of shown.
+// tests of every backend: the save and open dialogs answer with paths the
+// test chose, questions with the answer it chose, and message boxes and
+// questions are recorded instead of shown.
 #pragma once
 
 #include <optional>
@@ -25,6 +26,11 @@ class TRecordingToolkit : public TBackend {
   std::optional<std::string> DialogAnswer;
   std::vector<TSaveDialogSettings> Dialogs;
   std::vector<TMessage> Messages;
+  // What the open dialog answers; nothing: the user cancels.
+  std::optional<std::string> OpenAnswer;
+  std::vector<TOpenDialogSettings> OpenDialogs;
+  bool QuestionAnswer = true;  // "Да"
+  std::vector<TMessage> Questions;
 
   std::optional<std::string> ShowSaveDialog(TWindow&,
                                             const TSaveDialogSettings& settings) override {
@@ -33,6 +39,15 @@ class TRecordingToolkit : public TBackend {
   }
   void ShowMessageBox(TWindow* owner, std::string_view text, std::string_view title) override {
     Messages.push_back({std::string(text), std::string(title), owner != nullptr});
+  }
+  std::optional<std::string> ShowOpenDialog(TWindow&,
+                                            const TOpenDialogSettings& settings) override {
+    OpenDialogs.push_back(settings);
+    return OpenAnswer;
+  }
+  bool AskYesNo(TWindow&, std::string_view text, std::string_view title) override {
+    Questions.push_back({std::string(text), std::string(title), true});
+    return QuestionAnswer;
   }
 };
 

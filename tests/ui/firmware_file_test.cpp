@@ -1,0 +1,354 @@
+// Opening a firmware or code file into the window and writing the window's
+// settings into a firmware file, with the dialogs and the question replaced.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QPushButton>
+#include <QTest>
+#include <csignal>
+
+#include "code_output/code_text.h"
+#include "firmware/firmware_patch.h"
+#include "firmware/hex_reader.h"
+#include "tests/firmware/outside_region.h"
+#include "tests/firmware/test_support.h"
+#include "tests/support/files.h"
+#include "tests/ui/window_fixture.h"
+#include "ui/firmware_file.h"
+
+namespace weektimer::testing {
+namespace {
+
+// Settings unlike the defaults in every kind of value.
+TTimerSettings FileSettings() {
+  TTimerSettings settings;
+  settings.Intervals[0] = {7, 30, 8, 15, {true, true, true, true, true, false, false}};
+  settings.Intervals[1] = {22, 0, 6, 0, {false, false, false, false, false, true, true}};
+  settings.Intervals[4] = {12, 5, 12, 5, {false, false, true, false, false, false, false}};
+  settings.Intervals[7] = {23, 59, 0, 1, {}};
+  settings.Start = {6, 7, 6};
+  settings.Correction = {-12};
+  return settings;
+}
+
+// A firmware file: program bytes, a configuration word and the region of
+// `image`, as the patch writes it into a file without one.
+std::string FirmwareText(const TEepromImage& image) {
+  const auto program = test::FixtureBytes("wholly_missing.hex");
+  return PatchFirmware(ReadHexFile(program), image).Text;
+}
+
+TEepromImage ImageWith(const TTimerSettings& settings, std::size_t address,
+                       std::initializer_list<std::uint8_t> bytes) {
+  auto raw = BuildEepromImage(settings).Bytes();
+  for (const auto byte : bytes) raw[address++] = byte;
+  return TEepromImage::FromBytes(raw);
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  const auto at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+class FirmwareFileTest : public TWindowTest {
+ protected:
+  void Click(TPushButton& button) {
+    QTest::mouseClick(qobject_cast<QPushButton*>(QtWidget(button)), Qt::LeftButton);
+  }
+  std::string Field(TNumberField& field) { return field.Field().Text(); }
+  // What the controls show, all of them.
+  std::vector<std::string> Controls() {
+    std::vector<std::string> shown;
+    for (int n = 1; n <= IntervalCount; ++n) {
+      auto& panel = window_->IntervalPanel(n);
+      for (auto field : {ifOnHour, ifOnMinute, ifOffHour, ifOffMinute})
+        shown.push_back(Field(panel.TimeField(field)));
+      std::string days;
+      for (int day = 0; day < DaysPerWeek; ++day) days += panel.DayBox(day).Checked() ? 'x' : '.';
+      shown.push_back(days);
+    }
+    shown.push_back(std::to_string(window_->StartTimePanel().WeekdayList().Selected()));
+    shown.push_back(Field(window_->StartTimePanel().HourField()));
+    shown.push_back(Field(window_->StartTimePanel().MinuteField()));
+    shown.push_back(Field(window_->CorrectionPanel().CorrectionField()));
+    return shown;
+  }
+  // Opens `bytes` through the open button.
+  void Open(const std::string& bytes, const std::string& name = "firmware.hex") {
+    WriteFileBytes(folder_ / name, bytes);
+    toolkit_.OpenAnswer = (folder_ / name).string();
+    Click(window_->OpenButton());
+  }
+
+  TScratchFolder folder_;
+};
+
+struct TOpenCase {
+  std::string Name;
+  std::string Bytes;
+};
+
+void PrintTo(const TOpenCase& row, std::ostream* out) { *out << row.Name; }
+
+class OpenFile : public FirmwareFileTest, public ::testing::WithParamInterface<TOpenCase> {};
+
+TEST_P(OpenFile, EveryControlTakesTheFilesSettings) {
+  StartUp();
+  Open(GetParam().Bytes);
+  ASSERT_EQ(toolkit_.OpenDialogs.size(), 1u);
+  const auto& dialog = toolkit_.OpenDialogs[0];
+  EXPECT_EQ(dialog.Title, "Загрузка конфигурации");
+  ASSERT_EQ(dialog.Filters.size(), 2u);
+  EXPECT_EQ(dialog.Filters[0].Name, "Файлы HEX и кода");
+  EXPECT_EQ(dialog.Filters[0].Pattern, "*.hex *.txt");
+  EXPECT_EQ(dialog.Filters[1].Pattern, "*");
+  EXPECT_EQ(dialog.InitialFolder, ".");
+  EXPECT_TRUE(toolkit_.Messages.empty()) << toolkit_.Messages[0].Text;
+
+  EXPECT_EQ(SummaryLine(), SummaryOf(FileSettings()));
+  EXPECT_EQ(CodeLines(), CodeOf(FileSettings()));
+  const auto shown = Controls();
+  EXPECT_EQ(std::vector<std::string>(shown.begin(), shown.begin() + 10),
+            (std::vector<std::string>{"7", "30", "8", "15", "xxxxx..", "22", "0", "6", "0", ".....xx"}));
+  EXPECT_EQ(std::vector<std::string>(shown.end() - 4, shown.end()),
+            (std::vector<std::string>{"6", "6", "7", "-12"}));
+  EXPECT_EQ(window_->IntervalPanel(2).ShownStatus(), stOnAfterOff);
+  EXPECT_EQ(window_->IntervalPanel(5).ShownStatus(), stOnEqualsOff);
+  EXPECT_EQ(window_->IntervalPanel(8).ShownStatus(), stNoDays);
+
+  // The next dialog of any of the three opens in that folder.
+  toolkit_.DialogAnswer.reset();
+  Click(window_->SaveButton());
+  ASSERT_EQ(toolkit_.Dialogs.size(), 1u);
+  EXPECT_EQ(toolkit_.Dialogs[0].InitialFolder, folder_.Path().string());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, OpenFile,
+    ::testing::Values(TOpenCase{"FirmwareFile", FirmwareText(BuildEepromImage(FileSettings()))},
+                      TOpenCase{"SavedCodeFile", CodeText(MakeCode(BuildEepromImage(FileSettings())))}),
+    [](const auto& info) { return info.param.Name; });
+
+TEST_F(FirmwareFileTest, WarningsLoadTheSettingsAndAreListedInOneMessage) {
+  StartUp();
+  // The pad byte at 0x4259 and the last filler byte odd, and a heading
+  // pasted before their row.
+  auto region = ImageRegion(BuildEepromImage(FileSettings()));
+  region.Bytes[0x59] = 0x01;
+  region.Bytes[0x5E] = 0x00;
+  std::vector<std::uint8_t> lastRow;
+  for (std::size_t i = 0x50; i < 0x60; ++i) lastRow.push_back(*region.Bytes[i]);
+  const auto text = Replaced(FirmwareText(BuildEepromImage(FileSettings())),
+                             MakeCode(BuildEepromImage(FileSettings())).Lines()[6],
+                             "Вставлено\r\n" + RecordLine(rtData, 0x4250, lastRow, lcUpper));
+  Open(text);
+  EXPECT_EQ(SummaryLine(), SummaryOf(FileSettings()));
+  ASSERT_EQ(toolkit_.Messages.size(), 1u);
+  const auto& message = toolkit_.Messages[0];
+  EXPECT_EQ(message.Title, "Загрузка конфигурации");
+  EXPECT_EQ(message.Text, "Настройки загружены из файла\n" + (folder_ / "firmware.hex").string() +
+                              ",\nно в нём:\n"
+                              "строка 10: не запись Intel HEX (вставленный заголовок?)\n"
+                              "байт 0x4259 после байта EEPROM — 0x01 вместо 0x00\n"
+                              "байт заполнителя 0x425E — 0x00 вместо 0xFF");
+}
+
+struct TBadFileCase {
+  std::string Name;
+  std::string Bytes;
+  std::string Problems;  // the lines after the file's name
+};
+
+void PrintTo(const TBadFileCase& row, std::ostream* out) { *out << row.Name; }
+
+std::vector<TBadFileCase> BadFiles() {
+  const auto settings = FileSettings();
+  const auto code = CodeText(MakeCode(BuildEepromImage(settings)));
+  const auto rows = MakeCode(BuildEepromImage(settings)).Lines();
+  return {
+      {"BadChecksum", Replaced(code, rows[2], rows[2].substr(0, 41) + "00"),
+       "строка 3: неверная контрольная сумма"},
+      {"MissingRow", Replaced(code, rows[3] + "\r\n", ""),
+       "нет байта EEPROM 0x4220: интервал 5, время включения\n"
+       "нет байта EEPROM 0x4224: интервал 5, время отключения\n"
+       "нет байта EEPROM 0x4228: интервал 6, время включения\n"
+       "нет байта EEPROM 0x422C: интервал 6, время отключения"},
+      {"OnTimeOfTheNextDay", CodeText(MakeCode(ImageWith(settings, 8, {0x05, 0xA0}))),
+       "время включения интервала 3 — 24:00, больше 23:59"},
+      {"CorrectionOutOfRange", FirmwareText(ImageWith(settings, 0x2B, {0x7B, 0x50})),
+       "коррекция 1200 вне пределов −99…999"},
+      {"StartWeekdayEight", CodeText(MakeCode(ImageWith(settings, 0x28, {0x07}))),
+       "день недели при сбросе — 7, больше 6"},
+      {"NoEndRecord", code.substr(0, code.find(":00000001FF")), "строка 7: нет записи конца файла (:00000001FF)"},
+  };
+}
+
+class OpenBadFile : public FirmwareFileTest, public ::testing::WithParamInterface<TBadFileCase> {};
+
+TEST_P(OpenBadFile, NamesEachProblemAndChangesNoControl) {
+  StartUp();
+  TypeKeys(LineEdit(window_->IntervalPanel(4).TimeField(ifOffMinute)), "\b5");
+  const auto before = Controls();
+  const auto summary = SummaryLine();
+  const auto code = CodeLines();
+  const auto counts = window_->PassCounts().FromIntervals;
+
+  Open(GetParam().Bytes);
+  EXPECT_EQ(Controls(), before);
+  EXPECT_EQ(SummaryLine(), summary);
+  EXPECT_EQ(CodeLines(), code);
+  EXPECT_EQ(window_->PassCounts().FromIntervals, counts);
+  ASSERT_EQ(toolkit_.Messages.size(), 1u);
+  EXPECT_EQ(toolkit_.Messages[0].Text, "Настройки не загружены из файла\n" +
+                                           (folder_ / "firmware.hex").string() + ":\n" +
+                                           GetParam().Problems);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, OpenBadFile, ::testing::ValuesIn(BadFiles()),
+                         [](const auto& info) { return info.param.Name; });
+
+class WriteFirmware : public FirmwareFileTest {
+ protected:
+  WriteFirmware() {
+    WriteFileBytes(firmware_, original_);
+    toolkit_.OpenAnswer = firmware_.string();
+  }
+  std::string Message() {
+    EXPECT_EQ(toolkit_.Messages.size(), 1u);
+    return toolkit_.Messages.empty() ? "" : toolkit_.Messages.back().Text;
+  }
+
+  std::filesystem::path firmware_ = folder_ / "timer.hex";
+  std::filesystem::path backup_ = folder_ / "timer.hex.bak";
+  std::string original_ = test::FixtureBytes("records_32.hex");
+};
+
+TEST_F(WriteFirmware, AskedYesKeepsTheOldFileAndChangesOnlyTheRegion) {
+  StartUp();
+  WriteFileBytes(backup_, "an older backup");
+  TypeKeys(LineEdit(window_->IntervalPanel(2).TimeField(ifOnHour)), "\b7");
+  Click(window_->WriteButton());
+
+  ASSERT_EQ(toolkit_.OpenDialogs.size(), 1u);
+  const auto& dialog = toolkit_.OpenDialogs[0];
+  EXPECT_EQ(dialog.Title, "Запись в файл прошивки");
+  ASSERT_EQ(dialog.Filters.size(), 2u);
+  EXPECT_EQ(dialog.Filters[0].Name, "Файлы HEX");
+  EXPECT_EQ(dialog.Filters[0].Pattern, "*.hex");
+  ASSERT_EQ(toolkit_.Questions.size(), 1u);
+  EXPECT_EQ(toolkit_.Questions[0].Title, "Запись в файл прошивки");
+  EXPECT_EQ(toolkit_.Questions[0].Text, "Записать настройки в файл прошивки?\n" + firmware_.string() +
+                                            "\nизменится строк: 2, добавится записей: 0"
+                                            "\nПрежняя версия сохранится в файле\n" +
+                                            backup_.string());
+
+  EXPECT_EQ(ReadFileBytes(backup_), original_);
+  const auto written = ReadFileBytes(firmware_);
+  const auto file = ReadHexFile(written);
+  EXPECT_EQ(ReadEepromRegion(file), ImageRegion(*window_->Image()));
+  EXPECT_EQ(test::BytesOutsideRegion(file), test::BytesOutsideRegion(ReadHexFile(original_)));
+  EXPECT_EQ(written, PatchFirmware(ReadHexFile(original_), *window_->Image()).Text);
+  EXPECT_EQ(Message(), "Настройки записаны в файл прошивки\n" + firmware_.string() +
+                           "\nПрежняя версия сохранена в файле\n" + backup_.string());
+  EXPECT_EQ(folder_.Names(), (std::vector<std::string>{"timer.hex", "timer.hex.bak"}));
+}
+
+TEST_F(WriteFirmware, AskedNoWritesNothing) {
+  StartUp();
+  toolkit_.QuestionAnswer = false;
+  Click(window_->WriteButton());
+  EXPECT_EQ(toolkit_.Questions.size(), 1u);
+  EXPECT_TRUE(toolkit_.Messages.empty());
+  EXPECT_EQ(ReadFileBytes(firmware_), original_);
+  EXPECT_EQ(folder_.Names(), (std::vector<std::string>{"timer.hex"}));
+}
+
+TEST_F(WriteFirmware, TheSettingsAlreadyThereAskNothingAndWriteNothing) {
+  StartUp();
+  Open(original_, "timer.hex");
+  toolkit_.Messages.clear();
+  Click(window_->WriteButton());
+  EXPECT_TRUE(toolkit_.Questions.empty());
+  EXPECT_EQ(Message(), "В файле прошивки уже записаны эти настройки:\n" + firmware_.string() +
+                           "\nФайл не изменён.");
+  EXPECT_EQ(folder_.Names(), (std::vector<std::string>{"timer.hex"}));
+}
+
+TEST_F(WriteFirmware, LinesThatAreNoRecordsAreNamedAndLeftOut) {
+  StartUp();
+  original_ = "Замените эти строки\n" + original_ + "\n";
+  WriteFileBytes(firmware_, original_);
+  Click(window_->WriteButton());
+  ASSERT_EQ(toolkit_.Questions.size(), 1u);
+  EXPECT_NE(toolkit_.Questions[0].Text.find(
+                "\nСтроки, которые не являются записями Intel HEX, будут удалены: 1, 10.\n"),
+            std::string::npos)
+      << toolkit_.Questions[0].Text;
+  const auto written = ReadHexFile(ReadFileBytes(firmware_));
+  EXPECT_TRUE(written.TextLines().empty());
+  EXPECT_EQ(ReadFileBytes(backup_), original_);
+}
+
+TEST_F(WriteFirmware, AFileThatIsNoIntelHexIsNamedWithItsLine) {
+  StartUp();
+  original_ = Replaced(original_, ":02400E00723FFF", ":02400E00723FFE");
+  WriteFileBytes(firmware_, original_);
+  Click(window_->WriteButton());
+  EXPECT_TRUE(toolkit_.Questions.empty());
+  EXPECT_EQ(Message(), "Файл прошивки не записан:\n" + firmware_.string() +
+                           "\nстрока 4: неверная контрольная сумма");
+  EXPECT_EQ(ReadFileBytes(firmware_), original_);
+  EXPECT_EQ(folder_.Names(), (std::vector<std::string>{"timer.hex"}));
+}
+
+TEST_F(WriteFirmware, NothingBeforeTheWindowHasComputedItsValues) {
+  ASSERT_FALSE(window_->Image());
+  Click(window_->WriteButton());
+  EXPECT_TRUE(toolkit_.OpenDialogs.empty());
+  EXPECT_EQ(ReadFileBytes(firmware_), original_);
+}
+
+// A full disk, without privileges: a file size limit lets the backup (the
+// old bytes) through and stops the patched file, which has six records more.
+// The limit would hit the test runner too, so the write runs in a child.
+TEST_F(WriteFirmware, AFailedWriteLeavesTheFileAndItsOldBackupAsTheyWere) {
+  StartUp();
+  original_ = test::FixtureBytes("wholly_missing.hex");
+  WriteFileBytes(firmware_, original_);
+  for (const bool oldBackup : {true, false}) {
+    SCOPED_TRACE(oldBackup ? "with an older backup" : "without a backup");
+    std::filesystem::remove(backup_);
+    if (oldBackup) WriteFileBytes(backup_, "an older backup");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      std::signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{original_.size() + 10, original_.size() + 10};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+      WriteFirmwareFile(toolkit_, window_->Window(), *window_->Image(), firmware_.string());
+      const bool reported = toolkit_.Messages.size() == 1 &&
+                            toolkit_.Messages[0].Text.starts_with("Файл прошивки не записан:\n") &&
+                            toolkit_.Messages[0].Text.find("File too large") != std::string::npos &&
+                            toolkit_.Messages[0].Text.find("не восстановлен") == std::string::npos;
+      ::_exit(reported ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the child did not report the failed write";
+    EXPECT_EQ(ReadFileBytes(firmware_), original_);
+    const std::vector<std::string> names =
+        oldBackup ? std::vector<std::string>{"timer.hex", "timer.hex.bak"}
+                  : std::vector<std::string>{"timer.hex"};
+    EXPECT_EQ(folder_.Names(), names);
+    if (oldBackup) {
+      EXPECT_EQ(ReadFileBytes(backup_), "an older backup");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace weektimer::testing
