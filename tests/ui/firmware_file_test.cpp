@@ -4,7 +4,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QPushButton>
+#include <QUrl>
 #include <QTest>
 #include <csignal>
 
@@ -154,6 +158,18 @@ TEST_F(FirmwareFileTest, WarningsLoadTheSettingsAndAreListedInOneMessage) {
                               "строка 10: не запись Intel HEX (вставленный заголовок?)\n"
                               "байт 0x4259 после байта EEPROM — 0x01 вместо 0x00\n"
                               "байт заполнителя 0x425E — 0x00 вместо 0xFF");
+}
+
+TEST_F(FirmwareFileTest, AFileDroppedOntoTheWindowOpensAsThroughTheButton) {
+  StartUp();
+  WriteFileBytes(folder_ / "dropped.txt", CodeText(MakeCode(BuildEepromImage(FileSettings()))));
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(QString::fromStdString((folder_ / "dropped.txt").string()))});
+  QDropEvent drop(QPointF(500, 200), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(QtWidget(window_->Window()), &drop);
+  EXPECT_TRUE(toolkit_.OpenDialogs.empty());
+  EXPECT_TRUE(toolkit_.Messages.empty());
+  EXPECT_EQ(SummaryLine(), SummaryOf(FileSettings()));
 }
 
 struct TBadFileCase {
