@@ -165,6 +165,8 @@ TEST_F(FirmwareFileTest, AFileDroppedOntoTheWindowOpensAsThroughTheButton) {
   WriteFileBytes(folder_ / "dropped.txt", CodeText(MakeCode(BuildEepromImage(FileSettings()))));
   QMimeData data;
   data.setUrls({QUrl::fromLocalFile(QString::fromStdString((folder_ / "dropped.txt").string()))});
+  QDragEnterEvent enter(QPoint(500, 200), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(QtWidget(window_->Window()), &enter);
   QDropEvent drop(QPointF(500, 200), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(QtWidget(window_->Window()), &drop);
   EXPECT_TRUE(toolkit_.OpenDialogs.empty());
