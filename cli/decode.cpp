@@ -24,10 +24,14 @@ struct TDecodeOptions {
 
 std::string StatusWords(TIntervalStatus status) {
   switch (status) {
-    case stNoDays: return "no days";
-    case stOnEqualsOff: return "on equals off";
-    case stOnBeforeOff: return "within the day";
-    case stOnAfterOff: return "over midnight";
+    case stNoDays:
+      return "no days";
+    case stOnEqualsOff:
+      return "on equals off";
+    case stOnBeforeOff:
+      return "within the day";
+    case stOnAfterOff:
+      return "over midnight";
   }
   return {};
 }
@@ -44,12 +48,13 @@ std::string SettingsTable(const TTimerSettings& settings) {
     const auto& interval = settings.Intervals[n];
     text += Padded(std::to_string(n + 1), 10) + ItemValueText(ikOnTime, interval.OnTime()) + "  " +
             ItemValueText(ikOffTime, interval.OffTime()) + "  " +
-            Padded(DaysText(interval.DayMask()), DaysWidth) + StatusWords(IntervalStatus(interval)) +
-            "\n";
+            Padded(DaysText(interval.DayMask()), DaysWidth) +
+            StatusWords(IntervalStatus(interval)) + "\n";
   }
   const auto& start = settings.Start;
-  text += "\nStart       " + ItemValueText(ikStartTime, MinuteOfDay(start.StartHour, start.StartMinute)) +
-          " " + ItemValueText(ikStartWeekday, start.StartWeekday) + "\n";
+  text += "\nStart       " +
+          ItemValueText(ikStartTime, MinuteOfDay(start.StartHour, start.StartMinute)) + " " +
+          ItemValueText(ikStartWeekday, start.StartWeekday) + "\n";
   const auto& correction = settings.Correction;
   text += "Correction  " + std::to_string(correction.CorrectionSteps) + " steps, " +
           SecondsText(CorrectionSecondsPerDay(correction)) + " seconds per day, word " +
@@ -87,13 +92,18 @@ void AddDecodeCommand(CLI::App& app) {
   auto options = std::make_shared<TDecodeOptions>();
   auto* command = app.add_subcommand(
       "decode", "Show the settings in the EEPROM region of a firmware or saved code file");
-  command->add_option("file", options->File, "HEX file: firmware or saved code; - reads standard input")
+  command
+      ->add_option("file", options->File,
+                   "HEX file: firmware or saved code; - reads standard input")
       ->required();
-  command->add_option("-f,--format", options->Format, "Output: table (default) or json (a settings file)")
+  command
+      ->add_option("-f,--format", options->Format,
+                   "Output: table (default) or json (a settings file)")
       ->check(CLI::IsMember({"table", "json"}));
   command->callback([options] {
     const auto text = ReadInput(options->File);
-    WriteOutput(std::nullopt, DecodeFirmware(text, InputName(options->File), options->Format, std::cerr));
+    WriteOutput(std::nullopt,
+                DecodeFirmware(text, InputName(options->File), options->Format, std::cerr));
   });
 }
 

@@ -32,7 +32,8 @@ void Patch(const TPatchOptions& options) {
   if (!options.DryRun && !options.Output)
     throw TCliError(esUsageError, "patch: give the file to write with -o OUT.hex (or --dry-run)");
   if (options.Firmware == "-" && options.Settings.SettingsFile == "-")
-    throw TCliError(esUsageError, "patch: the firmware and the settings cannot both be standard input");
+    throw TCliError(esUsageError,
+                    "patch: the firmware and the settings cannot both be standard input");
   const auto image = BuildEepromImage(ResolveSettings(options.Settings));
   const auto source = InputName(options.Firmware);
   const auto text = ReadInput(options.Firmware);
@@ -42,7 +43,8 @@ void Patch(const TPatchOptions& options) {
   TFirmwarePatch patch;
   try {
     if (options.DryRun)
-      patch = PatchFirmware(file, image, [](std::string_view) {}, textLines);
+      patch = PatchFirmware(
+          file, image, [](std::string_view) {}, textLines);
     else
       WriteOutput(options.Output, [&](const TPieceWriter& write) {
         patch = PatchFirmware(file, image, write, textLines);
@@ -54,9 +56,9 @@ void Patch(const TPatchOptions& options) {
     std::string numbers;
     for (const auto number : patch.TextLines)
       numbers += (numbers.empty() ? "" : ", ") + std::to_string(number);
-    std::cerr << "weektimer: " << source << ": "
-              << Counted(patch.TextLines.size(), "line", "lines") << " without a record "
-              << (options.DryRun ? "to leave out" : "left out") << " (" << numbers << ")\n";
+    std::cerr << "weektimer: " << source << ": " << Counted(patch.TextLines.size(), "line", "lines")
+              << " without a record " << (options.DryRun ? "to leave out" : "left out") << " ("
+              << numbers << ")\n";
   }
   const auto changes = RegionChanges(patch.OldRegion, ImageRegion(image));
 
@@ -65,7 +67,8 @@ void Patch(const TPatchOptions& options) {
   if (options.DryRun) {
     std::string report;
     for (const auto& change : changes) report += change + "\n";
-    report += changes.empty() ? "no change to the EEPROM region" : Counted(changes.size(), "change", "changes");
+    report += changes.empty() ? "no change to the EEPROM region"
+                              : Counted(changes.size(), "change", "changes");
     report += "; " + lines + " to rewrite, " + records + " to add\n";
     WriteOutput(std::nullopt, report);
     return;
@@ -107,8 +110,9 @@ void AddPatchCommand(CLI::App& app) {
   command->add_option("firmware", options->Firmware, "Firmware HEX file; - reads standard input")
       ->required();
   AddSettingOptions(*command, options->Settings);
-  command->add_option("-o,--output", options->Output,
-                      "Write the patched firmware to FILE (atomically; may be the input itself)")
+  command
+      ->add_option("-o,--output", options->Output,
+                   "Write the patched firmware to FILE (atomically; may be the input itself)")
       ->type_name("FILE");
   command->add_flag("--dry-run", options->DryRun,
                     "Show what would change in the EEPROM region and write nothing");

@@ -17,11 +17,16 @@ std::string RangeText(TEepromItemKind kind) {
   switch (kind) {
     case ikOnTime:
     case ikOffTime:
-    case ikStartTime: return "above 1439 minutes (23:59)";
-    case ikDays: return "above 0x7F (bit 7 set)";
-    case ikStartWeekday: return "above 6 (Sunday)";
-    case ikCorrection: return "out of range 0x7C19..0x8063 (999..-99 steps)";
-    case ikFiller: break;
+    case ikStartTime:
+      return "above 1439 minutes (23:59)";
+    case ikDays:
+      return "above 0x7F (bit 7 set)";
+    case ikStartWeekday:
+      return "above 6 (Sunday)";
+    case ikCorrection:
+      return "out of range 0x7C19..0x8063 (999..-99 steps)";
+    case ikFiller:
+      break;
   }
   return {};
 }
@@ -44,11 +49,14 @@ void SetItem(TTimerSettings& settings, const TEepromItem& item, unsigned value) 
       settings.Start.StartHour = value / 60;
       settings.Start.StartMinute = value % 60;
       break;
-    case ikStartWeekday: settings.Start.StartWeekday = value; break;
+    case ikStartWeekday:
+      settings.Start.StartWeekday = value;
+      break;
     case ikCorrection:
       settings.Correction.CorrectionSteps = static_cast<int>(CorrectionWord({}) - value);
       break;
-    case ikFiller: break;
+    case ikFiller:
+      break;
   }
 }
 
@@ -75,7 +83,8 @@ TEepromDecode DecodeEepromRegion(const TEepromRegion& region) {
       // Named once, at its first missing byte.
       unsigned missing = item.Address;
       while (region.EepromByte(missing)) ++missing;
-      report(fsError, fkMissingByte, missing, item.Name() + ": the file holds no byte here", item, 0);
+      report(fsError, fkMissingByte, missing, item.Name() + ": the file holds no byte here", item,
+             0);
       failed = true;
       continue;
     }

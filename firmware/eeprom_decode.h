@@ -33,8 +33,8 @@ enum TFindingKind {
 struct TEepromFinding {
   TFindingSeverity Severity;
   TFindingKind Kind;
-  std::uint64_t Address;  // HEX address of the byte concerned
-  std::string Message;    // names the item and the value
+  std::uint64_t Address;                           // HEX address of the byte concerned
+  std::string Message;                             // names the item and the value
   std::optional<TEepromItem> Item = std::nullopt;  // the item concerned; none for pad bytes
   unsigned Value = 0;                              // the value found, where one was
 };

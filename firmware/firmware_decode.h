@@ -12,7 +12,7 @@
 namespace weektimer {
 
 enum TLineFindingKind {
-  lkTextLine,       // no record on the line: `patch` refuses it
+  lkTextLine,      // no record on the line: `patch` refuses it
   lkBlanksAround,  // blanks before the colon or after the checksum: `patch` drops them
 };
 

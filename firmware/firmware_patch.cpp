@@ -52,9 +52,9 @@ class TPieceJoiner {
 // consecutive addresses.
 struct TSpan {
   std::uint64_t Begin;
-  std::uint64_t End;                 // one past the last byte
-  std::optional<std::size_t> Line;   // the line index of a record the file holds
-  bool Rewrite = false;              // a new record, or one that changes
+  std::uint64_t End;                // one past the last byte
+  std::optional<std::size_t> Line;  // the line index of a record the file holds
+  bool Rewrite = false;             // a new record, or one that changes
   std::size_t Size() const { return static_cast<std::size_t>(End - Begin); }
 };
 
@@ -216,7 +216,8 @@ TFirmwarePatch PatchFirmware(const THexFile& file, const TEepromImage& image,
     spans.push_back({first, first + record.Data.size(), index, ChangesRegion(record, target)});
   }
   for (const auto& run : MissingRuns(patch.OldRegion))
-    spans.push_back({EepromHexBase + run.First, EepromHexBase + run.First + run.Size, std::nullopt, true});
+    spans.push_back(
+        {EepromHexBase + run.First, EepromHexBase + run.First + run.Size, std::nullopt, true});
   std::stable_sort(spans.begin(), spans.end(),
                    [](const TSpan& a, const TSpan& b) { return a.Begin < b.Begin; });
   AlignToWords(spans);
@@ -293,14 +294,15 @@ TFirmwarePatch PatchFirmware(const THexFile& file, const TEepromImage& image,
 TFirmwarePatch PatchFirmware(const THexFile& file, const TEepromImage& image,
                              TTextLines textLines) {
   std::string text;
-  auto patch =
-      PatchFirmware(file, image, [&text](std::string_view piece) { text += piece; }, textLines);
+  auto patch = PatchFirmware(
+      file, image, [&text](std::string_view piece) { text += piece; }, textLines);
   patch.Text = std::move(text);
   return patch;
 }
 
 TFirmwarePatch PlanFirmwarePatch(const THexFile& file, const TEepromImage& image) {
-  return PatchFirmware(file, image, [](std::string_view) {}, tlDrop);
+  return PatchFirmware(
+      file, image, [](std::string_view) {}, tlDrop);
 }
 
 }  // namespace weektimer

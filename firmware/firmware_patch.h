@@ -10,13 +10,12 @@
 // - region bytes the file does not hold go into new records of at most 16
 //   bytes, one row of the code text each (all six rows where the region is
 //   missing), widened to even start and end addresses in the same way (the
-//   byte taken in is given the same value twice). They go after the data record that starts at the highest
-//   address below them, so that a file in address order stays in order (tools
-//   such as srec_info warn otherwise), or before the file's first record when
-//   none starts below them. They are written under an extended address of 0:
-//   where another base is in force (a segment base below 0x4200), a 02 record
-//   for 0 comes first, and one that sets the base again follows them when
-//   more data comes before the next extended address record.
+//   byte taken in is given the same value twice). They go after the data record that starts at the
+//   highest address below them, so that a file in address order stays in order (tools such as
+//   srec_info warn otherwise), or before the file's first record when none starts below them. They
+//   are written under an extended address of 0: where another base is in force (a segment base
+//   below 0x4200), a 02 record for 0 comes first, and one that sets the base again follows them
+//   when more data comes before the next extended address record.
 // New lines end as the file's first line does. Only records are written: the
 // blanks around a record are left out, and a line that holds no record
 // makes the patch fail unless the caller asks to leave such lines out.
@@ -33,12 +32,12 @@
 namespace weektimer {
 
 struct TFirmwarePatch {
-  std::string Text;             // the whole new file (not when written piece by piece)
-  TEepromRegion OldRegion;      // what the region held before
+  std::string Text;         // the whole new file (not when written piece by piece)
+  TEepromRegion OldRegion;  // what the region held before
   std::size_t RewrittenLines = 0;
-  std::size_t AddedRecords = 0;  // data records, without extended address records
+  std::size_t AddedRecords = 0;        // data records, without extended address records
   std::vector<std::size_t> TextLines;  // 1-based numbers of the lines without a record, left out
-  std::size_t TrimmedLines = 0;  // records written without the blanks around them
+  std::size_t TrimmedLines = 0;        // records written without the blanks around them
 
   // Whether the region already holds the image: the patch would change no
   // byte of it.

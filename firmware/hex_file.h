@@ -50,7 +50,7 @@ class THexFile {
   // The extended address in force on line `index`: no byte of a record on
   // it lies below this.
   std::uint32_t LineBase(std::size_t index) const { return lines_[index].Base; }
-  std::size_t EndLine() const { return endLine_; }  // index of the end record
+  std::size_t EndLine() const { return endLine_; }        // index of the end record
   TLetterCase LetterCase() const { return letterCase_; }  // of the first hex letter in a record
   // The indices, in order, of the lines that hold no record (the heading of
   // a code file, a comment, a blank line): PIC tools refuse them.
@@ -64,7 +64,7 @@ class THexFile {
 
   // 16 bytes a line, where a line of 16 data bytes is 45 or so of text.
   struct TLineStart {
-    std::size_t Begin;  // of the line in the text
+    std::size_t Begin;   // of the line in the text
     std::uint32_t Base;  // the extended address in force on the line
     TAddressMode Mode;
   };

@@ -70,18 +70,19 @@ THexRecord ParseRecord(std::string_view digits, std::size_t lineNumber, std::siz
   if (allDigits < 0 || digits.size() % 2 != 0)
     for (std::size_t i = 0; i < digits.size(); ++i)
       if (HexDigitValue(digits[i]) < 0)
-        fail(heBadCharacter, CharacterText(digits[i]) + " at column " + std::to_string(firstColumn + i) +
-             " is not a hex digit");
+        fail(heBadCharacter, CharacterText(digits[i]) + " at column " +
+                                 std::to_string(firstColumn + i) + " is not a hex digit");
   if (digits.size() % 2 != 0)
     fail(heOddDigits, "odd number of hex digits (" + std::to_string(digits.size()) + ")");
   const std::size_t size = digits.size() / 2;
   if (size < RecordOverhead)
-    fail(heTooShort, "record too short: " + std::to_string(size) + " bytes, a record needs at least 5");
+    fail(heTooShort,
+         "record too short: " + std::to_string(size) + " bytes, a record needs at least 5");
 
   const std::size_t dataSize = size - RecordOverhead;
   if (HexByteAt(digits, 0) != dataSize)
     fail(heCountMismatch, "byte count " + ByteText(HexByteAt(digits, 0)) + " does not match the " +
-         std::to_string(dataSize) + " data bytes on the line");
+                              std::to_string(dataSize) + " data bytes on the line");
   const std::uint8_t checksum = HexByteAt(digits, size - 1);
   sum -= checksum;
   const auto expected = static_cast<std::uint8_t>((256 - sum % 256) % 256);
@@ -93,9 +94,10 @@ THexRecord ParseRecord(std::string_view digits, std::size_t lineNumber, std::siz
   const THexRecord record = RecordOf(digits);
   if ((record.Type == rtExtendedSegment || record.Type == rtExtendedLinear) &&
       (record.Data.size() != 2 || record.Offset != 0))
-    fail(heBadAddressRecord, std::string(record.Type == rtExtendedSegment ? "bad extended segment address record"
+    fail(heBadAddressRecord,
+         std::string(record.Type == rtExtendedSegment ? "bad extended segment address record"
                                                       : "bad extended linear address record") +
-         ": it needs a byte count of 2 and an offset of 0000");
+             ": it needs a byte count of 2 and an offset of 0000");
   return record;
 }
 
@@ -175,7 +177,8 @@ THexFile ReadHexFile(std::string_view text) {
       file.textLines_.push_back(index);
       continue;
     }
-    const std::size_t bom = index == 0 && lineText.starts_with(ByteOrderMark) ? ByteOrderMark.size() : 0;
+    const std::size_t bom =
+        index == 0 && lineText.starts_with(ByteOrderMark) ? ByteOrderMark.size() : 0;
     if (span->Begin != bom || span->End != lineText.size()) file.blankedLines_.push_back(index);
     const auto digits = lineText.substr(span->Begin + 1, span->End - span->Begin - 1);
     THexRecord record = ParseRecord(digits, index + 1, span->Begin + 2);

@@ -34,7 +34,8 @@ TOpenDialogSettings OpenDialogSettings(const TSaveState& state) {
 }
 
 TOpenDialogSettings WriteDialogSettings(const TSaveState& state) {
-  return {std::string(WriteDialogTitle), {{"Файлы HEX", "*.hex"}, {"Все файлы", "*"}}, state.Folder};
+  return {
+      std::string(WriteDialogTitle), {{"Файлы HEX", "*.hex"}, {"Все файлы", "*"}}, state.Folder};
 }
 
 TSettingsFile ReadSettingsFile(std::string_view path) {
@@ -50,8 +51,8 @@ TSettingsFile ReadSettingsFile(std::string_view path) {
       (finding.Severity == fsError ? errors : warnings).push_back(FindingText(finding));
     if (!decode.Region.Settings) return {std::nullopt, failed + ":" + Lines(errors)};
     if (warnings.empty()) return {decode.Region.Settings, {}};
-    return {decode.Region.Settings,
-            "Настройки загружены из файла\n" + std::string(path) + ",\nно в нём:" + Lines(warnings)};
+    return {decode.Region.Settings, "Настройки загружены из файла\n" + std::string(path) +
+                                        ",\nно в нём:" + Lines(warnings)};
   } catch (const THexReadError& error) {
     return {std::nullopt, failed + ":\n" + HexErrorText(error)};
   }
@@ -92,7 +93,8 @@ void WriteFirmwareFile(TToolkit& toolkit, TWindow& owner, const TEepromImage& im
   const auto oldBackup = ReadFileUtf8(backup);
   if (!oldBackup.Bytes && !oldBackup.Missing)
     return Tell(toolkit, owner, NotWritten(path) + backup + ": " + oldBackup.Reason);
-  if (auto error = WriteFileAtomicallyUtf8(backup, bytes)) return Tell(toolkit, owner, NotWritten(path) + *error);
+  if (auto error = WriteFileAtomicallyUtf8(backup, bytes))
+    return Tell(toolkit, owner, NotWritten(path) + *error);
   if (auto error = WriteFileAtomicallyUtf8(path, patch.Text)) {
     // The old backup comes back, or the new one goes.
     const auto restored = oldBackup.Bytes ? WriteFileAtomicallyUtf8(backup, *oldBackup.Bytes)
@@ -102,7 +104,8 @@ void WriteFirmwareFile(TToolkit& toolkit, TWindow& owner, const TEepromImage& im
     return Tell(toolkit, owner, text);
   }
   Tell(toolkit, owner,
-       "Настройки записаны в файл прошивки\n" + path + "\nПрежняя версия сохранена в файле\n" + backup);
+       "Настройки записаны в файл прошивки\n" + path + "\nПрежняя версия сохранена в файле\n" +
+           backup);
 }
 
 }  // namespace weektimer

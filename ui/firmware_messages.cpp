@@ -28,13 +28,20 @@ std::string MinutesText(unsigned minutes) {
 std::string ItemSubject(const TEepromItem& item) {
   const auto interval = " интервала " + std::to_string(item.Interval);
   switch (item.Kind) {
-    case ikOnTime: return "время включения" + interval;
-    case ikOffTime: return "время отключения" + interval;
-    case ikDays: return "дни недели" + interval;
-    case ikStartTime: return "время при сбросе";
-    case ikStartWeekday: return "день недели при сбросе";
-    case ikCorrection: return "коррекция";
-    case ikFiller: return "заполнитель";
+    case ikOnTime:
+      return "время включения" + interval;
+    case ikOffTime:
+      return "время отключения" + interval;
+    case ikDays:
+      return "дни недели" + interval;
+    case ikStartTime:
+      return "время при сбросе";
+    case ikStartWeekday:
+      return "день недели при сбросе";
+    case ikCorrection:
+      return "коррекция";
+    case ikFiller:
+      return "заполнитель";
   }
   return {};
 }
@@ -43,10 +50,14 @@ std::string ItemSubject(const TEepromItem& item) {
 std::string ItemLabel(const TEepromItem& item) {
   const auto interval = "интервал " + std::to_string(item.Interval) + ", ";
   switch (item.Kind) {
-    case ikOnTime: return interval + "время включения";
-    case ikOffTime: return interval + "время отключения";
-    case ikDays: return interval + "дни недели";
-    default: return ItemSubject(item);
+    case ikOnTime:
+      return interval + "время включения";
+    case ikOffTime:
+      return interval + "время отключения";
+    case ikDays:
+      return interval + "дни недели";
+    default:
+      return ItemSubject(item);
   }
 }
 
@@ -56,29 +67,45 @@ std::string UnusableText(const TEepromItem& item, unsigned value) {
     case ikOffTime:
     case ikStartTime:
       return ItemSubject(item) + " — " + MinutesText(value) + ", больше 23:59";
-    case ikDays: return ItemSubject(item) + " — " + HexText(value, 2) + ", больше 0x7F";
-    case ikStartWeekday: return ItemSubject(item) + " — " + std::to_string(value) + ", больше 6";
+    case ikDays:
+      return ItemSubject(item) + " — " + HexText(value, 2) + ", больше 0x7F";
+    case ikStartWeekday:
+      return ItemSubject(item) + " — " + std::to_string(value) + ", больше 6";
     case ikCorrection:
-      return "коррекция " + SignedText(static_cast<int>(CorrectionWord({})) - static_cast<int>(value)) +
-             " вне пределов " + SignedText(MinCorrectionSteps) + "…" + SignedText(MaxCorrectionSteps);
-    case ikFiller: break;
+      return "коррекция " +
+             SignedText(static_cast<int>(CorrectionWord({})) - static_cast<int>(value)) +
+             " вне пределов " + SignedText(MinCorrectionSteps) + "…" +
+             SignedText(MaxCorrectionSteps);
+    case ikFiller:
+      break;
   }
   return {};
 }
 
 std::string HexReason(const THexReadError& error) {
   switch (error.Kind) {
-    case heBadCharacter: return "символ, который не является шестнадцатеричной цифрой";
-    case heOddDigits: return "нечётное число шестнадцатеричных цифр";
-    case heTooShort: return "запись слишком короткая";
-    case heCountMismatch: return "число байтов записи не совпадает со строкой";
-    case heBadChecksum: return "неверная контрольная сумма";
-    case heUnknownType: return "неизвестный тип записи";
-    case heBadAddressRecord: return "неверная запись расширенного адреса";
-    case heAfterEnd: return "запись после записи конца файла";
-    case heNoEnd: return "нет записи конца файла (:00000001FF)";
-    case heConflict: return "адрес " + HexText(error.Address, 4) + " задан двумя разными значениями";
-    case heTextLine: return "не запись Intel HEX (вставленный заголовок?)";
+    case heBadCharacter:
+      return "символ, который не является шестнадцатеричной цифрой";
+    case heOddDigits:
+      return "нечётное число шестнадцатеричных цифр";
+    case heTooShort:
+      return "запись слишком короткая";
+    case heCountMismatch:
+      return "число байтов записи не совпадает со строкой";
+    case heBadChecksum:
+      return "неверная контрольная сумма";
+    case heUnknownType:
+      return "неизвестный тип записи";
+    case heBadAddressRecord:
+      return "неверная запись расширенного адреса";
+    case heAfterEnd:
+      return "запись после записи конца файла";
+    case heNoEnd:
+      return "нет записи конца файла (:00000001FF)";
+    case heConflict:
+      return "адрес " + HexText(error.Address, 4) + " задан двумя разными значениями";
+    case heTextLine:
+      return "не запись Intel HEX (вставленный заголовок?)";
   }
   return error.what();
 }
@@ -92,12 +119,16 @@ std::string HexErrorText(const THexReadError& error) {
 std::string FindingText(const TEepromFinding& finding) {
   const auto address = HexText(finding.Address, 4);
   switch (finding.Kind) {
-    case fkNoRegion: return "в файле нет ни одного байта области EEPROM 0x4200…0x425F";
-    case fkMissingByte: return "нет байта EEPROM " + address + ": " + ItemLabel(*finding.Item);
-    case fkUnusableValue: return UnusableText(*finding.Item, finding.Value);
+    case fkNoRegion:
+      return "в файле нет ни одного байта области EEPROM 0x4200…0x425F";
+    case fkMissingByte:
+      return "нет байта EEPROM " + address + ": " + ItemLabel(*finding.Item);
+    case fkUnusableValue:
+      return UnusableText(*finding.Item, finding.Value);
     case fkFillerByte:
       return "байт заполнителя " + address + " — " + HexText(finding.Value, 2) + " вместо 0xFF";
-    case fkMissingPad: return "нет байта " + address + " после байта EEPROM";
+    case fkMissingPad:
+      return "нет байта " + address + " после байта EEPROM";
     case fkPadByte:
       return "байт " + address + " после байта EEPROM — " + HexText(finding.Value, 2) +
              " вместо 0x00";

@@ -42,7 +42,8 @@ TEST_P(BadFile, DecodeNamesFileLineAndReason) {
 
 TEST_P(BadFile, PatchWritesNothing) {
   const auto output = folder_ / "out.hex";
-  const auto result = Weektimer({"patch", input_.string(), "-i", "1=07:00-08:00@mon", "-o", output.string()});
+  const auto result =
+      Weektimer({"patch", input_.string(), "-i", "1=07:00-08:00@mon", "-o", output.string()});
   EXPECT_EQ(result.ExitStatus, 1);
   EXPECT_TRUE(result.Err.starts_with("weektimer: " + Location())) << result.Err;
   EXPECT_FALSE(std::filesystem::exists(output));
@@ -64,17 +65,20 @@ class PatchInPlace : public ::testing::Test {
 };
 
 TEST_F(PatchInPlace, OutputMayBeTheInputItself) {
-  const auto result = Weektimer(
-      {"patch", firmware_.string(), "-i", "2=07:00-08:00@mon-fri", "-c", "5", "-o", firmware_.string()});
+  const auto result = Weektimer({"patch", firmware_.string(), "-i", "2=07:00-08:00@mon-fri", "-c",
+                                 "5", "-o", firmware_.string()});
   ASSERT_EQ(result.ExitStatus, 0) << result.Err;
   // One summary line on standard error, nothing on standard output.
   EXPECT_EQ(result.Out, "");
-  EXPECT_EQ(result.Err, "weektimer: " + firmware_.string() +
-                            ": 12 changes to the EEPROM region; 2 lines rewritten, 0 records added\n");
+  EXPECT_EQ(result.Err,
+            "weektimer: " + firmware_.string() +
+                ": 12 changes to the EEPROM region; 2 lines rewritten, 0 records added\n");
   const auto decoded = Weektimer({"decode", "-f", "json", firmware_.string()});
   ASSERT_EQ(decoded.ExitStatus, 0) << decoded.Err;
-  EXPECT_NE(decoded.Out.find(R"({ "on": "07:00", "off": "08:00", "days": ["mon","tue","wed","thu","fri"] })"),
-            std::string::npos) << decoded.Out;
+  EXPECT_NE(decoded.Out.find(
+                R"({ "on": "07:00", "off": "08:00", "days": ["mon","tue","wed","thu","fri"] })"),
+            std::string::npos)
+      << decoded.Out;
   EXPECT_NE(decoded.Out.find(R"("correction": 5)"), std::string::npos);
 }
 
@@ -86,12 +90,11 @@ TEST_F(PatchInPlace, AFailedRunLeavesBothFilesAsTheyWere) {
     int Status;
   };
   const auto firmware = firmware_.string();
-  for (const auto& run :
-       {TRun{{"-i", "3=24:00-08:00", "-o", output.string()}, 2},
-        TRun{{"-c", "1000", "-o", firmware}, 2},
-        TRun{{(folder_ / "missing.json").string(), "-o", firmware}, 1},
-        TRun{{"-o", (folder_ / "no-such-folder" / "out.hex").string()}, 1},
-        TRun{{"-i", "1=07:00-08:00"}, 2}}) {
+  for (const auto& run : {TRun{{"-i", "3=24:00-08:00", "-o", output.string()}, 2},
+                          TRun{{"-c", "1000", "-o", firmware}, 2},
+                          TRun{{(folder_ / "missing.json").string(), "-o", firmware}, 1},
+                          TRun{{"-o", (folder_ / "no-such-folder" / "out.hex").string()}, 1},
+                          TRun{{"-i", "1=07:00-08:00"}, 2}}) {
     std::vector<std::string> arguments{"patch", firmware};
     arguments.insert(arguments.end(), run.Arguments.begin(), run.Arguments.end());
     const auto result = Weektimer(arguments);
@@ -108,8 +111,8 @@ TEST_F(PatchInPlace, AFailedRunLeavesBothFilesAsTheyWere) {
 TEST_F(PatchInPlace, DryRunTellsEachChangeAndWritesNothing) {
   const auto output = folder_ / "out.hex";
   const auto result = Weektimer({"patch", firmware_.string(), "-i", "1=06:00-07:30@mon-fri", "-i",
-                                "3=21:30-05:45@sat,sun", "-s", "12:00@sun", "-c", "-7",
-                                "--dry-run", "-o", output.string()});
+                                 "3=21:30-05:45@sat,sun", "-s", "12:00@sun", "-c", "-7",
+                                 "--dry-run", "-o", output.string()});
   ASSERT_EQ(result.ExitStatus, 0) << result.Err;
   EXPECT_EQ(result.Out,
             "interval 1 off time: 07:00 -> 07:30\n"
@@ -136,7 +139,8 @@ class PastedHeading : public PatchInPlace {
 
 TEST_F(PastedHeading, PatchRefusesItNamingTheLine) {
   for (const bool dryRun : {false, true}) {
-    std::vector<std::string> arguments{"patch", firmware_.string(), "-c", "5", "-o", firmware_.string()};
+    std::vector<std::string> arguments{"patch", firmware_.string(), "-c", "5",
+                                       "-o",    firmware_.string()};
     if (dryRun) arguments.push_back("--dry-run");
     const auto result = Weektimer(arguments);
     EXPECT_EQ(result.ExitStatus, 1);
@@ -154,12 +158,13 @@ TEST_F(PastedHeading, DecodeWarnsOncePerLineAndPatchLeavesItOutOnRequest) {
             "weektimer: warning: " + name +
                 ":5: not an Intel HEX record (a pasted heading?); patch refuses it without "
                 "--drop-text-lines\n"
-                "weektimer: warning: " + name + ":12: blanks around the record; patch leaves them out\n");
+                "weektimer: warning: " +
+                name + ":12: blanks around the record; patch leaves them out\n");
 
-  const auto result =
-      Weektimer({"patch", name, "-c", "5", "--drop-text-lines", "-o", name});
+  const auto result = Weektimer({"patch", name, "-c", "5", "--drop-text-lines", "-o", name});
   ASSERT_EQ(result.ExitStatus, 0) << result.Err;
-  EXPECT_TRUE(result.Err.starts_with("weektimer: " + name + ": 1 line without a record left out (5)\n"))
+  EXPECT_TRUE(
+      result.Err.starts_with("weektimer: " + name + ": 1 line without a record left out (5)\n"))
       << result.Err;
   const auto written = testing::ReadFileBytes(firmware_);
   for (std::size_t at = 0, next; at < written.size(); at = next + 1) {
@@ -207,17 +212,35 @@ TEST(DecodeCommand, AMissingPartOfTheRegionIsNamedOncePerItem) {
   const auto result = Weektimer({"decode", file.string()});
   EXPECT_EQ(result.ExitStatus, 1);
   const std::string name = file.string();
-  EXPECT_EQ(result.Err,
-            "weektimer: " + name + ": 0x4220: interval 5 on time: the file holds no byte here\n"
-            "weektimer: " + name + ": 0x4224: interval 5 off time: the file holds no byte here\n"
-            "weektimer: " + name + ": 0x4228: interval 6 on time: the file holds no byte here\n"
-            "weektimer: " + name + ": 0x422C: interval 6 off time: the file holds no byte here\n"
-            "weektimer: " + name + ": 0x4248: interval 5 days: the file holds no byte here\n"
-            "weektimer: " + name + ": 0x424A: interval 6 days: the file holds no byte here\n"
-            "weektimer: " + name + ": 0x424C: interval 7 days: the file holds no byte here\n"
-            "weektimer: " + name + ": 0x424E: interval 8 days: the file holds no byte here\n"
-            "weektimer: " + name + ": 0x425A: filler: the file holds no byte here\n"
-            "weektimer: " + name + ": no settings read: 9 errors in the EEPROM region 0x4200..0x425F\n");
+  EXPECT_EQ(result.Err, "weektimer: " + name +
+                            ": 0x4220: interval 5 on time: the file holds no byte here\n"
+                            "weektimer: " +
+                            name +
+                            ": 0x4224: interval 5 off time: the file holds no byte here\n"
+                            "weektimer: " +
+                            name +
+                            ": 0x4228: interval 6 on time: the file holds no byte here\n"
+                            "weektimer: " +
+                            name +
+                            ": 0x422C: interval 6 off time: the file holds no byte here\n"
+                            "weektimer: " +
+                            name +
+                            ": 0x4248: interval 5 days: the file holds no byte here\n"
+                            "weektimer: " +
+                            name +
+                            ": 0x424A: interval 6 days: the file holds no byte here\n"
+                            "weektimer: " +
+                            name +
+                            ": 0x424C: interval 7 days: the file holds no byte here\n"
+                            "weektimer: " +
+                            name +
+                            ": 0x424E: interval 8 days: the file holds no byte here\n"
+                            "weektimer: " +
+                            name +
+                            ": 0x425A: filler: the file holds no byte here\n"
+                            "weektimer: " +
+                            name +
+                            ": no settings read: 9 errors in the EEPROM region 0x4200..0x425F\n");
 }
 
 TEST(DecodeCommand, ItsSettingsFileGivesBackTheCodeThroughEncode) {
@@ -236,17 +259,23 @@ TEST(DecodeCommand, ImpossibleValuesAreErrorsAndOddFillerAWarning) {
   const auto replace = [&code](const std::string& from, const std::string& to) {
     code.replace(code.find(from), from.size(), to);
   };
-  replace(":10420000010068000100A4000000000000000000A0", ":10420000060068000100A40000000000000000009B");
-  replace(":1042500002000200D00080000700FF00FF00FF0006", ":1042500002000200D00080000700FF00FF00000005");
+  replace(":10420000010068000100A4000000000000000000A0",
+          ":10420000060068000100A40000000000000000009B");
+  replace(":1042500002000200D00080000700FF00FF00FF0006",
+          ":1042500002000200D00080000700FF00FF00000005");
   testing::WriteFileBytes(folder / "odd.txt", code);
   const auto name = (folder / "odd.txt").string();
   const auto result = Weektimer({"decode", (folder / "odd.txt").string()});
   EXPECT_EQ(result.ExitStatus, 1);
   EXPECT_EQ(result.Out, "");
-  EXPECT_EQ(result.Err,
-            "weektimer: " + name + ": 0x4200: interval 1 on time 0x0668 is above 1439 minutes (23:59)\n"
-            "weektimer: warning: " + name + ": 0x425E: filler byte 0x00, expected 0xFF\n"
-            "weektimer: " + name + ": no settings read: 1 error in the EEPROM region 0x4200..0x425F\n");
+  EXPECT_EQ(result.Err, "weektimer: " + name +
+                            ": 0x4200: interval 1 on time 0x0668 is above 1439 minutes (23:59)\n"
+                            "weektimer: warning: " +
+                            name +
+                            ": 0x425E: filler byte 0x00, expected 0xFF\n"
+                            "weektimer: " +
+                            name +
+                            ": no settings read: 1 error in the EEPROM region 0x4200..0x425F\n");
 }
 
 TEST(DecodeCommand, AWarningAloneStillGivesTheSettings) {

@@ -8,8 +8,8 @@
 #include "code_output/code_text.h"
 #include "firmware/eeprom_decode.h"
 #include "firmware/hex_reader.h"
-#include "tests/firmware/outside_region.h"
 #include "tests/firmware/firmware_variants.h"
+#include "tests/firmware/outside_region.h"
 #include "tests/firmware/test_support.h"
 
 namespace weektimer {
@@ -71,7 +71,8 @@ TEST_P(FirmwarePatch, TheRegionHoldsTheNewSettings) {
   EXPECT_TRUE(decode.Findings.empty());
   ASSERT_TRUE(decode.Settings);
   EXPECT_EQ(*decode.Settings, test::NewSettings());
-  EXPECT_EQ(ReadEepromRegion(ReadHexFile(patch.Text)), ImageRegion(BuildEepromImage(test::NewSettings())));
+  EXPECT_EQ(ReadEepromRegion(ReadHexFile(patch.Text)),
+            ImageRegion(BuildEepromImage(test::NewSettings())));
 }
 
 TEST_P(FirmwarePatch, EveryOtherByteAndLineStaysAsItWas) {
@@ -94,12 +95,15 @@ TEST_P(FirmwarePatch, EveryOtherByteAndLineStaysAsItWas) {
     // give or take one byte.
     auto matches = [&](const THexLine& after) {
       if (!region) return after.Text == before.Text && after.Ending == before.Ending;
-      if (!after.Record || after.Record->Type != rtData || after.Ending != before.Ending) return false;
+      if (!after.Record || after.Record->Type != rtData || after.Ending != before.Ending)
+        return false;
       const auto beginBefore = before.Record->ByteAddress(0);
       const auto beginAfter = after.Record->ByteAddress(0);
       const auto endBefore = beginBefore + before.Record->Data.size();
       const auto endAfter = beginAfter + after.Record->Data.size();
-      auto near = [](std::uint64_t a, std::uint64_t b) { return a == b || a + 1 == b || b + 1 == a; };
+      auto near = [](std::uint64_t a, std::uint64_t b) {
+        return a == b || a + 1 == b || b + 1 == a;
+      };
       return near(beginBefore, beginAfter) && near(endBefore, endAfter);
     };
     for (; j < out.LineCount() && !matches(out.Line(j)); ++j) {
@@ -114,7 +118,8 @@ TEST_P(FirmwarePatch, EveryOtherByteAndLineStaysAsItWas) {
         EXPECT_TRUE(WholeWordsInRegion(*added.Record)) << added.Text;
       } else {
         ++baseAdded;
-        EXPECT_TRUE(added.Record->Type == rtExtendedLinear || added.Record->Type == rtExtendedSegment);
+        EXPECT_TRUE(added.Record->Type == rtExtendedLinear ||
+                    added.Record->Type == rtExtendedSegment);
       }
     }
     ASSERT_LT(j, out.LineCount()) << "no counterpart of line " << before.Number;
@@ -170,7 +175,8 @@ TEST(FirmwarePatchShape, AWhollyMissingRegionGetsTheSixRecordsOfTheCodeText) {
 TEST(FirmwarePatchShape, AByteOrderMarkStaysAtTheStartOfTheFile) {
   const auto image = BuildEepromImage(test::NewSettings());
   const auto code = MakeCode(image).Lines();
-  for (const std::string body : {":00000001FF", ":105000000102030405060708090A0B0C0D0E0F1018\n:00000001FF\n"}) {
+  for (const std::string body :
+       {":00000001FF", ":105000000102030405060708090A0B0C0D0E0F1018\n:00000001FF\n"}) {
     SCOPED_TRACE(body);
     const auto text = PatchFirmware(ReadHexFile(std::string(ByteOrderMark) + body), image).Text;
     EXPECT_TRUE(text.starts_with(std::string(ByteOrderMark) + code[1]));
@@ -194,12 +200,13 @@ void PrintTo(const TLineShapeCase& row, std::ostream* out) { *out << row.Name; }
 
 // The region of OldSettings() in six rows, and the same with 06:01 as the
 // on time of interval 1 (byte 0x4202 is 0x69).
-const std::string Region = ":10420000010068000100A4000000000000000000A0\n"
-                           ":1042100005000A0001005900000000000000000035\n"
-                           ":10422000000000000000000000000000000000008E\n"
-                           ":10423000000000000000000000000000000000007E\n"
-                           ":104240001F000000600000000000000000000000EF\n"
-                           ":1042500002000200D00080000700FF00FF00FF0006\n";
+const std::string Region =
+    ":10420000010068000100A4000000000000000000A0\n"
+    ":1042100005000A0001005900000000000000000035\n"
+    ":10422000000000000000000000000000000000008E\n"
+    ":10423000000000000000000000000000000000007E\n"
+    ":104240001F000000600000000000000000000000EF\n"
+    ":1042500002000200D00080000700FF00FF00FF0006\n";
 const std::string Row0Changed = ":10420000010069000100A40000000000000000009F\n";
 const std::string Rows1To5 = Region.substr(44);
 
@@ -237,9 +244,10 @@ TEST_P(FirmwarePatchLines, OnlyRecordsInWholeWords) {
 INSTANTIATE_TEST_SUITE_P(
     Shapes, FirmwarePatchLines,
     ::testing::Values(
-        TLineShapeCase{"BlanksAroundARewrittenRecordGo",
-                       "  :10420000010068000100A4000000000000000000A0 \n" + Rows1To5 + ":00000001FF",
-                       tlRefuse, Row0Changed + Rows1To5 + ":00000001FF", 0, 1, 0},
+        TLineShapeCase{
+            "BlanksAroundARewrittenRecordGo",
+            "  :10420000010068000100A4000000000000000000A0 \n" + Rows1To5 + ":00000001FF", tlRefuse,
+            Row0Changed + Rows1To5 + ":00000001FF", 0, 1, 0},
         TLineShapeCase{"BlanksAroundAnotherRecordGo",
                        "\t:0100000055AA\t\n" + Region + ":00000001FF \n", tlRefuse,
                        ":0100000055AA\n" + Row0Changed + Rows1To5 + ":00000001FF\n", 0, 1, 0},

@@ -47,9 +47,9 @@ std::string Program(const TEepromImage& image, std::size_t count) {
 
 // gpsim's view of a HEX file: its messages while loading and what it holds.
 struct TSimulated {
-  std::string Messages;            // what it said while loading
+  std::string Messages;             // what it said while loading
   std::vector<std::string> Eeprom;  // the 128 bytes, as it prints them
-  std::string Program;             // disassembly of 0x000..0x104
+  std::string Program;              // disassembly of 0x000..0x104
   std::string Config;
 };
 
@@ -82,16 +82,18 @@ TSimulated Simulate(const std::filesystem::path& hex, const testing::TScratchFol
       if (seen.Eeprom.size() == 128) section = sProgram;
       continue;
     }
-    if (section == sProgram && line.starts_with("$")) seen.Config = line;
-    else if (section == sProgram) seen.Program += line + "\n";
+    if (section == sProgram && line.starts_with("$"))
+      seen.Config = line;
+    else if (section == sProgram)
+      seen.Program += line + "\n";
   }
   return seen;
 }
 
 struct TGpsimCase {
   std::string Name;
-  std::size_t DeBytes;     // of the old image in the DE section: 48, some, none
-  bool OddRegionRecord;    // its last region record cut to an odd length by hand
+  std::size_t DeBytes;   // of the old image in the DE section: 48, some, none
+  bool OddRegionRecord;  // its last region record cut to an odd length by hand
 };
 
 void PrintTo(const TGpsimCase& row, std::ostream* out) { *out << row.Name; }
@@ -106,8 +108,8 @@ TEST_P(GpsimPeer, LoadsThePatchedFileWithTheNewEepromAndTheRestAsItWas) {
   const auto oldImage = BuildEepromImage(test::OldSettings());
   testing::WriteFileBytes(folder / "timer.asm", Program(oldImage, row.DeBytes));
   const auto assembled = RunCommand(
-      *FindOnPath("gpasm"), TCommandRun{{"-o", (folder / "timer.hex").string(), "timer.asm"}, {},
-                                        folder.Path()});
+      *FindOnPath("gpasm"),
+      TCommandRun{{"-o", (folder / "timer.hex").string(), "timer.asm"}, {}, folder.Path()});
   ASSERT_EQ(assembled.ExitStatus, 0) << assembled.Out << assembled.Err;
   auto original = testing::ReadFileBytes(folder / "timer.hex");
   if (row.OddRegionRecord) {
@@ -143,7 +145,8 @@ TEST_P(GpsimPeer, LoadsThePatchedFileWithTheNewEepromAndTheRestAsItWas) {
       EXPECT_EQ(after.Eeprom[a], before.Eeprom[a]) << "EEPROM byte " << a;
   }
   // The bytes of the second DE section are still there, past the timer's.
-  EXPECT_NE(std::find(after.Eeprom.begin() + EepromSize, after.Eeprom.end(), "5a"), after.Eeprom.end());
+  EXPECT_NE(std::find(after.Eeprom.begin() + EepromSize, after.Eeprom.end(), "5a"),
+            after.Eeprom.end());
   EXPECT_EQ(after.Program, before.Program);
   EXPECT_NE(after.Program.find("retlw\t0x12"), std::string::npos) << after.Program;
   EXPECT_EQ(after.Config, before.Config);

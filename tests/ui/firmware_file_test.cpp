@@ -1,5 +1,7 @@
 // Opening a firmware or code file into the window and writing the window's
 // settings into a firmware file, with the dialogs and the question replaced.
+#include "ui/firmware_file.h"
+
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,8 +10,8 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QPushButton>
-#include <QUrl>
 #include <QTest>
+#include <QUrl>
 #include <csignal>
 
 #include "code_output/code_text.h"
@@ -19,7 +21,6 @@
 #include "tests/firmware/test_support.h"
 #include "tests/support/files.h"
 #include "tests/ui/window_fixture.h"
-#include "ui/firmware_file.h"
 
 namespace weektimer::testing {
 namespace {
@@ -115,8 +116,9 @@ TEST_P(OpenFile, EveryControlTakesTheFilesSettings) {
   EXPECT_EQ(SummaryLine(), SummaryOf(FileSettings()));
   EXPECT_EQ(CodeLines(), CodeOf(FileSettings()));
   const auto shown = Controls();
-  EXPECT_EQ(std::vector<std::string>(shown.begin(), shown.begin() + 10),
-            (std::vector<std::string>{"7", "30", "8", "15", "xxxxx..", "22", "0", "6", "0", ".....xx"}));
+  EXPECT_EQ(
+      std::vector<std::string>(shown.begin(), shown.begin() + 10),
+      (std::vector<std::string>{"7", "30", "8", "15", "xxxxx..", "22", "0", "6", "0", ".....xx"}));
   EXPECT_EQ(std::vector<std::string>(shown.end() - 4, shown.end()),
             (std::vector<std::string>{"6", "6", "7", "-12"}));
   EXPECT_EQ(window_->IntervalPanel(2).ShownStatus(), stOnAfterOff);
@@ -133,7 +135,8 @@ TEST_P(OpenFile, EveryControlTakesTheFilesSettings) {
 INSTANTIATE_TEST_SUITE_P(
     Files, OpenFile,
     ::testing::Values(TOpenCase{"FirmwareFile", FirmwareText(BuildEepromImage(FileSettings()))},
-                      TOpenCase{"SavedCodeFile", CodeText(MakeCode(BuildEepromImage(FileSettings())))}),
+                      TOpenCase{"SavedCodeFile",
+                                CodeText(MakeCode(BuildEepromImage(FileSettings())))}),
     [](const auto& info) { return info.param.Name; });
 
 TEST_F(FirmwareFileTest, WarningsLoadTheSettingsAndAreListedInOneMessage) {
@@ -200,7 +203,8 @@ std::vector<TBadFileCase> BadFiles() {
        "коррекция 1200 вне пределов −99…999"},
       {"StartWeekdayEight", CodeText(MakeCode(ImageWith(settings, 0x28, {0x07}))),
        "день недели при сбросе — 7, больше 6"},
-      {"NoEndRecord", code.substr(0, code.find(":00000001FF")), "строка 7: нет записи конца файла (:00000001FF)"},
+      {"NoEndRecord", code.substr(0, code.find(":00000001FF")),
+       "строка 7: нет записи конца файла (:00000001FF)"},
   };
 }
 
@@ -258,7 +262,8 @@ TEST_F(WriteFirmware, AskedYesKeepsTheOldFileAndChangesOnlyTheRegion) {
   EXPECT_EQ(dialog.Filters[0].Pattern, "*.hex");
   ASSERT_EQ(toolkit_.Questions.size(), 1u);
   EXPECT_EQ(toolkit_.Questions[0].Title, "Запись в файл прошивки");
-  EXPECT_EQ(toolkit_.Questions[0].Text, "Записать настройки в файл прошивки?\n" + firmware_.string() +
+  EXPECT_EQ(toolkit_.Questions[0].Text, "Записать настройки в файл прошивки?\n" +
+                                            firmware_.string() +
                                             "\nизменится строк: 2, добавится записей: 0"
                                             "\nПрежняя версия сохранится в файле\n" +
                                             backup_.string());

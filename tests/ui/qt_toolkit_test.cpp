@@ -12,7 +12,6 @@
 #include <QUrl>
 
 #include "tests/support/files.h"
-
 #include "tests/ui/window_fixture.h"
 
 namespace weektimer::testing {
@@ -111,7 +110,8 @@ TEST_F(QtToolkitTest, OpenDialogShowsItsSettingsAndReturnsTheChosenFile) {
   EXPECT_EQ(chosen, (folder / "timer.hex").string());
 
   WhenOpen<QFileDialog>([](QFileDialog& dialog) { dialog.reject(); });
-  EXPECT_EQ(toolkit_.ShowOpenDialog(*window_, {"Загрузка", {{"Все файлы", "*"}}, "."}), std::nullopt);
+  EXPECT_EQ(toolkit_.ShowOpenDialog(*window_, {"Загрузка", {{"Все файлы", "*"}}, "."}),
+            std::nullopt);
 }
 
 TEST_F(QtToolkitTest, QuestionSaysDaAndNetWithDaTheDefault) {

@@ -122,10 +122,10 @@ TEST_F(FirmwareDialogsTest, OpenDialogShowsItsSettingsAndReturnsAnExistingFile) 
   seen_.Answer = file;
 
   SetTimer(nullptr, 0, 100, &AnswerOpenDialog);
-  const auto chosen = toolkit_.ShowOpenDialog(
-      *window_, {"Загрузка конфигурации",
-                 {{"Файлы HEX и кода", "*.hex *.txt"}, {"Все файлы", "*"}},
-                 Utf8Text(TemporaryFolder())});
+  const auto chosen =
+      toolkit_.ShowOpenDialog(*window_, {"Загрузка конфигурации",
+                                         {{"Файлы HEX и кода", "*.hex *.txt"}, {"Все файлы", "*"}},
+                                         Utf8Text(TemporaryFolder())});
   DeleteFileW(file.c_str());
 
   ASSERT_TRUE(seen_.Answered);
@@ -137,8 +137,9 @@ TEST_F(FirmwareDialogsTest, OpenDialogShowsItsSettingsAndReturnsAnExistingFile) 
 
 TEST_F(FirmwareDialogsTest, OpenDialogCancelledReturnsNothing) {
   SetTimer(nullptr, 0, 100, &AnswerOpenDialog);
-  EXPECT_EQ(toolkit_.ShowOpenDialog(*window_, {"Запись в файл прошивки", {{"Все файлы", "*"}}, "."}),
-            std::nullopt);
+  EXPECT_EQ(
+      toolkit_.ShowOpenDialog(*window_, {"Запись в файл прошивки", {{"Все файлы", "*"}}, "."}),
+      std::nullopt);
   EXPECT_TRUE(seen_.Answered);
 }
 
@@ -193,7 +194,8 @@ TEST_F(FirmwareDialogsTest, AFileDroppedOntoTheWindowIsReportedWithItsPath) {
   EXPECT_NE(GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_ACCEPTFILES, 0);
 
   SendMessageW(window, WM_DROPFILES,
-               reinterpret_cast<WPARAM>(DropOf({L"C:\\Прошивка\\timer.hex", L"C:\\second.hex"})), 0);
+               reinterpret_cast<WPARAM>(DropOf({L"C:\\Прошивка\\timer.hex", L"C:\\second.hex"})),
+               0);
   EXPECT_EQ(dropped, (std::vector<std::string>{"C:\\Прошивка\\timer.hex"}));
 }
 

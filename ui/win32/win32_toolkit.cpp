@@ -837,8 +837,9 @@ LRESULT CALLBACK RenameQuestionButtons(int code, WPARAM wParam, LPARAM lParam) {
 
 bool TWin32Toolkit::AskYesNo(TWindow& owner, std::string_view text, std::string_view title) {
   questionHook = SetWindowsHookExW(WH_CBT, &RenameQuestionButtons, nullptr, GetCurrentThreadId());
-  const int answer = MessageBoxW(Win32Handle(owner), WideText(text).c_str(), WideText(title).c_str(),
-                                 MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON1);
+  const int answer =
+      MessageBoxW(Win32Handle(owner), WideText(text).c_str(), WideText(title).c_str(),
+                  MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON1);
   if (questionHook) {
     UnhookWindowsHookEx(questionHook);
     questionHook = nullptr;
