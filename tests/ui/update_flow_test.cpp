@@ -4,8 +4,10 @@
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QTest>
 #include <set>
+#include <tuple>
 
 #include "tests/ui/window_fixture.h"
 
@@ -206,6 +208,19 @@ TEST_F(UpdateFlowTest, WindowHasItsFixedLayout) {
   ASSERT_NE(panel8, nullptr);
   EXPECT_EQ(panel8->geometry(), QRect(845, 10, 115, 295));
   EXPECT_EQ(panel8->title(), "Интервал 8");
+  // The buttons in the strip right of the save button.
+  for (const auto& [button, place, caption] :
+       {std::tuple{&window_->SaveButton(), QRect(10, 395, 245, 20),
+                   "Сохранить HEX код для файла прошивки"},
+        std::tuple{&window_->OpenButton(), QRect(265, 395, 170, 20), "Загрузить из файла…"},
+        std::tuple{&window_->WriteButton(), QRect(445, 395, 215, 20),
+                   "Записать в файл прошивки…"}}) {
+    auto* push = qobject_cast<QPushButton*>(QtWidget(*button));
+    ASSERT_NE(push, nullptr);
+    EXPECT_EQ(push->geometry(), place) << caption;
+    EXPECT_EQ(push->text().toStdString(), caption);
+    EXPECT_EQ(push->font(), QtWidget(window_->SaveButton())->font()) << caption;
+  }
 }
 
 TEST_F(UpdateFlowTest, CodeLineTakesNoTypingButCopies) {
@@ -234,6 +249,8 @@ TEST_F(UpdateFlowTest, TabGoesThroughPanelsLeftToRightThenCodeLineAndButton) {
   EXPECT_EQ(NextTabStop(LineEdit(window_->CorrectionPanel().CorrectionField())),
             LineEdit(window_->CodeLine()));
   EXPECT_EQ(NextTabStop(LineEdit(window_->CodeLine())), QtWidget(window_->SaveButton()));
+  EXPECT_EQ(NextTabStop(QtWidget(window_->SaveButton())), QtWidget(window_->OpenButton()));
+  EXPECT_EQ(NextTabStop(QtWidget(window_->OpenButton())), QtWidget(window_->WriteButton()));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // kind of change runs, the status pictures, the fixed layout and the Tab
 // order.
 #include <set>
+#include <tuple>
 
 #include "tests/win32/window_fixture.h"
 
@@ -190,6 +191,19 @@ TEST_F(UpdateFlowTest, WindowHasItsFixedLayout) {
             std::vector<long>({10, 360, 960, 385}));
   EXPECT_EQ(FontName(codeLine), "Arial Narrow");
   EXPECT_EQ(FontName(Win32Handle(window_->SaveButton())), "MS Sans Serif");
+  // The buttons in the strip right of the save button.
+  for (const auto& [button, place, caption] :
+       {std::tuple{&window_->OpenButton(), std::vector<long>{265, 395, 435, 415},
+                   "Загрузить из файла…"},
+        std::tuple{&window_->WriteButton(), std::vector<long>{445, 395, 660, 415},
+                   "Записать в файл прошивки…"}}) {
+    const RECT rect = PlaceInParent(Win32Handle(*button));
+    EXPECT_EQ(std::vector<long>({rect.left, rect.top, rect.right, rect.bottom}), place) << caption;
+    wchar_t text[64]{};
+    GetWindowTextW(Win32Handle(*button), text, 64);
+    EXPECT_EQ(Utf8Text(text), caption);
+    EXPECT_EQ(FontName(Win32Handle(*button)), "MS Sans Serif");
+  }
 
   HWND panel8 = GetParent(Field(window_->IntervalPanel(8).TimeField(ifOnHour)));
   const RECT box = PlaceInParent(panel8);
@@ -226,6 +240,8 @@ TEST_F(UpdateFlowTest, TabGoesThroughPanelsLeftToRightThenCodeLineAndButton) {
   EXPECT_EQ(nextAfter(Field(window_->CorrectionPanel().CorrectionField())),
             Win32Handle(window_->CodeLine()));
   EXPECT_EQ(nextAfter(Win32Handle(window_->CodeLine())), Win32Handle(window_->SaveButton()));
+  EXPECT_EQ(nextAfter(Win32Handle(window_->SaveButton())), Win32Handle(window_->OpenButton()));
+  EXPECT_EQ(nextAfter(Win32Handle(window_->OpenButton())), Win32Handle(window_->WriteButton()));
 }
 
 }  // namespace
