@@ -27,22 +27,6 @@ struct TDialogSeen {
 
 TDialogSeen* seen = nullptr;
 
-BOOL CALLBACK FindDialog(HWND window, LPARAM found) {
-  wchar_t className[16]{};
-  GetClassNameW(window, className, 16);
-  if (IsWindowVisible(window) && std::wstring_view(className) == L"#32770") {
-    *reinterpret_cast<HWND*>(found) = window;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-HWND OpenDialog() {
-  HWND dialog = nullptr;
-  EnumThreadWindows(GetCurrentThreadId(), &FindDialog, reinterpret_cast<LPARAM>(&dialog));
-  return dialog;
-}
-
 std::string WindowText(HWND window) {
   wchar_t text[1024]{};
   GetWindowTextW(window, text, 1024);
@@ -50,7 +34,7 @@ std::string WindowText(HWND window) {
 }
 
 void CALLBACK AnswerOpenDialog(HWND, UINT, UINT_PTR timer, DWORD) {
-  HWND dialog = OpenDialog();
+  HWND dialog = ShownDialog();
   if (!dialog || seen->Answered) return;
   KillTimer(nullptr, timer);
   seen->Answered = true;
@@ -74,7 +58,7 @@ void CALLBACK AnswerOpenDialog(HWND, UINT, UINT_PTR timer, DWORD) {
 }
 
 void CALLBACK AnswerQuestion(HWND, UINT, UINT_PTR timer, DWORD) {
-  HWND box = OpenDialog();
+  HWND box = ShownDialog();
   if (!box || seen->Answered) return;
   KillTimer(nullptr, timer);
   seen->Answered = true;

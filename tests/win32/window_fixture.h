@@ -37,6 +37,9 @@ void TypeKeys(HWND control, std::string_view keys);
 std::pair<std::string, int> Shown(HWND edit);
 // A mouse click on a button or check box.
 void Click(HWND button);
+// The dialog box (a file dialog, a message box) the thread shows now; null
+// for none.
+HWND ShownDialog();
 
 class TWindowTest : public ::testing::Test {
  protected:

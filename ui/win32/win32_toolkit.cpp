@@ -763,51 +763,52 @@ std::wstring FullFolder(const std::string& initialFolder) {
 
 }  // namespace
 
-std::optional<std::string> TWin32Toolkit::ShowSaveDialog(TWindow& owner,
-                                                         const TSaveDialogSettings& settings) {
-  const std::wstring filter = DialogFilter(settings.Filters);
+namespace {
+
+enum TFileDialogKind { fdSave, fdOpen };
+
+// The system's file dialog. The current directory stays as it was: the
+// window remembers the folder.
+std::optional<std::string> RunFileDialog(TFileDialogKind kind, HWND owner, const std::string& title,
+                                         const std::vector<TFileFilter>& filters,
+                                         const std::string& initialFolder,
+                                         const std::string& initialFileName) {
+  const std::wstring filter = DialogFilter(filters);
   std::vector<wchar_t> file(PathBufferLength, L'\0');
-  const std::wstring name = WideText(settings.InitialFileName);
+  const std::wstring name = WideText(initialFileName);
   name.copy(file.data(), file.size() - 1);
-  const std::wstring folderText = FullFolder(settings.InitialFolder);
-  const std::wstring title = WideText(settings.Title);
+  const std::wstring folderText = FullFolder(initialFolder);
+  const std::wstring wideTitle = WideText(title);
 
   OPENFILENAMEW dialog{};
   dialog.lStructSize = sizeof dialog;
-  dialog.hwndOwner = Win32Handle(owner);
+  dialog.hwndOwner = owner;
   dialog.lpstrFilter = filter.c_str();
   dialog.nFilterIndex = 1;
   dialog.lpstrFile = file.data();
   dialog.nMaxFile = static_cast<DWORD>(file.size());
   dialog.lpstrInitialDir = folderText.c_str();
-  dialog.lpstrTitle = title.c_str();
-  // The current directory stays as it was: the window remembers the folder.
-  dialog.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_EXPLORER |
-                 OFN_LONGNAMES | OFN_ENABLESIZING | OFN_NOCHANGEDIR;
-  if (!GetSaveFileNameW(&dialog)) return std::nullopt;
+  dialog.lpstrTitle = wideTitle.c_str();
+  dialog.Flags = (kind == fdSave ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST) | OFN_PATHMUSTEXIST |
+                 OFN_HIDEREADONLY | OFN_EXPLORER | OFN_LONGNAMES | OFN_ENABLESIZING |
+                 OFN_NOCHANGEDIR;
+  if (!(kind == fdSave ? GetSaveFileNameW(&dialog) : GetOpenFileNameW(&dialog)))
+    return std::nullopt;
   return Utf8Text(file.data());
+}
+
+}  // namespace
+
+std::optional<std::string> TWin32Toolkit::ShowSaveDialog(TWindow& owner,
+                                                         const TSaveDialogSettings& settings) {
+  return RunFileDialog(fdSave, Win32Handle(owner), settings.Title, settings.Filters,
+                       settings.InitialFolder, settings.InitialFileName);
 }
 
 std::optional<std::string> TWin32Toolkit::ShowOpenDialog(TWindow& owner,
                                                          const TOpenDialogSettings& settings) {
-  const std::wstring filter = DialogFilter(settings.Filters);
-  std::vector<wchar_t> file(PathBufferLength, L'\0');
-  const std::wstring folderText = FullFolder(settings.InitialFolder);
-  const std::wstring title = WideText(settings.Title);
-
-  OPENFILENAMEW dialog{};
-  dialog.lStructSize = sizeof dialog;
-  dialog.hwndOwner = Win32Handle(owner);
-  dialog.lpstrFilter = filter.c_str();
-  dialog.nFilterIndex = 1;
-  dialog.lpstrFile = file.data();
-  dialog.nMaxFile = static_cast<DWORD>(file.size());
-  dialog.lpstrInitialDir = folderText.c_str();
-  dialog.lpstrTitle = title.c_str();
-  dialog.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_EXPLORER |
-                 OFN_LONGNAMES | OFN_ENABLESIZING | OFN_NOCHANGEDIR;
-  if (!GetOpenFileNameW(&dialog)) return std::nullopt;
-  return Utf8Text(file.data());
+  return RunFileDialog(fdOpen, Win32Handle(owner), settings.Title, settings.Filters,
+                       settings.InitialFolder, {});
 }
 
 void TWin32Toolkit::ShowMessageBox(TWindow* owner, std::string_view text, std::string_view title) {
