@@ -74,7 +74,8 @@ void Patch(const TPatchOptions& options) {
     return;
   }
   const auto target = InputName(*options.Output);
-  if (changes.empty())
+  // Missing pad bytes are no change of a value, but they are added.
+  if (patch.RegionUnchanged())
     std::cerr << "weektimer: " << target << ": the EEPROM region already held these settings; "
               << lines << " rewritten, " << records << " added\n";
   else
