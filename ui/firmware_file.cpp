@@ -89,7 +89,7 @@ void WriteFirmwareFile(TToolkit& toolkit, TWindow& owner, const TEepromImage& im
   // about is what gets written, or nothing.
   const auto again = ReadFileUtf8(path);
   if (!again.Bytes || *again.Bytes != bytes)
-    return Tell(toolkit, owner, NotWritten(path) + "файл изменился, пока открыт был вопрос");
+    return Tell(toolkit, owner, NotWritten(path) + "файл изменился, пока был открыт вопрос");
   const auto oldBackup = ReadFileUtf8(backup);
   if (!oldBackup.Bytes && !oldBackup.Missing)
     return Tell(toolkit, owner, NotWritten(path) + backup + ": " + oldBackup.Reason);

@@ -289,6 +289,17 @@ TEST_F(WriteFirmware, AskedNoWritesNothing) {
   EXPECT_EQ(folder_.Names(), (std::vector<std::string>{"timer.hex"}));
 }
 
+TEST_F(WriteFirmware, AFileChangedWhileTheQuestionWasOpenIsNotOverwritten) {
+  StartUp();
+  const std::string meanwhile = ":00000001FF\n";
+  toolkit_.WhileAsking = [&] { WriteFileBytes(firmware_, meanwhile); };
+  Click(window_->WriteButton());
+  EXPECT_EQ(Message(), "Файл прошивки не записан:\n" + firmware_.string() +
+                           "\nфайл изменился, пока был открыт вопрос");
+  EXPECT_EQ(ReadFileBytes(firmware_), meanwhile);
+  EXPECT_EQ(folder_.Names(), (std::vector<std::string>{"timer.hex"}));
+}
+
 TEST_F(WriteFirmware, TheSettingsAlreadyThereAskNothingAndWriteNothing) {
   StartUp();
   Open(original_, "timer.hex");

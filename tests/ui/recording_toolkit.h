@@ -4,6 +4,7 @@
 // questions are recorded instead of shown.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,7 +30,8 @@ class TRecordingToolkit : public TBackend {
   // What the open dialog answers; nothing: the user cancels.
   std::optional<std::string> OpenAnswer;
   std::vector<TOpenDialogSettings> OpenDialogs;
-  bool QuestionAnswer = true;  // "Да"
+  bool QuestionAnswer = true;         // "Да"
+  std::function<void()> WhileAsking;  // what happens while a question is open
   std::vector<TMessage> Questions;
 
   std::optional<std::string> ShowSaveDialog(TWindow&,
@@ -47,6 +49,7 @@ class TRecordingToolkit : public TBackend {
   }
   bool AskYesNo(TWindow&, std::string_view text, std::string_view title) override {
     Questions.push_back({std::string(text), std::string(title), true});
+    if (WhileAsking) WhileAsking();
     return QuestionAnswer;
   }
 };
