@@ -78,9 +78,12 @@ void AlignToWords(std::vector<TSpan>& spans) {
   for (auto& below : spans) {
     if (below.End % 2 == 0 || !InEepromRegion(below.End)) continue;
     for (auto& above : spans) {
-      if (above.Begin != below.End || above.Size() < 2) continue;
+      if (above.Begin != below.End || above.Begin == above.End) continue;
       if (!below.Rewrite && !above.Rewrite) continue;
       if (below.Size() >= MaxRecordData) continue;
+      // A record the file holds keeps a byte; a new one of one byte goes
+      // into the record below it whole.
+      if (above.Size() < 2 && above.Line) continue;
       ++below.End;
       ++above.Begin;
       below.Rewrite = above.Rewrite = true;
@@ -228,7 +231,7 @@ TFirmwarePatch PatchFirmware(const THexFile& file, const TEepromImage& image,
   // The new records, grouped by the line they go before.
   std::map<std::size_t, std::vector<std::string>> insertions;
   for (const auto& span : spans) {
-    if (span.Line) continue;
+    if (span.Line || span.Size() == 0) continue;
     std::vector<std::uint8_t> data;
     for (auto address = span.Begin; address < span.End; ++address)
       data.push_back(*target.Bytes[address - EepromHexBase]);

@@ -264,6 +264,14 @@ INSTANTIATE_TEST_SUITE_P(
                        ":064200000100690001004D\n:0A420600A40000000000000000000A\n" + Rows1To5 +
                            ":00000001FF\n",
                        0, 1, 1},
+        // A single missing byte at an odd address goes into the record below.
+        TLineShapeCase{
+            "AMissingOddByteJoinsTheRecordBelow",
+            ":0542000001006800014F\n:0A420600A40000000000000000000A\n" + Rows1To5 + ":00000001FF\n",
+            tlRefuse,
+            ":064200000100690001004D\n:0A420600A40000000000000000000A\n" + Rows1To5 +
+                ":00000001FF\n",
+            0, 1, 0},
         // Two records meeting at an odd address: the byte there moves down.
         TLineShapeCase{"TwoRecordsMeetOnAWord",
                        ":0342000001006852\n:0D420300000100A400000000000000000009\n" + Rows1To5 +
