@@ -12,6 +12,7 @@
 #include "firmware/firmware_decode.h"
 #include "firmware/firmware_patch.h"
 #include "settings/hex_text.h"
+#include "settings/setting_text.h"
 
 namespace weektimer {
 
@@ -46,15 +47,16 @@ std::string SettingsTable(const TTimerSettings& settings) {
   std::string text = "Interval  On     Off    " + Padded("Days", DaysWidth) + "Status\n";
   for (int n = 0; n < IntervalCount; ++n) {
     const auto& interval = settings.Intervals[n];
-    text += Padded(std::to_string(n + 1), 10) + ItemValueText(ikOnTime, interval.OnTime()) + "  " +
-            ItemValueText(ikOffTime, interval.OffTime()) + "  " +
+    text += Padded(std::to_string(n + 1), 10) +
+            ItemValueText(LayoutItem(ikOnTime, n + 1), interval.OnTime()) + "  " +
+            ItemValueText(LayoutItem(ikOffTime, n + 1), interval.OffTime()) + "  " +
             Padded(DaysText(interval.DayMask()), DaysWidth) +
             StatusWords(IntervalStatus(interval)) + "\n";
   }
   const auto& start = settings.Start;
   text += "\nStart       " +
-          ItemValueText(ikStartTime, MinuteOfDay(start.StartHour, start.StartMinute)) + " " +
-          ItemValueText(ikStartWeekday, start.StartWeekday) + "\n";
+          ItemValueText(LayoutItem(ikStartTime), MinuteOfDay(start.StartHour, start.StartMinute)) +
+          " " + ItemValueText(LayoutItem(ikStartWeekday), start.StartWeekday) + "\n";
   const auto& correction = settings.Correction;
   text += "Correction  " + std::to_string(correction.CorrectionSteps) + " steps, " +
           SecondsText(CorrectionSecondsPerDay(correction)) + " seconds per day, word " +

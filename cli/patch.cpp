@@ -9,8 +9,10 @@
 #include "cli/firmware_file.h"
 #include "cli/io.h"
 #include "cli/setting_options.h"
+#include "firmware/eeprom_items.h"
 #include "firmware/firmware_patch.h"
 #include "settings/hex_text.h"
+#include "settings/setting_text.h"
 
 namespace weektimer {
 
@@ -87,12 +89,12 @@ void Patch(const TPatchOptions& options) {
 
 std::vector<std::string> RegionChanges(const TEepromRegion& before, const TEepromRegion& after) {
   std::vector<std::string> changes;
-  for (const auto& item : EepromItems()) {
+  for (const auto& item : EepromLayout) {
     const auto old = ItemValue(before, item);
     const auto now = ItemValue(after, item);
     if (old != now)
-      changes.push_back(item.Name() + ": " + ItemValueText(item.Kind, old) + " -> " +
-                        ItemValueText(item.Kind, now));
+      changes.push_back(item.Name() + ": " + ItemValueText(item, old) + " -> " +
+                        ItemValueText(item, now));
   }
   for (unsigned a = 0; a < EepromSize; ++a) {
     const auto& old = before.PadByte(a);

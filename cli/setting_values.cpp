@@ -7,9 +7,6 @@
 
 namespace weektimer {
 
-const std::array<std::string_view, DaysPerWeek> DayKeys = {"mon", "tue", "wed", "thu",
-                                                          "fri", "sat", "sun"};
-
 namespace {
 
 [[noreturn]] void Fail(const std::string& message) { throw TCliError(esUsageError, message); }
@@ -43,11 +40,6 @@ std::string Trimmed(std::string_view text) {
 }
 
 }  // namespace
-
-std::string ClockTimeText(unsigned hour, unsigned minute) {
-  auto two = [](unsigned v) { return std::string(1, char('0' + v / 10 % 10)) + char('0' + v % 10); };
-  return two(hour) + ":" + two(minute);
-}
 
 TClockTime ParseClockTime(std::string_view text, const std::string& item) {
   const auto colon = text.find(':');

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "settings/eeprom_image.h"
+#include "settings/setting_text.h"
 
 namespace weektimer {
 
@@ -19,16 +20,12 @@ struct TClockTime {
 // "H:MM" or "HH:MM", 00:00..23:59. `item` names the value in errors, e.g.
 // "interval 3: on time". Throws TCliError (usage error).
 TClockTime ParseClockTime(std::string_view text, const std::string& item);
-std::string ClockTimeText(unsigned hour, unsigned minute);  // "HH:MM"
 
 // A day name "mon".."sun" (any case), Monday = 0. Throws TCliError.
 unsigned ParseWeekday(std::string_view text, const std::string& item);
 
 // A comma list of day names and ranges such as "mon-fri,sun", or "none".
 std::array<bool, DaysPerWeek> ParseDayList(std::string_view text, const std::string& item);
-
-// The short English names, Monday first: "mon" ... "sun".
-extern const std::array<std::string_view, DaysPerWeek> DayKeys;
 
 // A correction as the window's field writes it: decimal with an optional sign,
 // "$hex" or "0xhex"; -99..999. Throws TCliError.

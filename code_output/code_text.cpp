@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "code_output/hex_records.h"
+#include "intel_hex/eeprom_records.h"
 
 namespace weektimer {
 

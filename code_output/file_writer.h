@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "intel_hex/piece_writer.h"
+
 namespace weektimer {
 
 struct TFileError {
@@ -25,9 +27,6 @@ struct TFileError {
 // Writes `bytes` to `target`, replacing it atomically. Nothing on success.
 std::optional<TFileError> WriteFileAtomically(const std::filesystem::path& target,
                                               std::string_view bytes);
-
-// Takes the content piece by piece, in order.
-using TPieceWriter = std::function<void(std::string_view)>;
 
 // The same for content made piece by piece, so that it need not be held
 // whole: `produce` hands every piece to the writer it is given. When it

@@ -1,9 +1,11 @@
 #include "firmware/eeprom_decode.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "firmware/eeprom_items.h"
 #include "settings/hex_text.h"
+#include "settings/setting_text.h"
 
 namespace weektimer {
 
@@ -13,18 +15,28 @@ std::string ValueText(unsigned value, unsigned bytes) {
   return "0x" + ToHexText(value, static_cast<int>(2 * bytes));
 }
 
-std::string RangeText(TEepromItemKind kind) {
-  switch (kind) {
+// What is wrong with a value outside the item's range.
+std::string RangeText(const TEepromItem& item) {
+  const unsigned max = item.MaxValue;
+  switch (item.Kind) {
     case ikOnTime:
     case ikOffTime:
     case ikStartTime:
-      return "above 1439 minutes (23:59)";
+      return "above " + std::to_string(max) + " minutes (" + ClockTimeText(max / 60, max % 60) +
+             ")";
     case ikDays:
-      return "above 0x7F (bit 7 set)";
+      return "above " + ValueText(max, item.Size) + " (bit " + std::to_string(std::bit_width(max)) +
+             " set)";
     case ikStartWeekday:
-      return "above 6 (Sunday)";
-    case ikCorrection:
-      return "out of range 0x7C19..0x8063 (999..-99 steps)";
+      return "above " + std::to_string(max) + " (" + LongDayName(max) + ")";
+    case ikCorrection: {
+      auto steps = [](unsigned word) {
+        return std::to_string(CorrectionZeroWord - static_cast<int>(word));
+      };
+      return "out of range " + ValueText(item.MinValue, item.Size) + ".." +
+             ValueText(max, item.Size) + " (" + steps(item.MinValue) + ".." + steps(max) +
+             " steps)";
+    }
     case ikFiller:
       break;
   }
@@ -77,7 +89,7 @@ TEepromDecode DecodeEepromRegion(const TEepromRegion& region) {
 
   bool failed = false;
   TTimerSettings settings;
-  for (const auto& item : EepromItems()) {
+  for (const auto& item : EepromLayout) {
     const auto value = ItemValue(region, item);
     if (!value) {
       // Named once, at its first missing byte.
@@ -93,9 +105,9 @@ TEepromDecode DecodeEepromRegion(const TEepromRegion& region) {
         if (const unsigned byte = *region.EepromByte(item.Address + i); byte != 0xFF)
           report(fsWarning, fkFillerByte, item.Address + i,
                  "filler byte " + ValueText(byte, 1) + ", expected 0xFF", item, byte);
-    } else if (!ItemValueUsable(item.Kind, *value)) {
+    } else if (!ItemValueUsable(item, *value)) {
       report(fsError, fkUnusableValue, item.Address,
-             item.Name() + " " + ValueText(*value, item.Size) + " is " + RangeText(item.Kind), item,
+             item.Name() + " " + ValueText(*value, item.Size) + " is " + RangeText(item), item,
              *value);
       failed = true;
     } else {

@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "code_output/hex_records.h"
 #include "firmware/hex_file.h"
+#include "intel_hex/eeprom_records.h"
 #include "settings/eeprom_image.h"
 
 namespace weektimer {

@@ -26,8 +26,8 @@
 #include <string_view>
 #include <vector>
 
-#include "code_output/file_writer.h"
 #include "firmware/eeprom_region.h"
+#include "intel_hex/piece_writer.h"
 
 namespace weektimer {
 

@@ -11,8 +11,6 @@ namespace weektimer {
 
 namespace {
 
-constexpr std::size_t RecordOverhead = 5;  // count, two offset bytes, type, checksum
-
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::string ByteText(unsigned value) { return "0x" + ToHexText(value, 2); }
@@ -84,8 +82,7 @@ THexRecord ParseRecord(std::string_view digits, std::size_t lineNumber, std::siz
     fail(heCountMismatch, "byte count " + ByteText(HexByteAt(digits, 0)) + " does not match the " +
                               std::to_string(dataSize) + " data bytes on the line");
   const std::uint8_t checksum = HexByteAt(digits, size - 1);
-  sum -= checksum;
-  const auto expected = static_cast<std::uint8_t>((256 - sum % 256) % 256);
+  const auto expected = ChecksumOfSum(sum - checksum);
   if (checksum != expected)
     fail(heBadChecksum, "bad checksum " + ByteText(checksum) + ", expected " + ByteText(expected));
   if (HexByteAt(digits, 3) > rtStartLinear)

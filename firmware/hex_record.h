@@ -1,8 +1,6 @@
-// One Intel HEX record as the reader found it, and the text of a record.
+// One Intel HEX record as the reader found it.
 //
-// A record line is ":" then, as pairs of hex digits, the byte count, the
-// 16-bit load offset (high byte first), the record type, the data bytes and
-// the checksum. Where a data byte lands depends on the last extended address
+// Where a data byte lands depends on the last extended address
 // record before it: 02 gives a segment base (offset wraps within 64 KiB), 04
 // a linear base (the upper 16 bits of a 32-bit address).
 #pragma once
@@ -11,28 +9,17 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "intel_hex/records.h"
 #include "settings/hex_text.h"
 
 namespace weektimer {
 
-enum THexRecordType : std::uint8_t {
-  rtData = 0x00,
-  rtEndOfFile = 0x01,
-  rtExtendedSegment = 0x02,
-  rtStartSegment = 0x03,
-  rtExtendedLinear = 0x04,
-  rtStartLinear = 0x05,
-};
-
 // How the base in force turns a load offset into an address.
 enum TAddressMode : std::uint8_t { amLinear, amSegment };
-
-enum TLetterCase { lcUpper, lcLower };
 
 // Byte `index` of checked hex digits: digits 2 * index and 2 * index + 1.
 constexpr std::uint8_t HexByteAt(std::string_view digits, std::size_t index) {
@@ -101,12 +88,6 @@ struct THexRecord {
     return std::uint64_t{Base} + Offset + index;
   }
 };
-
-// The text of a record, without line end: ":", count, offset, type, data and
-// a freshly computed checksum, hex letters in `letterCase`. At most 255 bytes
-// of data.
-std::string RecordLine(THexRecordType type, std::uint16_t offset,
-                       std::span<const std::uint8_t> data, TLetterCase letterCase);
 
 // An address as messages write it: "0x4208"; at least four digits.
 std::string HexAddressText(std::uint64_t address);

@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Draws the calculator's status pictures and its icon as PNG files.
+"""Draws the calculator's status pictures and its icon as PNG files (the icon
+also in larger sizes and as SVG).
 
     /usr/bin/python3 resources/draw_pictures.py [OUTPUT_FOLDER]
 
@@ -125,28 +126,100 @@ def on_after_off(canvas):
     high(canvas, 76, WIDTH - 1)
 
 
+# The icon in units of its 48-pixel form: a clock face over one switching
+# pulse. The 48-pixel PNG sets pixels whole; the larger ones and the SVG are
+# drawn from the same shapes.
+ICON_UNITS = 48
+ICON_FACE = (250, 250, 250, 255)
+ICON_RING_WIDTH = 3
+ICON_CENTRE, ICON_RADIUS = 23.5, 22.5   # in pixel indices of the 48-pixel form
+ICON_HANDS = [(23, 8, 24, 24), (23, 23, 34, 24)]   # minute hand, hour hand
+# low, rising edge, high, falling edge, low
+ICON_PULSE = [(9, 36, 16, 37), (15, 28, 16, 37), (15, 28, 32, 29), (31, 28, 32, 37),
+              (31, 36, 38, 37)]
+LARGE_ICON_SIZES = (64, 128, 256)
+
+
 def icon():
-    """48 x 48: a clock face over one switching pulse."""
-    size = 48
+    """48 x 48, pixel by pixel."""
+    size = ICON_UNITS
     clear = (0, 0, 0, 0)
     canvas = Canvas(size, size, clear)
-    centre, radius = 23.5, 22.5
     for y in range(size):
         for x in range(size):
-            d = ((x - centre) ** 2 + (y - centre) ** 2) ** 0.5
-            if d <= radius - 3:
-                canvas.pixels[y][x] = (250, 250, 250, 255)
-            elif d <= radius:
+            d = ((x - ICON_CENTRE) ** 2 + (y - ICON_CENTRE) ** 2) ** 0.5
+            if d <= ICON_RADIUS - ICON_RING_WIDTH:
+                canvas.pixels[y][x] = ICON_FACE
+            elif d <= ICON_RADIUS:
                 canvas.pixels[y][x] = BLUE
-    canvas.fill(23, 8, 24, 24, BLACK)    # minute hand
-    canvas.fill(23, 23, 34, 24, BLACK)   # hour hand
-    # the pulse: low, rising edge, high, falling edge, low
-    canvas.fill(9, 36, 16, 37, RED)
-    canvas.fill(15, 28, 16, 37, RED)
-    canvas.fill(15, 28, 32, 29, RED)
-    canvas.fill(31, 28, 32, 37, RED)
-    canvas.fill(31, 36, 38, 37, RED)
+    for rect in ICON_HANDS:
+        canvas.fill(*rect, BLACK)
+    for rect in ICON_PULSE:
+        canvas.fill(*rect, RED)
     return canvas.pixels
+
+
+def icon_colour_at(u, v):
+    """The icon's colour at a point in units, 0..48 across (pixel i covers i..i+1)."""
+    for left, top, right, bottom in ICON_PULSE:
+        if left <= u < right + 1 and top <= v < bottom + 1:
+            return RED
+    for left, top, right, bottom in ICON_HANDS:
+        if left <= u < right + 1 and top <= v < bottom + 1:
+            return BLACK
+    # The 48-pixel form tests pixel indices, so the circle's centre in
+    # continuous units is half a unit further on.
+    d = ((u - 0.5 - ICON_CENTRE) ** 2 + (v - 0.5 - ICON_CENTRE) ** 2) ** 0.5
+    if d <= ICON_RADIUS - ICON_RING_WIDTH:
+        return ICON_FACE
+    if d <= ICON_RADIUS:
+        return BLUE
+    return None
+
+
+def large_icon(size, samples=4):
+    """size x size, each pixel the mean of samples x samples points."""
+    scale = ICON_UNITS / size
+    rows = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            total, covered = [0, 0, 0], 0
+            for sy in range(samples):
+                for sx in range(samples):
+                    colour = icon_colour_at((x + (sx + 0.5) / samples) * scale,
+                                            (y + (sy + 0.5) / samples) * scale)
+                    if colour:
+                        covered += 1
+                        for i in range(3):
+                            total[i] += colour[i]
+            if covered:
+                row.append(tuple(round(t / covered) for t in total) +
+                           (round(255 * covered / samples ** 2),))
+            else:
+                row.append((0, 0, 0, 0))
+        rows.append(row)
+    return rows
+
+
+def icon_svg():
+    def colour(rgba):
+        return "#%02x%02x%02x" % rgba[:3]
+
+    def rects(shapes, fill):
+        return "".join(
+            f'  <rect x="{left}" y="{top}" width="{right + 1 - left}" '
+            f'height="{bottom + 1 - top}" fill="{colour(fill)}"/>\n'
+            for left, top, right, bottom in shapes)
+
+    centre = ICON_CENTRE + 0.5
+    ring_middle = ICON_RADIUS - ICON_RING_WIDTH / 2
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{ICON_UNITS}" '
+            f'height="{ICON_UNITS}" viewBox="0 0 {ICON_UNITS} {ICON_UNITS}">\n'
+            f'  <circle cx="{centre}" cy="{centre}" r="{ring_middle}" '
+            f'fill="{colour(ICON_FACE)}" stroke="{colour(BLUE)}" '
+            f'stroke-width="{ICON_RING_WIDTH}"/>\n'
+            + rects(ICON_HANDS, BLACK) + rects(ICON_PULSE, RED) + "</svg>\n")
 
 
 PICTURES = {
@@ -156,12 +229,16 @@ PICTURES = {
     "status_on_after_off.png": lambda: status_picture(on_after_off),
     "weektimer-calc.png": icon,
 }
+PICTURES.update({f"weektimer-calc-{size}.png": (lambda size=size: large_icon(size))
+                 for size in LARGE_ICON_SIZES})
 
 
 def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.abspath(__file__))
     for name, draw in PICTURES.items():
         write_png(os.path.join(folder, name), draw())
+    with open(os.path.join(folder, "weektimer-calc.svg"), "w", encoding="ascii") as out:
+        out.write(icon_svg())
 
 
 if __name__ == "__main__":

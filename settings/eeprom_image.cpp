@@ -9,8 +9,8 @@ namespace weektimer {
 
 namespace {
 
-// The texts are made where they are kept, not made and then moved there:
-// the window's rebuild after each change starts here.
+// The texts are made where they are kept, not made and then moved there.
+// (The window does not come here: it gathers the texts its panels hold.)
 TIntervalTexts IntervalTexts(const TSwitchInterval& interval) {
   return {IntervalText(interval, itOnTime), IntervalText(interval, itOffTime),
           IntervalText(interval, itDays)};
@@ -30,18 +30,31 @@ TValueTexts ValueTexts(const TTimerSettings& settings) {
           CorrectionText(settings.Correction)};
 }
 
+std::string_view ItemText(const TValueTexts& texts, const TEepromItem& item) {
+  const auto interval = static_cast<std::size_t>(item.Interval > 0 ? item.Interval - 1 : 0);
+  switch (item.Kind) {
+    case ikOnTime:
+      return texts.Intervals[interval][itOnTime];
+    case ikOffTime:
+      return texts.Intervals[interval][itOffTime];
+    case ikDays:
+      return texts.Intervals[interval][itDays];
+    case ikStartTime:
+      return texts.StartTime;
+    case ikStartWeekday:
+      return texts.StartWeekday;
+    case ikCorrection:
+      return texts.Correction;
+    case ikFiller:
+      return ImageFiller;
+  }
+  return {};
+}
+
 std::string JoinImageText(const TValueTexts& texts) {
   std::string text;
   text.reserve(ImageTextLength);
-  for (const auto& interval : texts.Intervals) {
-    text += interval[itOnTime];
-    text += interval[itOffTime];
-  }
-  for (const auto& interval : texts.Intervals) text += interval[itDays];
-  text += texts.StartWeekday;
-  text += texts.StartTime;
-  text += texts.Correction;
-  text += ImageFiller;
+  for (const auto index : EepromLayoutByAddress) text += ItemText(texts, EepromLayout[index]);
   return text;
 }
 

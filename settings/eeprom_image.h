@@ -1,9 +1,9 @@
 // The 48-byte data-EEPROM image of the timer and its 96-digit text form.
 //
 // The image is assembled as text: every value leaves the settings model as a
-// fixed-width hex text, and the image text is their plain concatenation
-// followed by the filler "FFFFFF". The summary line is built from the same
-// value texts, so a value's digits are the same in both.
+// fixed-width hex text, and the image text is their plain concatenation in
+// the order of the layout table's addresses, the filler "FFFFFF" among them. The summary line is
+// built from the same value texts, so a value's digits are the same in both.
 #pragma once
 
 #include <array>
@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "settings/eeprom_layout.h"
 #include "settings/start_correction.h"
 #include "settings/switch_interval.h"
 
@@ -39,13 +40,15 @@ struct TValueTexts {
 // The value texts of settings whose fields are within their ranges.
 TValueTexts ValueTexts(const TTimerSettings& settings);
 
-// The image text: the value texts in image order and "FFFFFF". It is 96
-// digits only when every text is present.
-std::string JoinImageText(const TValueTexts& texts);
-
-constexpr std::size_t EepromSize = 48;
 constexpr std::size_t ImageTextLength = 2 * EepromSize;
 constexpr std::string_view ImageFiller = "FFFFFF";
+
+// The value text of an EEPROM item; "FFFFFF" for the filler.
+std::string_view ItemText(const TValueTexts& texts, const TEepromItem& item);
+
+// The image text: the items' texts in address order, the filler among them.
+// It is 96 digits only when every text is present.
+std::string JoinImageText(const TValueTexts& texts);
 
 // The image as the firmware reads it: EEPROM address 0x00 first, two-byte
 // values high byte first. It can only be made from a complete image text, so

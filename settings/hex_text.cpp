@@ -16,12 +16,7 @@ int DigitValue(char c) { return c >= 'a' ? -1 : HexDigitValue(c); }
 std::string ToHexText(unsigned value, int digits) {
   constexpr int MaxDigits = 2 * sizeof(unsigned);
   const int needed = std::max(1, static_cast<int>(std::bit_width(value) + 3) / 4);
-  const int width = std::max(needed, digits);
-  if (width > MaxDigits) {
-    std::string text(static_cast<std::size_t>(width), '0');
-    WriteHexDigits(value, std::span(text).last(static_cast<std::size_t>(needed)));
-    return text;
-  }
+  const int width = std::min(std::max(needed, digits), MaxDigits);
   // Every value text of the code goes through here: all digits at once into
   // a buffer, and the text made from its last `width` in one step.
   char buffer[MaxDigits];

@@ -12,7 +12,8 @@
 namespace weektimer {
 
 // Upper-case hexadecimal text of `value`, zero-padded on the left to at least
-// `digits` characters; longer only when the value needs more.
+// `digits` characters (at most 8, the width of the largest value); longer only
+// when the value needs more.
 std::string ToHexText(unsigned value, int digits);
 
 inline constexpr char HexDigitChars[] = "0123456789ABCDEF";

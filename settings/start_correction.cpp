@@ -30,7 +30,7 @@ std::string StartTimeText(const TStartTime& start) {
 std::string StartWeekdayText(const TStartTime& start) { return ToHexText(start.StartWeekday, 2); }
 
 unsigned CorrectionWord(const TRateCorrection& correction) {
-  return static_cast<unsigned>(-correction.CorrectionSteps + 32768);
+  return static_cast<unsigned>(CorrectionZeroWord - correction.CorrectionSteps);
 }
 
 std::string CorrectionText(const TRateCorrection& correction) {

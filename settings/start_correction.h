@@ -24,6 +24,8 @@ struct TRateCorrection {
 
 constexpr int MinCorrectionSteps = -99;
 constexpr int MaxCorrectionSteps = 999;
+// The correction word of no correction; a step more takes one off it.
+constexpr int CorrectionZeroWord = 0x8000;
 
 // Seconds per day that one correction step amounts to, exactly as written.
 constexpr double SecondsPerCorrectionStep = 2.6367;

@@ -1,5 +1,6 @@
 #include "ui/firmware_messages.h"
 
+#include "settings/eeprom_layout.h"
 #include "settings/hex_text.h"
 #include "settings/start_correction.h"
 
@@ -61,21 +62,26 @@ std::string ItemLabel(const TEepromItem& item) {
   }
 }
 
+// The value found and the limit it passes, both from the layout table.
 std::string UnusableText(const TEepromItem& item, unsigned value) {
+  const unsigned max = item.MaxValue;
   switch (item.Kind) {
     case ikOnTime:
     case ikOffTime:
     case ikStartTime:
-      return ItemSubject(item) + " — " + MinutesText(value) + ", больше 23:59";
+      return ItemSubject(item) + " — " + MinutesText(value) + ", больше " + MinutesText(max);
     case ikDays:
-      return ItemSubject(item) + " — " + HexText(value, 2) + ", больше 0x7F";
+      return ItemSubject(item) + " — " + HexText(value, 2) + ", больше " + HexText(max, 2);
     case ikStartWeekday:
-      return ItemSubject(item) + " — " + std::to_string(value) + ", больше 6";
-    case ikCorrection:
-      return "коррекция " +
-             SignedText(static_cast<int>(CorrectionWord({})) - static_cast<int>(value)) +
-             " вне пределов " + SignedText(MinCorrectionSteps) + "…" +
-             SignedText(MaxCorrectionSteps);
+      return ItemSubject(item) + " — " + std::to_string(value) + ", больше " + std::to_string(max);
+    case ikCorrection: {
+      // The word counts down from CorrectionZeroWord: the highest word is the fewest steps.
+      auto steps = [](unsigned word) {
+        return SignedText(CorrectionZeroWord - static_cast<int>(word));
+      };
+      return "коррекция " + steps(value) + " вне пределов " + steps(max) + "…" +
+             steps(item.MinValue);
+    }
     case ikFiller:
       break;
   }

@@ -28,7 +28,6 @@ void SaveCode(TToolkit& toolkit, TWindow& owner, const TEepromCode& code, TSaveS
   if (code.Empty()) return;
   const auto chosen = toolkit.ShowSaveDialog(owner, SaveDialogSettings(state));
   if (!chosen) return;
-  state.ChosenFileName = *chosen;
   if (auto folder = FolderOf(*chosen); !folder.empty()) state.Folder = folder;
   // The dialog is modal, so the code cannot change between the click and here.
   if (auto error = WriteFileAtomicallyUtf8(*chosen, CodeText(code)))

@@ -14,7 +14,6 @@ constexpr std::string_view SaveFailedTitle = "Ошибка сохранения"
 
 // What the window keeps between saves; names in UTF-8.
 struct TSaveState {
-  std::string ChosenFileName;  // the last confirmed path; empty before the first
   std::string Folder = ".";    // offered by the next dialog
 };
 

@@ -5,8 +5,10 @@
 #include <algorithm>
 
 #include "code_output/code_text.h"
-#include "code_output/hex_records.h"
 #include "code_output/summary.h"
+#include "firmware/eeprom_decode.h"
+#include "intel_hex/eeprom_records.h"
+#include "settings/eeprom_layout.h"
 #include "settings/hex_text.h"
 #include "tests/property/random_settings.h"
 
@@ -28,6 +30,46 @@ std::vector<unsigned> RecordBytes(const std::string& record) {
   return {bytes.begin(), bytes.end()};
 }
 
+// The value of an item as the settings give it, worked out from the fields
+// here rather than through the value texts.
+unsigned SettingValue(const TTimerSettings& settings, const TEepromItem& item) {
+  const auto& interval =
+      settings.Intervals[static_cast<std::size_t>(std::max(item.Interval, 1) - 1)];
+  const auto& start = settings.Start;
+  switch (item.Kind) {
+    case ikOnTime:
+      return interval.OnHour * 60 + interval.OnMinute;
+    case ikOffTime:
+      return interval.OffHour * 60 + interval.OffMinute;
+    case ikDays: {
+      unsigned mask = 0;
+      for (int day = 0; day < DaysPerWeek; ++day) mask |= interval.Days[day] ? 1u << day : 0u;
+      return mask;
+    }
+    case ikStartTime:
+      return start.StartHour * 60 + start.StartMinute;
+    case ikStartWeekday:
+      return start.StartWeekday;
+    case ikCorrection:
+      return static_cast<unsigned>(0x8000 - settings.Correction.CorrectionSteps);
+    case ikFiller:
+      return FillerValue;
+  }
+  return 0;
+}
+
+// The image as the layout table places each value: high byte first at the
+// item's address.
+std::array<std::uint8_t, EepromSize> ImageFromTheLayout(const TTimerSettings& settings) {
+  std::array<std::uint8_t, EepromSize> bytes{};
+  for (const auto& item : EepromLayout) {
+    const unsigned value = SettingValue(settings, item);
+    for (unsigned i = 0; i < item.Size; ++i)
+      bytes[item.Address + i] = static_cast<std::uint8_t>(value >> 8 * (item.Size - 1 - i));
+  }
+  return bytes;
+}
+
 class EncodingProperties : public ::testing::Test {
  protected:
   testing::TRandomSettings random_{Seed};
@@ -44,11 +86,27 @@ TEST_F(EncodingProperties, SummaryLineSpellsTheImageTextWithoutTheFiller) {
   }
 }
 
+// The image comes from the joined value texts and the decode reads the
+// table: both must put every item where the table says.
+TEST_F(EncodingProperties, ImageAndDecodeFollowTheLayoutTable) {
+  for (int i = 0; i < CaseCount; ++i) {
+    const auto settings = random_.Next();
+    const auto image = BuildEepromImage(settings);
+    ASSERT_EQ(image.Bytes(), ImageFromTheLayout(settings))
+        << "case " << i << ": " << ImageText(image);
+    const auto decode =
+        DecodeEepromRegion(ImageRegion(TEepromImage::FromBytes(ImageFromTheLayout(settings))));
+    ASSERT_TRUE(decode.Findings.empty()) << "case " << i << ": " << decode.Findings[0].Message;
+    ASSERT_EQ(decode.Settings, settings) << "case " << i;
+  }
+}
+
 TEST_F(EncodingProperties, EveryRecordSumsToAMultipleOf256AndCarriesItsImageBytes) {
   for (int i = 0; i < CaseCount; ++i) {
     const auto image = BuildEepromImage(random_.Next());
     for (unsigned r = 0; r < DataRecordCount; ++r) {
-      const auto record = MakeDataRecord(image, r);
+      std::string record(DataRecordLength, ' ');
+      WriteDataRecord(image, r, std::span<char, DataRecordLength>(record.data(), DataRecordLength));
       ASSERT_EQ(record.size(), DataRecordLength) << record;
       const auto bytes = RecordBytes(record);
       ASSERT_EQ(bytes.size(), 21u) << record;

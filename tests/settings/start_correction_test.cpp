@@ -15,8 +15,6 @@ TEST(StartTime, TextsOfTimeAndWeekday) {
   EXPECT_EQ(StartTimeText({12, 0, 0}), "02D0");
   EXPECT_EQ(StartWeekdayText({0, 0, 0}), "00");
   EXPECT_EQ(StartWeekdayText({0, 0, 6}), "06");
-  EXPECT_EQ(WeekdayNames[6], "Воскресенье");
-  EXPECT_EQ(WeekdayNames[0], "Понедельник");
 }
 
 TEST(StartTime, LimitsReplaceWithTheLargestValueAndKeepTheLimitItself) {

@@ -167,5 +167,29 @@ TEST_F(SaveTest, FullDiskIsReportedAndOldFileKept) {
   EXPECT_EQ(FolderNames(), (std::set<std::string>{"Config_EEPROM_week_8.txt"}));
 }
 
+struct TPosixFolderCase {
+  const char* Name;
+  std::string Path;
+  std::string Folder;
+};
+
+class PosixFolderOf : public ::testing::TestWithParam<TPosixFolderCase> {};
+
+// Where the next dialog opens after a save to `Path`; Windows paths have
+// their own table in the Windows build.
+TEST_P(PosixFolderOf, IsWhereTheNextDialogOpens) {
+  EXPECT_EQ(FolderOf(GetParam().Path), GetParam().Folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PosixPaths, PosixFolderOf,
+    ::testing::Values(TPosixFolderCase{"Nested", "/home/user/Код/code.txt", "/home/user/Код"},
+                      TPosixFolderCase{"Root", "/code.txt", "/"},
+                      TPosixFolderCase{"Relative", "data/code.txt", "data"},
+                      // A backslash is part of a name here, not a separator.
+                      TPosixFolderCase{"BackslashInName", "/tmp/a\\b.txt", "/tmp"},
+                      TPosixFolderCase{"BareName", "code.txt", ""}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
 }  // namespace
 }  // namespace weektimer::testing

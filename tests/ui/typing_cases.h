@@ -112,6 +112,8 @@ inline std::vector<TTypingCase> IntervalFieldCases() {
       {"SecondDigit", fcOnHour3, SelectAll + "1", "2", "12", 2, 1, 12},
       {"HourClampedTo23", fcOnHour3, SelectAll + "2", "4", "23", 2, 1, 23},
       {"OffHourClampedTo23", fcOffHour3, SelectAll + "9", "9", "23", 2, 1, 23},
+      // The panel's own write of the clamp keeps the caret where the typing left it.
+      {"ClampKeepsTheCaret", fcOnHour3, SelectAll + "5" + Home, "7", "23", 1, 1, 23},
       {"MinuteNinetyNineIs59", fcOnMinute3, "", SelectAll + "99", "59", 2, 2, 59},
       {"LetterRefused", fcOnHour3, SelectAll + "1", "a", "1", 1, 0, 1},
       // A refused change puts the caret back where the last accepted text left it.

@@ -237,6 +237,15 @@ TEST_F(UpdateFlowTest, CodeLineTakesNoTypingButCopies) {
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), summary);
 }
 
+// The list's position is the weekday the image holds: Monday first.
+TEST_F(UpdateFlowTest, WeekdayListNamesTheDaysMondayFirst) {
+  QComboBox* list = ComboBox(window_->StartTimePanel().WeekdayList());
+  QStringList shown;
+  for (int i = 0; i < list->count(); ++i) shown << list->itemText(i);
+  EXPECT_EQ(shown, (QStringList{"Понедельник", "Вторник", "Среда", "Четверг", "Пятница", "Суббота",
+                                "Воскресенье"}));
+}
+
 TEST_F(UpdateFlowTest, TabGoesThroughPanelsLeftToRightThenCodeLineAndButton) {
   TIntervalPanel& first = window_->IntervalPanel(1);
   EXPECT_EQ(NextTabStop(LineEdit(first.TimeField(ifOnHour))),

@@ -1,11 +1,18 @@
-#include "code_output/hex_records.h"
+#include "intel_hex/eeprom_records.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <vector>
 
 namespace weektimer {
 namespace {
+
+std::string MakeDataRecord(const TEepromImage& image, unsigned record) {
+  std::string line(DataRecordLength, ' ');
+  WriteDataRecord(image, record, std::span<char, DataRecordLength>(line.data(), DataRecordLength));
+  return line;
+}
 
 TEepromImage ImageWith(std::initializer_list<std::pair<std::size_t, std::uint8_t>> bytes) {
   std::array<std::uint8_t, EepromSize> raw{};
@@ -31,7 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // The header bytes alone sum to 0x52.
         TRecordCase{"AllZero", ImageWith({}), 0, ":1042000000000000000000000000000000000000AE"},
-        TRecordCase{"Interval1HighByteFirst", ImageWith({{0, 0x01}, {1, 0xC2}, {2, 0x01}, {3, 0xEF}}), 0,
+        TRecordCase{"Interval1HighByteFirst",
+                    ImageWith({{0, 0x01}, {1, 0xC2}, {2, 0x01}, {3, 0xEF}}), 0,
                     ":104200000100C2000100EF000000000000000000FB"},
         TRecordCase{"WeekdayMasks", ImageWith({{0x20, 0x1F}, {0x21, 0x60}}), 4,
                     ":104240001F006000000000000000000000000000EF"},
@@ -47,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DataRecords, AddressesAndLengthOfAllSix) {
   const auto image = ImageWith({});
-  const char* prefixes[] = {":10420000", ":10421000", ":10422000", ":10423000", ":10424000", ":10425000"};
+  const char* prefixes[] = {":10420000", ":10421000", ":10422000",
+                            ":10423000", ":10424000", ":10425000"};
   for (unsigned r = 0; r < DataRecordCount; ++r) {
     const auto line = MakeDataRecord(image, r);
     EXPECT_EQ(line.size(), DataRecordLength);
@@ -58,12 +67,44 @@ TEST(DataRecords, AddressesAndLengthOfAllSix) {
 }
 
 TEST(RecordChecksum, TwosComplementOfTheLowByte) {
-  const std::uint8_t endRecord[] = {0x00, 0x00, 0x00, 0x01};
-  EXPECT_EQ(RecordChecksum(endRecord), 0xFF);
-  const std::uint8_t sumsTo256[] = {0x80, 0x80};
-  EXPECT_EQ(RecordChecksum(sumsTo256), 0x00);
-  const std::uint8_t large[] = {0xFF, 0xFF, 0xFF};  // 0x2FD
-  EXPECT_EQ(RecordChecksum(large), 0x03);
+  EXPECT_EQ(ChecksumOfSum(0x01), 0xFF);  // the end record's bytes
+  EXPECT_EQ(ChecksumOfSum(0x100), 0x00);
+  EXPECT_EQ(ChecksumOfSum(0x2FD), 0x03);
+}
+
+struct TRecordLineCase {
+  const char* Name;
+  THexRecordType Type;
+  std::uint16_t Offset;
+  std::vector<std::uint8_t> Data;
+  TLetterCase LetterCase;
+  const char* Line;
+};
+
+class RecordLines : public testing::TestWithParam<TRecordLineCase> {};
+
+TEST_P(RecordLines, KnownAnswers) {
+  const auto& c = GetParam();
+  EXPECT_EQ(RecordLine(c.Type, c.Offset, c.Data, c.LetterCase), c.Line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RecordLines,
+    testing::Values(
+        TRecordLineCase{"EndRecord", rtEndOfFile, 0, {}, lcUpper, ":00000001FF"},
+        TRecordLineCase{
+            "ExtendedLinear", rtExtendedLinear, 0, {0x00, 0x01}, lcUpper, ":020000040001F9"},
+        TRecordLineCase{
+            "LowerCaseLettersAndChecksum", rtData, 0x42AB, {0xCD}, lcLower, ":0142ab00cd45"},
+        TRecordLineCase{
+            "OffsetHighByteFirst", rtData, 0x1234, {0x00}, lcUpper, ":0112340000B9"}),
+    [](const auto& info) { return info.param.Name; });
+
+TEST(RecordLines, AtMost255DataBytes) {
+  EXPECT_EQ(RecordLine(rtData, 0, std::vector<std::uint8_t>(255, 0), lcUpper).size(),
+            RecordLineLength(255));
+  EXPECT_THROW(RecordLine(rtData, 0, std::vector<std::uint8_t>(256, 0), lcUpper),
+               std::length_error);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// The Intel HEX records that hold the data EEPROM in the firmware file.
+// Where the data EEPROM lies in the firmware's Intel HEX file, and the
+// records that hold it there.
 //
 // Every EEPROM byte takes one 16-bit little-endian word of the HEX address
 // space: EEPROM address a is HEX address 0x4200 + 2a, followed by a 0x00 byte.
@@ -6,11 +7,11 @@
 // 0x4200..0x425F.
 #pragma once
 
-#include <cstdint>
+#include <cstddef>
 #include <span>
-#include <string>
 #include <string_view>
 
+#include "intel_hex/records.h"
 #include "settings/eeprom_image.h"
 
 namespace weektimer {
@@ -18,22 +19,15 @@ namespace weektimer {
 constexpr unsigned EepromHexBase = 0x4200;
 constexpr unsigned EepromHexEnd = EepromHexBase + 2 * EepromSize;  // one past 0x425F
 constexpr int DataRecordCount = 6;
-constexpr std::size_t DataRecordLength = 43;
+constexpr std::size_t DataRecordSize = 16;  // HEX bytes: eight EEPROM bytes and their pads
+constexpr std::size_t DataRecordLength = RecordLineLength(DataRecordSize);
 
 // HEX address of EEPROM address `address`.
 constexpr unsigned EepromHexAddress(unsigned address) { return EepromHexBase + 2 * address; }
 
-// The checksum byte of a record: the two's complement of the low byte of the
-// sum of its bytes (count, address high, address low, type, data).
-std::uint8_t RecordChecksum(std::span<const std::uint8_t> recordBytes);
-
-// Data record r (0..5) of the image: ":10", address 0x4200 + 16r, "00", eight
-// EEPROM bytes each followed by "00", checksum. 43 characters, upper case.
-// A record number above 5 throws std::out_of_range.
-std::string MakeDataRecord(const TEepromImage& image, unsigned record);
-
-// The same record written into `out`, for a caller that holds the records in
-// a buffer of its own.
+// Data record r (0..5) of the image into `out`: ":10", address 0x4200 + 16r,
+// "00", eight EEPROM bytes each followed by "00", checksum. 43 characters,
+// upper case. A record number above 5 throws std::out_of_range.
 void WriteDataRecord(const TEepromImage& image, unsigned record,
                      std::span<char, DataRecordLength> out);
 

@@ -1,0 +1,189 @@
+#!/usr/bin/env bash
+# Checks of the Debian package that need no installation.
+#
+#   tests/package/deb_checks.sh CHECK PACKAGE.deb VERSION SOURCE_DIR
+#
+# CHECK is one of: lintian, contents, control, metainfo, desktop, manpages,
+# completion.
+set -euo pipefail
+check=$1 deb=$2 version=$3 source_dir=$4
+# shellcheck source=tests/package/common.sh
+. "$(dirname "$0")/common.sh"
+
+[ -f "$deb" ] || fail "$deb is missing: run ./dev package"
+root=$scratch/root
+dpkg-deb -x "$deb" "$root"
+
+# Every file of the package (no folders), with its mode and owner.
+expected_files='
+-rwxr-xr-x root/root usr/bin/weektimer
+-rwxr-xr-x root/root usr/bin/weektimer-calc
+-rw-r--r-- root/root usr/share/applications/weektimer-calc.desktop
+-rw-r--r-- root/root usr/share/bash-completion/completions/weektimer
+-rw-r--r-- root/root usr/share/doc/weektimer/changelog.gz
+-rw-r--r-- root/root usr/share/doc/weektimer/copyright
+-rw-r--r-- root/root usr/share/icons/hicolor/128x128/apps/weektimer-calc.png
+-rw-r--r-- root/root usr/share/icons/hicolor/256x256/apps/weektimer-calc.png
+-rw-r--r-- root/root usr/share/icons/hicolor/48x48/apps/weektimer-calc.png
+-rw-r--r-- root/root usr/share/icons/hicolor/64x64/apps/weektimer-calc.png
+-rw-r--r-- root/root usr/share/icons/hicolor/scalable/apps/weektimer-calc.svg
+-rw-r--r-- root/root usr/share/man/man1/weektimer-calc.1.gz
+-rw-r--r-- root/root usr/share/man/man1/weektimer.1.gz
+-rw-r--r-- root/root usr/share/metainfo/org.example.weektimer.calc.metainfo.xml
+'
+
+metainfo_file() {
+  local files=("$root"/usr/share/metainfo/*.metainfo.xml)
+  [ ${#files[@]} -eq 1 ] && [ -f "${files[0]}" ] || fail "not one metainfo file: ${files[*]}"
+  printf '%s\n' "${files[0]}"
+}
+
+# xml_values FILE ELEMENT: the text of every ELEMENT without an xml:lang.
+xml_values() {
+  python3 - "$1" "$2" <<'PY'
+import sys
+import xml.etree.ElementTree as tree
+for element in tree.parse(sys.argv[1]).getroot().iter(sys.argv[2]):
+    if "{http://www.w3.org/XML/1998/namespace}lang" not in element.attrib:
+        print((element.text or "").strip())
+PY
+}
+
+case "$check" in
+  lintian)
+    # Any error or warning fails; what lintian only mentions (I:) is shown.
+    lintian --info --fail-on error,warning "$deb"
+    ;;
+
+  contents)
+    dpkg-deb -c "$deb" >"$scratch/listing"
+    # mode owner path, for everything but folders
+    awk '$1 !~ /^d/ { sub(/^\.\//, "", $6); print $1, $2, $6 }' "$scratch/listing" |
+      sort >"$scratch/actual"
+    sed '/^$/d' <<<"$expected_files" | sort >"$scratch/expected"
+    diff -u "$scratch/expected" "$scratch/actual" || fail "the package's files differ (- expected, + actual)"
+    # Folders are plain 0755 ones, and nothing is outside /usr.
+    if awk '$1 ~ /^d/ && $1 != "drwxr-xr-x"' "$scratch/listing" | grep .; then
+      fail "folders with other modes than 0755"
+    fi
+    if awk '{ print $6 }' "$scratch/listing" | grep -v -e '^\./$' -e '^\./usr/'; then
+      fail "files outside /usr"
+    fi
+    ;;
+
+  control)
+    [ "$(dpkg-deb -f "$deb" Package)" = weektimer ] || fail "package name"
+    [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "version is not $version"
+    [ "$(dpkg-deb -f "$deb" Architecture)" = "$(dpkg --print-architecture)" ] || fail "architecture"
+    depends=$(dpkg-deb -f "$deb" Depends)
+    # Computed from the binaries: the C library, the C++ library and Qt's widgets.
+    for library in libc6 libstdc++6 libqt6widgets6; do
+      grep -q "\b$library (>= " <<<"$depends" || fail "Depends lacks $library: $depends"
+    done
+    # Both programs run: they are not stripped of what they need.
+    [ "$("$root/usr/bin/weektimer" --version)" = "weektimer $version" ] ||
+      fail "the packaged weektimer does not say version $version"
+    "$root/usr/bin/weektimer" encode >"$scratch/code"
+    expect_default_code "$scratch/code"
+    ;;
+
+  metainfo)
+    metainfo=$(metainfo_file)
+    appstreamcli validate --no-net "$metainfo"
+    python3 - "$metainfo" "$version" <<'PY' || fail "metainfo releases"
+import sys
+import xml.etree.ElementTree as tree
+releases = tree.parse(sys.argv[1]).getroot().findall("releases/release")
+newest = releases[0].get("version") if releases else None
+sys.exit(0 if newest == sys.argv[2] else f"newest release {newest}, the package is {sys.argv[2]}")
+PY
+    # Names and summaries in English and Russian.
+    for element in name summary; do
+      grep -q "<$element xml:lang=\"ru\">" "$metainfo" || fail "no Russian $element"
+      [ -n "$(xml_values "$metainfo" "$element")" ] || fail "no English $element"
+    done
+    launchable=$(xml_values "$metainfo" launchable)
+    [ -f "$root/usr/share/applications/$launchable" ] || fail "launchable $launchable is not in the package"
+    for binary in $(xml_values "$metainfo" binary); do
+      [ -x "$root/usr/bin/$binary" ] || fail "provided binary $binary is not in /usr/bin"
+    done
+    [ "$(xml_values "$metainfo" binary | sort | tr '\n' ' ')" = "weektimer weektimer-calc " ] ||
+      fail "provides does not list both programs"
+    # The screenshot is the one in the sources, at the publisher's address.
+    screenshot=$(xml_values "$metainfo" image)
+    [[ $screenshot == https://*/* ]] || fail "screenshot $screenshot is no https address"
+    path=${screenshot#https://*/}
+    [ -f "$source_dir/$path" ] || fail "screenshot $screenshot names $path, which the sources lack"
+    grep -q '<content_rating type="oars-1.1"' "$metainfo" || fail "no content rating"
+    ;;
+
+  desktop)
+    desktop=$root/usr/share/applications/weektimer-calc.desktop
+    desktop-file-validate "$desktop"
+    exec_line=$(sed -n 's/^Exec=//p' "$desktop")
+    [ -x "$root/usr/bin/${exec_line%% *}" ] || fail "Exec=$exec_line is not in /usr/bin"
+    icon=$(sed -n 's/^Icon=//p' "$desktop")
+    for picture in 48x48/apps/$icon.png 256x256/apps/$icon.png scalable/apps/$icon.svg; do
+      [ -f "$root/usr/share/icons/hicolor/$picture" ] || fail "icon $picture is missing"
+    done
+    # Every PNG is as large as the folder it is in says.
+    for png in "$root"/usr/share/icons/hicolor/*/apps/*.png; do
+      folder=$(basename "$(dirname "$(dirname "$png")")")
+      size=$(python3 -c 'import struct,sys; d=open(sys.argv[1],"rb").read(24); print("%dx%d" % struct.unpack(">II", d[16:24]))' "$png")
+      [ "$size" = "$folder" ] || fail "$png is $size"
+    done
+    ;;
+
+  manpages)
+    for page in weektimer weektimer-calc; do
+      file=$root/usr/share/man/man1/$page.1.gz
+      # man reports any formatting fault as a warning on standard error.
+      LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$file" >"$scratch/$page.txt" 2>"$scratch/$page.err"
+      if [ -s "$scratch/$page.err" ]; then
+        cat "$scratch/$page.err" >&2
+        fail "man warns about $page(1)"
+      fi
+      grep -q "weektimer $version" "$scratch/$page.txt" || fail "$page(1) does not name version $version"
+    done
+    # weektimer's page is its --help: every subcommand and option is there.
+    for word in encode decode patch --interval --start --correction --format --output --dry-run \
+      'EXIT STATUS'; do
+      grep -q -e "$word" "$scratch/weektimer.txt" || fail "weektimer(1) lacks $word"
+    done
+    ;;
+
+  completion)
+    # name|words typed, the last one being completed|what must be offered
+    cases='
+subcommands|weektimer |encode decode patch --help --version
+subcommand prefix|weektimer de|decode
+encode formats|weektimer encode -f |code summary image json
+decode formats|weektimer decode --format |table json
+encode options|weektimer encode --c|--correction
+patch dry run|weektimer patch timer.hex --d|--dry-run
+first weekday|weektimer encode -i 1=07:30-08:15@m|1=07:30-08:15@mon
+next weekday|weektimer encode -s 06:00@sat,s|06:00@sat,sat 06:00@sat,sun
+option after subcommand options|weektimer patch -c 5 --dr|--dry-run
+'
+    completion=$root/usr/share/bash-completion/completions/weektimer
+    while IFS='|' read -r name typed offered; do
+      [ -n "$name" ] || continue
+      actual=$(bash -c '
+        . /usr/share/bash-completion/bash_completion
+        . "$1"
+        read -r -a COMP_WORDS <<<"$2"
+        [[ $2 == *" " ]] && COMP_WORDS+=("")
+        COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+        COMP_LINE=$2 COMP_POINT=${#2}
+        _weektimer weektimer "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
+        printf "%s\n" "${COMPREPLY[@]}" | sort | tr "\n" " "
+      ' completion "$completion" "$typed")
+      wanted=$(tr ' ' '\n' <<<"$offered" | sort | tr '\n' ' ')
+      [ "$actual" = "$wanted" ] || fail "completion '$name': '$typed' offers '$actual', not '$wanted'"
+    done <<<"$cases"
+    ;;
+
+  *)
+    fail "unknown check $check"
+    ;;
+esac
