@@ -65,14 +65,15 @@ void CALLBACK AnswerQuestion(HWND, UINT, UINT_PTR timer, DWORD) {
   seen->Title = WindowText(box);
   seen->YesCaption = WindowText(GetDlgItem(box, IDYES));
   seen->NoCaption = WindowText(GetDlgItem(box, IDNO));
-  // The default button is drawn as such (wine's DM_GETDEFID says IDOK).
-  for (int id : {IDYES, IDNO})
-    if ((GetWindowLongW(GetDlgItem(box, id), GWL_STYLE) & 0x0F) == BS_DEFPUSHBUTTON)
-      seen->DefaultButton = id;
-  // The key goes where the keyboard sends it: to the control with the focus.
-  HWND focus = GetFocus();
-  PostMessageW(focus ? focus : box, WM_KEYDOWN, seen->Key, 1);
-  PostMessageW(focus ? focus : box, WM_KEYUP, seen->Key, 1 | (3u << 30));
+  // The default button: the one Enter chooses, drawn as such.
+  const auto defaultId = SendMessageW(box, DM_GETDEFID, 0, 0);
+  if (HIWORD(defaultId) == DC_HASDEFID &&
+      (GetWindowLongW(GetDlgItem(box, LOWORD(defaultId)), GWL_STYLE) & 0x0F) == BS_DEFPUSHBUTTON)
+    seen->DefaultButton = LOWORD(defaultId);
+  // To the box itself: where the focus is depends on the desktop, and the
+  // box's loop hands a key for the box to it whatever has the focus.
+  PostMessageW(box, WM_KEYDOWN, seen->Key, 1);
+  PostMessageW(box, WM_KEYUP, seen->Key, 1 | (3u << 30));
 }
 
 class FirmwareDialogsTest : public ::testing::Test {

@@ -827,6 +827,9 @@ LRESULT CALLBACK RenameQuestionButtons(int code, WPARAM wParam, LPARAM lParam) {
     auto* box = reinterpret_cast<HWND>(wParam);
     SetDlgItemTextW(box, IDYES, L"Да");
     SetDlgItemTextW(box, IDNO, L"Нет");
+    // Enter chooses "Да" also where the focus is on no button (wine's box
+    // names IDOK as its default otherwise).
+    SendMessageW(box, DM_SETDEFID, IDYES, 0);
     UnhookWindowsHookEx(questionHook);
     questionHook = nullptr;
     return 0;
