@@ -1,10 +1,15 @@
 # Windows resources every executable of ours carries: the version information
-# with the project's version, and its manifest.
+# with the project's version, in English and in Russian, and its manifest.
 #
-#   weektimer_add_windows_resources(TARGET "File description" path/to/file.manifest)
+#   weektimer_add_windows_resources(TARGET "File description" path/to/file.manifest
+#                                   ["Описание файла"])
 function(weektimer_add_windows_resources target description manifest)
   set(WEEKTIMER_RC_TARGET ${target})
   set(WEEKTIMER_RC_DESCRIPTION "${description}")
+  set(WEEKTIMER_RC_DESCRIPTION_RU "${description}")
+  if(ARGC GREATER 3)
+    set(WEEKTIMER_RC_DESCRIPTION_RU "${ARGV3}")
+  endif()
   cmake_path(ABSOLUTE_PATH manifest OUTPUT_VARIABLE WEEKTIMER_RC_MANIFEST)
   set(rc ${CMAKE_CURRENT_BINARY_DIR}/${target}_version.rc)
   configure_file(${PROJECT_SOURCE_DIR}/resources/version.rc.in ${rc} @ONLY)

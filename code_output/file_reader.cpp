@@ -29,8 +29,11 @@ std::wstring WideName(std::string_view utf8) {
 }
 
 TFileRead Failed(DWORD code) {
+  const TFileFault fault = code == ERROR_ACCESS_DENIED       ? ffNoPermission
+                           : code == ERROR_SHARING_VIOLATION ? ffBusy
+                                                             : ffOther;
   return {std::nullopt, std::system_category().message(static_cast<int>(code)),
-          code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND};
+          code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND, fault};
 }
 
 }  // namespace
@@ -39,7 +42,7 @@ TFileRead ReadFileUtf8(std::string_view path) {
   const std::wstring name = WideName(path);
   const DWORD attributes = GetFileAttributesW(name.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
-    return {std::nullopt, "is a folder", false};
+    return {std::nullopt, "is a folder", false, ffIsFolder};
   HANDLE file = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return Failed(GetLastError());
@@ -69,11 +72,17 @@ std::optional<std::string> RemoveFileUtf8(std::string_view path) {
 TFileRead ReadFileUtf8(std::string_view path) {
   const std::string name(path);
   const int file = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-  if (file < 0) return {std::nullopt, std::strerror(errno), errno == ENOENT};
+  if (file < 0) {
+    const int error = errno;
+    const TFileFault fault = error == EACCES || error == EPERM ? ffNoPermission
+                             : error == ENAMETOOLONG           ? ffNameTooLong
+                                                               : ffOther;
+    return {std::nullopt, std::strerror(error), error == ENOENT || error == ENOTDIR, fault};
+  }
   struct stat status {};
   if (::fstat(file, &status) == 0 && S_ISDIR(status.st_mode)) {
     ::close(file);
-    return {std::nullopt, "is a folder", false};
+    return {std::nullopt, "is a folder", false, ffIsFolder};
   }
   std::string bytes;
   char buffer[65536];

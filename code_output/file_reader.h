@@ -8,12 +8,15 @@
 #include <string>
 #include <string_view>
 
+#include "code_output/file_writer.h"
+
 namespace weektimer {
 
 struct TFileRead {
   std::optional<std::string> Bytes;  // the content; nothing on failure
   std::string Reason;                // the system's words for the failure
   bool Missing = false;              // the failure was that no such file exists
+  TFileFault Fault = ffOther;        // for messages in other words
 };
 
 TFileRead ReadFileUtf8(std::string_view path);

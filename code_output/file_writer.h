@@ -1,9 +1,27 @@
 // Writing a file so that it is either wholly replaced or left as it was.
 //
-// The bytes go to a temporary file in the target's folder, which is flushed
-// to disk and then renamed over the target. On any failure the temporary file
-// is removed and the target keeps its old content; the caller gets the reason
-// to show. Used for the code file and for every file the command line writes.
+// The bytes go to a temporary file with a short random name in the target's
+// folder, which is flushed to disk and then renamed over the target. The new
+// file takes the old one's permissions and, where the process may set them,
+// its owner and group. On any failure the temporary file is removed and the
+// target keeps its old content; the caller gets the reason to show. While the
+// temporary file exists, a signal that ends the program (interrupt,
+// termination, hang-up, broken pipe) removes it first, and a write past the
+// file-size limit fails as "File too large" instead of killing the program.
+//
+// What the user set on an existing file is kept:
+// - a file the user may not write (or a read-only file on Windows) is
+//   refused, and nothing changes;
+// - a file with more than one hard link, or one in a folder where no
+//   temporary file can be made while the file itself is writable, is written
+//   in place: its old bytes are read first, and if any step fails they are
+//   written back (the failure says whether that worked). Signals that end the
+//   program wait until such a write is done.
+//
+// Through a symbolic link the file it names is written and the link kept; a
+// loop of links is refused. Used for the code file and for every file the
+// command line writes, one write at a time (the signal handling is the
+// process's own).
 #pragma once
 
 #include <filesystem>
@@ -16,11 +34,46 @@
 
 namespace weektimer {
 
-struct TFileError {
-  std::filesystem::path Path;
-  std::string Reason;  // the system's words, e.g. "No space left on device"
+// The kind of a failure, for messages in words other than the system's.
+enum TFileFault {
+  ffOther,               // only the system's words say it
+  ffNoPermission,        // the user may not write there
+  ffReadOnly,            // the file is marked read-only
+  ffNoSpace,             // the disk or the user's quota is full
+  ffNoSuchFolder,        // a folder of the path does not exist
+  ffNameTooLong,         // the name or the path is too long
+  ffIsFolder,            // the target is a folder
+  ffReadOnlyFileSystem,  // the disk is mounted or protected read-only
+  ffBusy,                // the device or file is held by someone else
+  ffNotRegularFile,      // a pipe, device or socket
+  ffLinkLoop,            // symbolic links that lead round in a circle
+  ffNoName,              // no file name at all
+};
 
-  // "PATH: REASON", for messages.
+// What became of the old content when a write in place failed.
+enum TOldContent {
+  ocUntouched,    // the target was not written (the usual case)
+  ocWrittenBack,  // it was written in place, and its old bytes are back
+  ocLost,         // it was written in place, and its old bytes could not be put back
+};
+
+// Why a write failed.
+struct TWriteFailure {
+  std::string Reason =
+      {};  // the system's words (e.g. "No space left on device") or ours, in English
+  TFileFault Fault = ffOther;
+  TOldContent OldContent = ocUntouched;
+  std::string LinkedTo = {};  // the file a symbolic link led to, when that is what failed
+
+  // The reason with what became of the old content and where a link led,
+  // in English.
+  std::string Text() const;
+};
+
+struct TFileError : TWriteFailure {
+  std::filesystem::path Path;
+
+  // "PATH: TEXT", for messages.
   std::string Message() const;
 };
 
@@ -35,17 +88,21 @@ using TPieceProducer = std::function<void(const TPieceWriter&)>;
 std::optional<TFileError> WriteFileAtomically(const std::filesystem::path& target,
                                               const TPieceProducer& produce);
 
-// The same for a file name in UTF-8; on failure, the text of
-// TFileError::Message(). On Windows this one needs nothing of
+// The same for a file name in UTF-8, with the failure in parts, so that the
+// window can say it in its own words. On Windows this one needs nothing of
 // std::filesystem, whose conversions of names bring all of the C++ locales
 // into a static executable: the window's program stays small with it.
+std::optional<TWriteFailure> SaveFileUtf8(std::string_view target, std::string_view bytes);
+std::optional<TWriteFailure> SaveFileUtf8(std::string_view target, const TPieceProducer& produce);
+
+// SaveFileUtf8 with the failure as the text of TFileError::Message().
 std::optional<std::string> WriteFileAtomicallyUtf8(std::string_view target, std::string_view bytes);
 
 #ifdef _WIN32
-// The Windows implementation of both, on the system's own UTF-16 names: the
-// reason of a failure.
-std::optional<std::string> WriteFileAtomicallyWide(const std::wstring& target,
-                                                   const TPieceProducer& produce);
+// The Windows implementation of all of them, on the system's own UTF-16
+// names.
+std::optional<TWriteFailure> WriteFileAtomicallyWide(const std::wstring& target,
+                                                     const TPieceProducer& produce);
 #endif
 
 }  // namespace weektimer

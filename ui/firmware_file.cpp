@@ -21,6 +21,17 @@ void Tell(TToolkit& toolkit, TWindow& owner, const std::string& text) {
   toolkit.ShowMessageBox(&owner, text, WriteDialogTitle);
 }
 
+// Why a file could not be read, in the window's words where there are some.
+std::string ReadFailureText(const TFileRead& read) {
+  if (read.Missing) return "такого файла нет";
+  if (read.Fault == ffOther) return read.Reason;
+  TWriteFailure failure;
+  failure.Fault = read.Fault;
+  failure.Reason = read.Reason;
+  if (read.Fault == ffNoPermission) return "нет прав на чтение";
+  return FailureText(failure);
+}
+
 std::string NotWritten(std::string_view path) {
   return "Файл прошивки не записан:\n" + std::string(path) + "\n";
 }
@@ -41,7 +52,7 @@ TOpenDialogSettings WriteDialogSettings(const TSaveState& state) {
 TSettingsFile ReadSettingsFile(std::string_view path) {
   const std::string failed = "Настройки не загружены из файла\n" + std::string(path);
   const auto read = ReadFileUtf8(path);
-  if (!read.Bytes) return {std::nullopt, failed + ":\n" + read.Reason};
+  if (!read.Bytes) return {std::nullopt, failed + ":\n" + ReadFailureText(read)};
   try {
     const auto file = ReadHexFile(*read.Bytes);
     const auto decode = DecodeFirmwareFile(file);
@@ -61,7 +72,7 @@ TSettingsFile ReadSettingsFile(std::string_view path) {
 void WriteFirmwareFile(TToolkit& toolkit, TWindow& owner, const TEepromImage& image,
                        const std::string& path) {
   const auto read = ReadFileUtf8(path);
-  if (!read.Bytes) return Tell(toolkit, owner, NotWritten(path) + read.Reason);
+  if (!read.Bytes) return Tell(toolkit, owner, NotWritten(path) + ReadFailureText(read));
   const std::string& bytes = *read.Bytes;
   TFirmwarePatch patch;
   try {
@@ -92,14 +103,18 @@ void WriteFirmwareFile(TToolkit& toolkit, TWindow& owner, const TEepromImage& im
     return Tell(toolkit, owner, NotWritten(path) + "файл изменился, пока был открыт вопрос");
   const auto oldBackup = ReadFileUtf8(backup);
   if (!oldBackup.Bytes && !oldBackup.Missing)
-    return Tell(toolkit, owner, NotWritten(path) + backup + ": " + oldBackup.Reason);
-  if (auto error = WriteFileAtomicallyUtf8(backup, bytes))
-    return Tell(toolkit, owner, NotWritten(path) + *error);
-  if (auto error = WriteFileAtomicallyUtf8(path, patch.Text)) {
+    return Tell(toolkit, owner, NotWritten(path) + backup + ": " + ReadFailureText(oldBackup));
+  if (auto failure = SaveFileUtf8(backup, bytes))
+    return Tell(toolkit, owner, NotWritten(path) + backup + ": " + FailureText(*failure));
+  if (auto failure = SaveFileUtf8(path, patch.Text)) {
     // The old backup comes back, or the new one goes.
-    const auto restored = oldBackup.Bytes ? WriteFileAtomicallyUtf8(backup, *oldBackup.Bytes)
-                                          : RemoveFileUtf8(backup);
-    std::string text = NotWritten(path) + *error;
+    std::optional<std::string> restored;
+    if (oldBackup.Bytes) {
+      if (auto again = SaveFileUtf8(backup, *oldBackup.Bytes)) restored = FailureText(*again);
+    } else {
+      restored = RemoveFileUtf8(backup);
+    }
+    std::string text = NotWritten(path) + FailureText(*failure);
     if (restored) text += "\nПрежний файл " + backup + " не восстановлен: " + *restored;
     return Tell(toolkit, owner, text);
   }

@@ -1,7 +1,7 @@
-// The atomic writer on POSIX systems: permissions, links, pipes and a full
-// disk. The cases every platform shares are in tests/code_output.
-#include "code_output/file_writer.h"
-
+// The atomic writer on POSIX systems: permissions, owners, links, pipes, a
+// full disk and signals. The cases every platform shares are in
+// tests/code_output.
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -9,6 +9,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
+#include <sstream>
+
+#include "code_output/file_writer.h"
 #include "tests/support/run_command.h"
 
 namespace weektimer {
@@ -67,8 +71,10 @@ TEST(FileWriter, ThroughASymbolicLinkReplacesTheFileItNamesAndKeepsTheLink) {
 // the cases use paths that no user can write, and things that are no file.
 struct TUnwritableCase {
   std::string Name;
-  std::string Target;  // inside the scratch folder: file.txt, folder/, pipe
+  std::string Target;  // inside the scratch folder: file.txt, folder/, pipe, links
   std::string Reason;
+  TFileFault Fault;
+  std::string LinkedTo = {};  // where the link led, inside the scratch folder
 };
 void PrintTo(const TUnwritableCase& c, std::ostream* os) { *os << c.Name; }
 
@@ -79,6 +85,9 @@ class UnwritableTarget : public ::testing::TestWithParam<TUnwritableCase> {
     std::filesystem::create_directory(folder_ / "folder");
     WriteFileBytes(folder_ / "folder" / "inside.txt", OldContent);
     ASSERT_EQ(::mkfifo((folder_ / "pipe").c_str(), 0644), 0);
+    std::filesystem::create_symlink("loop-b", folder_ / "loop-a");
+    std::filesystem::create_symlink("loop-a", folder_ / "loop-b");
+    std::filesystem::create_symlink("missing/x", folder_ / "into-missing");
   }
   TScratchFolder folder_;
 };
@@ -89,20 +98,46 @@ TEST_P(UnwritableTarget, ReportsPathAndReasonAndChangesNothing) {
   ASSERT_TRUE(error);
   EXPECT_EQ(error->Path, target);
   EXPECT_EQ(error->Reason, GetParam().Reason);
-  EXPECT_EQ(error->Message(), target.string() + ": " + GetParam().Reason);
-  EXPECT_EQ(folder_.Names(), (std::vector<std::string>{"file.txt", "folder", "pipe"}));
+  EXPECT_EQ(error->Fault, GetParam().Fault);
+  EXPECT_EQ(error->OldContent, ocUntouched);
+  const std::string linked =
+      GetParam().LinkedTo.empty() ? "" : (folder_ / GetParam().LinkedTo).string();
+  EXPECT_EQ(error->LinkedTo, linked);
+  EXPECT_EQ(error->Message(), target.string() + ": " + GetParam().Reason +
+                                  (linked.empty() ? "" : " (the link leads to " + linked + ")"));
+  EXPECT_EQ(folder_.Names(), (std::vector<std::string>{"file.txt", "folder", "into-missing",
+                                                       "loop-a", "loop-b", "pipe"}));
   EXPECT_TRUE(std::filesystem::is_fifo(folder_ / "pipe"));
+  EXPECT_EQ(std::filesystem::read_symlink(folder_ / "loop-a"), "loop-b");
   EXPECT_EQ(ReadFileBytes(folder_ / "file.txt"), OldContent);
   EXPECT_EQ(ReadFileBytes(folder_ / "folder" / "inside.txt"), OldContent);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UnwritableTarget,
-    ::testing::Values(TUnwritableCase{"BelowARegularFile", "file.txt/x", "Not a directory"},
-                      TUnwritableCase{"InAMissingFolder", "missing/x", "No such file or directory"},
-                      // Renamed over, the pipe would be gone and nothing written to it.
-                      TUnwritableCase{"APipe", "pipe", "is not a regular file"}),
+    ::testing::Values(
+        TUnwritableCase{"BelowARegularFile", "file.txt/x", "Not a directory", ffNoSuchFolder},
+        TUnwritableCase{"InAMissingFolder", "missing/x", "No such file or directory",
+                        ffNoSuchFolder},
+        // Renamed over, the pipe would be gone and nothing written to it.
+        TUnwritableCase{"APipe", "pipe", "is not a regular file", ffNotRegularFile},
+        TUnwritableCase{"AFolder", "folder", "is a folder", ffIsFolder},
+        // Replaced by a plain file, the loop would be gone.
+        TUnwritableCase{"ALoopOfLinks", "loop-a", "Too many levels of symbolic links", ffLinkLoop},
+        TUnwritableCase{"ALinkIntoAMissingFolder", "into-missing", "No such file or directory",
+                        ffNoSuchFolder, "missing/x"}),
     [](const auto& info) { return info.param.Name; });
+
+// The temporary file's name does not grow with the target's: a name at the
+// file system's limit is written like any other.
+TEST(FileWriter, WritesANameAtTheLengthLimit) {
+  TScratchFolder folder;
+  const auto target = folder / std::string(255, 'n');
+  WriteFileBytes(target, OldContent);
+  EXPECT_EQ(WriteFileAtomically(target, NewContent), std::nullopt);
+  EXPECT_EQ(ReadFileBytes(target), NewContent);
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{std::string(255, 'n')});
+}
 
 // A full disk, simulated by a file-size limit in a child process so that the
 // test's own files are not limited.
@@ -117,7 +152,8 @@ TEST(FileWriter, FullDiskLeavesTheTargetAsItWasAndReportsIt) {
   ASSERT_GE(pid, 0);
   if (pid == 0) {
     ::close(pipeEnds[0]);
-    ::signal(SIGXFSZ, SIG_IGN);
+    // SIGXFSZ keeps its default action: the writer itself must turn it
+    // into a failed write.
     const rlimit limit{64, 64};
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(3);
     const auto error = WriteFileAtomically(target, NewContent);
@@ -131,7 +167,8 @@ TEST(FileWriter, FullDiskLeavesTheTargetAsItWasAndReportsIt) {
   ::close(pipeEnds[1]);
   std::string message;
   char buffer[512];
-  for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) message.append(buffer, n);
+  for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+    message.append(buffer, static_cast<std::size_t>(n));
   ::close(pipeEnds[0]);
   int status = 0;
   ASSERT_EQ(::waitpid(pid, &status, 0), pid);
@@ -143,6 +180,273 @@ TEST(FileWriter, FullDiskLeavesTheTargetAsItWasAndReportsIt) {
   EXPECT_EQ(ReadFileBytes(target), OldContent);
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"code.txt"});
 }
+
+// Permission bits stop nothing for root, so the cases where they matter run
+// in a child process as the user "nobody" when the tests run as root (as in
+// CI), and as the test's own user otherwise.
+struct TUser {
+  uid_t Uid;
+  gid_t Gid;
+};
+TUser UnprivilegedUser() {
+  return ::geteuid() == 0 ? TUser{65534, 65534} : TUser{::geteuid(), ::getegid()};
+}
+
+// What a write gave, in one line that a child process can hand back.
+std::string Outcome(const std::optional<TFileError>& error) {
+  if (!error) return "written";
+  return "fault " + std::to_string(error->Fault) + ", old content " +
+         std::to_string(error->OldContent) + ": " + error->Reason;
+}
+
+// Runs `act` in a child process as UnprivilegedUser(), under a file-size
+// limit when one is given, and returns what it returned.
+std::string AsUnprivilegedUser(const std::function<std::string()>& act,
+                               std::optional<rlim_t> fileSizeLimit = {}) {
+  int ends[2];
+  if (::pipe(ends) != 0) return "no pipe";
+  const pid_t pid = ::fork();
+  if (pid < 0) return "no fork";
+  if (pid == 0) {
+    ::close(ends[0]);
+    const TUser user = UnprivilegedUser();
+    if (::geteuid() == 0 &&
+        (::setgroups(0, nullptr) != 0 || ::setgid(user.Gid) != 0 || ::setuid(user.Uid) != 0))
+      ::_exit(3);
+    if (fileSizeLimit) {
+      const rlimit limit{*fileSizeLimit, *fileSizeLimit};
+      if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(4);
+    }
+    const std::string result = act();
+    const bool sent =
+        ::write(ends[1], result.data(), result.size()) == static_cast<ssize_t>(result.size());
+    ::_exit(sent ? 0 : 5);
+  }
+  ::close(ends[1]);
+  std::string result;
+  char buffer[512];
+  for (ssize_t n; (n = ::read(ends[0], buffer, sizeof buffer)) > 0;)
+    result.append(buffer, static_cast<std::size_t>(n));
+  ::close(ends[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    return "the child failed with status " + std::to_string(status);
+  return result;
+}
+
+ino_t InodeOf(const std::filesystem::path& path) {
+  struct stat info {};
+  EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+  return info.st_ino;
+}
+
+// A file the user set up one way or another, written by that user.
+struct TUserFileCase {
+  std::string Name;
+  mode_t FolderMode;
+  std::optional<mode_t> FileMode;  // none: there is no file yet
+  bool SecondLink;                 // another name for the same file beside it
+  std::optional<rlim_t> FileSizeLimit;
+  std::string Outcome;  // as Outcome() puts it
+  bool NewBytes;        // else the file keeps its old bytes (or stays missing)
+};
+void PrintTo(const TUserFileCase& c, std::ostream* os) { *os << c.Name; }
+
+class UserFile : public ::testing::TestWithParam<TUserFileCase> {
+ protected:
+  void SetUp() override {
+    const auto& row = GetParam();
+    std::filesystem::create_directory(folder_);
+    const TUser user = UnprivilegedUser();
+    ASSERT_EQ(::chown(folder_.c_str(), user.Uid, user.Gid), 0);
+    if (row.FileMode) {
+      WriteFileBytes(file_, OldContent);
+      ASSERT_EQ(::chown(file_.c_str(), user.Uid, user.Gid), 0);
+      ASSERT_EQ(::chmod(file_.c_str(), *row.FileMode), 0);
+      if (row.SecondLink) std::filesystem::create_hard_link(file_, link_);
+      inode_ = InodeOf(file_);
+    }
+    names_ = testing::NamesIn(folder_);
+    ASSERT_EQ(::chmod(folder_.c_str(), row.FolderMode), 0);
+  }
+  // The scratch folder must be able to remove what is in it.
+  void TearDown() override { ::chmod(folder_.c_str(), 0700); }
+
+  TScratchFolder scratch_;
+  const std::filesystem::path folder_ = scratch_ / "work";
+  const std::filesystem::path file_ = folder_ / "code.txt";
+  const std::filesystem::path link_ = folder_ / "other-name.txt";
+  ino_t inode_ = 0;
+  std::vector<std::string> names_;
+};
+
+TEST_P(UserFile, KeepsWhatTheUserSetOnIt) {
+  const auto& row = GetParam();
+  const auto file = file_;
+  const std::string outcome = AsUnprivilegedUser(
+      [file] { return Outcome(WriteFileAtomically(file, NewContent)); }, row.FileSizeLimit);
+
+  EXPECT_EQ(outcome, row.Outcome);
+  EXPECT_EQ(testing::NamesIn(folder_), names_) << "a temporary file stayed behind";
+  if (!row.FileMode) return;
+  const std::string expected = row.NewBytes ? NewContent : OldContent;
+  EXPECT_EQ(ReadFileBytes(file_), expected);
+  EXPECT_EQ(InodeOf(file_), inode_);
+  EXPECT_EQ(ModeOf(file_), *row.FileMode);
+  if (row.SecondLink) {
+    EXPECT_EQ(ReadFileBytes(link_), expected);
+  }
+}
+
+const std::string TooLarge = "fault 0, old content 1: File too large";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UserFile,
+    ::testing::Values(
+        // Renaming over it would not ask the file; the user protected it.
+        TUserFileCase{"ReadOnlyFileIsRefused",
+                      0755,
+                      0444,
+                      false,
+                      {},
+                      "fault 2, old content 0: the file is read-only",
+                      false},
+        TUserFileCase{"FileWithoutTheUsersWriteBitIsRefused",
+                      0755,
+                      0464,
+                      false,
+                      {},
+                      "fault 1, old content 0: Permission denied",
+                      false},
+        // No temporary file can be made beside it: written in place.
+        TUserFileCase{
+            "OwnFileInAFolderOfOthersIsWrittenInPlace", 0555, 0644, false, {}, "written", true},
+        TUserFileCase{"NewFileInAFolderOfOthersIsRefused",
+                      0555,
+                      {},
+                      false,
+                      {},
+                      "fault 1, old content 0: Permission denied",
+                      false},
+        TUserFileCase{"FullDiskInPlaceWritesTheOldBytesBack", 0555, 0644, false, 64, TooLarge,
+                      false},
+        // A new inode would leave the old bytes under the other name.
+        TUserFileCase{"HardLinkedFileIsWrittenInPlace", 0755, 0600, true, {}, "written", true},
+        TUserFileCase{"HardLinkedFileOnAFullDiskGetsItsOldBytesBack", 0755, 0600, true, 64,
+                      TooLarge, false}),
+    [](const auto& info) { return info.param.Name; });
+
+TEST(FileWriter, ProducerThatThrowsInPlaceLeavesTheOldBytes) {
+  TScratchFolder folder;
+  WriteFileBytes(folder / "code.txt", OldContent);
+  std::filesystem::create_hard_link(folder / "code.txt", folder / "other-name.txt");
+  EXPECT_THROW(WriteFileAtomically(folder / "code.txt",
+                                   [](const TPieceWriter& write) {
+                                     write(NewContent);
+                                     throw std::runtime_error("bad input after the first piece");
+                                   }),
+               std::runtime_error);
+  EXPECT_EQ(ReadFileBytes(folder / "code.txt"), OldContent);
+  EXPECT_EQ(ReadFileBytes(folder / "other-name.txt"), OldContent);
+}
+
+// Only root may give a file to another user: a file of someone else's that
+// root saves must stay theirs.
+TEST(FileWriter, RootReplacingAnotherUsersFileKeepsItsOwnerGroupAndMode) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root: only root may give a file to another user";
+  TScratchFolder folder;
+  const auto file = folder / "code.txt";
+  WriteFileBytes(file, OldContent);
+  ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
+  ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+  const ino_t before = InodeOf(file);
+
+  EXPECT_EQ(WriteFileAtomically(file, NewContent), std::nullopt);
+
+  struct stat after {};
+  ASSERT_EQ(::stat(file.c_str(), &after), 0);
+  EXPECT_NE(after.st_ino, before) << "replaced, not written in place";
+  EXPECT_EQ(after.st_uid, 65534u);
+  EXPECT_EQ(after.st_gid, 65534u);
+  EXPECT_EQ(after.st_mode & 07777, 0640u);
+  EXPECT_EQ(ReadFileBytes(file), NewContent);
+}
+
+// A signal that ends the program in the middle of a write. The child writes
+// part of the content, tells the test, and waits for its word to go on.
+class EndingSignal : public ::testing::TestWithParam<int> {
+ protected:
+  // Starts the child writing `target`; returns when the first part is written.
+  void StartWriting(const std::filesystem::path& target) {
+    ASSERT_EQ(::pipe(written_), 0);
+    ASSERT_EQ(::pipe(goOn_), 0);
+    child_ = ::fork();
+    ASSERT_GE(child_, 0);
+    if (child_ == 0) {
+      ::signal(GetParam(), SIG_DFL);
+      WriteFileAtomically(target, [this](const TPieceWriter& write) {
+        write(std::string(1 << 20, 'x'));
+        char byte = 1;
+        if (::write(written_[1], &byte, 1) != 1 || ::read(goOn_[0], &byte, 1) != 1) ::_exit(6);
+        write(NewContent);
+      });
+      ::_exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(written_[0], &byte, 1), 1);
+  }
+  // Sends the signal, lets the child go on, and returns how it ended.
+  int SignalAndWait() {
+    EXPECT_EQ(::kill(child_, GetParam()), 0);
+    char byte = 1;
+    EXPECT_EQ(::write(goOn_[1], &byte, 1), 1);
+    int status = 0;
+    EXPECT_EQ(::waitpid(child_, &status, 0), child_);
+    return status;
+  }
+  void TearDown() override {
+    for (int fd : {written_[0], written_[1], goOn_[0], goOn_[1]}) ::close(fd);
+  }
+
+  int written_[2] = {-1, -1};
+  int goOn_[2] = {-1, -1};
+  pid_t child_ = -1;
+};
+
+TEST_P(EndingSignal, RemovesTheTemporaryFileAndEndsTheProgramAsTheSignalWould) {
+  TScratchFolder folder;
+  WriteFileBytes(folder / "code.txt", OldContent);
+  StartWriting(folder / "code.txt");
+  ASSERT_EQ(folder.Names().size(), 2u) << "the temporary file is there while the write runs";
+
+  const int status = SignalAndWait();
+
+  ASSERT_TRUE(WIFSIGNALED(status)) << status;
+  EXPECT_EQ(WTERMSIG(status), GetParam());
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"code.txt"});
+  EXPECT_EQ(ReadFileBytes(folder / "code.txt"), OldContent);
+}
+
+// In place there is no temporary file to remove, and a file cut short would
+// be lost: the signal waits until the write is whole.
+TEST_P(EndingSignal, WaitsForAWriteInPlaceToFinish) {
+  TScratchFolder folder;
+  WriteFileBytes(folder / "code.txt", OldContent);
+  std::filesystem::create_hard_link(folder / "code.txt", folder / "other-name.txt");
+  StartWriting(folder / "code.txt");
+
+  const int status = SignalAndWait();
+
+  ASSERT_TRUE(WIFSIGNALED(status)) << status;
+  EXPECT_EQ(WTERMSIG(status), GetParam());
+  const std::string whole = std::string(1 << 20, 'x') + NewContent;
+  EXPECT_EQ(ReadFileBytes(folder / "other-name.txt"), whole);
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"code.txt", "other-name.txt"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal, ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGPIPE),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
 
 }  // namespace
 }  // namespace weektimer

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/files.h"
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +11,8 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#include "tests/support/files.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -85,6 +85,7 @@ TEST_F(FileWriterTest, FailsBelowARegularFileAndLeavesItAsItWas) {
 
   ASSERT_NE(error, std::nullopt);
   EXPECT_EQ(error->Path, target);
+  EXPECT_EQ(error->Fault, ffNoSuchFolder);
   EXPECT_FALSE(error->Reason.empty());
   EXPECT_EQ(testing::ReadFileBytes(plain), "old content");
   EXPECT_EQ(Names(), std::vector<std::string>{"plain.txt"});
@@ -93,11 +94,56 @@ TEST_F(FileWriterTest, FailsBelowARegularFileAndLeavesItAsItWas) {
 TEST_F(FileWriterTest, RefusesAFolder) {
   const auto error = WriteFileAtomically(folder_, NewBytes);
   ASSERT_NE(error, std::nullopt);
+  EXPECT_EQ(error->Fault, ffIsFolder);
   EXPECT_TRUE(fs::is_directory(folder_));
   EXPECT_TRUE(Names().empty());
 }
 
 #ifdef _WIN32
+// The user marked the file read-only: it is refused and stays as it was.
+TEST_F(FileWriterTest, RefusesAReadOnlyFile) {
+  const auto target = folder_ / "code.txt";
+  testing::WriteFileBytes(target, "old content");
+  ASSERT_TRUE(SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_READONLY));
+
+  const auto error = WriteFileAtomically(target, NewBytes);
+
+  const DWORD attributes = GetFileAttributesW(target.c_str());
+  SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
+  ASSERT_NE(error, std::nullopt);
+  EXPECT_EQ(error->Fault, ffReadOnly);
+  EXPECT_EQ(error->Message(), target.string() + ": the file is read-only");
+  EXPECT_TRUE(attributes & FILE_ATTRIBUTE_READONLY);
+  EXPECT_EQ(testing::ReadFileBytes(target), "old content");
+  EXPECT_EQ(Names(), std::vector<std::string>{"code.txt"});
+}
+
+// A new file would split the links: it is written in place.
+TEST_F(FileWriterTest, WritesAHardLinkedFileInPlace) {
+  const auto target = folder_ / "code.txt";
+  testing::WriteFileBytes(target, std::string(5000, 'x'));
+  ASSERT_TRUE(CreateHardLinkW((folder_ / "other-name.txt").c_str(), target.c_str(), nullptr));
+
+  EXPECT_EQ(WriteFileAtomically(target, NewBytes), std::nullopt);
+
+  EXPECT_EQ(testing::ReadFileBytes(target), NewBytes);
+  EXPECT_EQ(testing::ReadFileBytes(folder_ / "other-name.txt"), NewBytes);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"code.txt", "other-name.txt"}));
+}
+
+// The replacement takes the old file's attributes.
+TEST_F(FileWriterTest, ReplacedFileKeepsItsAttributes) {
+  const auto target = folder_ / "code.txt";
+  testing::WriteFileBytes(target, "old content");
+  ASSERT_TRUE(SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_HIDDEN));
+
+  EXPECT_EQ(WriteFileAtomically(target, NewBytes), std::nullopt);
+
+  EXPECT_TRUE(GetFileAttributesW(target.c_str()) & FILE_ATTRIBUTE_HIDDEN);
+  EXPECT_EQ(testing::ReadFileBytes(target), NewBytes);
+  EXPECT_EQ(Names(), std::vector<std::string>{"code.txt"});
+}
+
 // A file another program holds open without sharing cannot be replaced; the
 // temporary file written beside it must be removed again.
 TEST_F(FileWriterTest, FailsOnAFileHeldOpenAndLeavesItAsItWas) {
@@ -111,6 +157,7 @@ TEST_F(FileWriterTest, FailsOnAFileHeldOpenAndLeavesItAsItWas) {
   CloseHandle(held);
 
   ASSERT_NE(error, std::nullopt);
+  EXPECT_EQ(error->Fault, ffBusy);
   EXPECT_EQ(testing::ReadFileBytes(target), "old content");
   EXPECT_EQ(Names(), std::vector<std::string>{"code.txt"});
 }

@@ -48,7 +48,6 @@ void CloseFd(int& fd) {
     ::_exit(127);
   if (!run.WorkingFolder.empty() && ::chdir(run.WorkingFolder.c_str()) != 0) ::_exit(127);
   if (run.FileSizeLimit) {
-    ::signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{*run.FileSizeLimit, *run.FileSizeLimit};
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(127);
   }
@@ -142,7 +141,8 @@ std::optional<std::filesystem::path> FindOnPath(const std::string& name) {
 std::optional<std::filesystem::path> PythonWithIntelHex() {
   const std::filesystem::path python = "/usr/bin/python3";
   if (::access(python.c_str(), X_OK) != 0) return std::nullopt;
-  if (RunCommand(python, TCommandRun{{"-c", "import intelhex"}}).ExitStatus != 0) return std::nullopt;
+  if (RunCommand(python, TCommandRun{{"-c", "import intelhex"}}).ExitStatus != 0)
+    return std::nullopt;
   return python;
 }
 

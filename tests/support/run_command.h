@@ -16,8 +16,8 @@ struct TCommandRun {
   std::vector<std::string> Args = {};        // without the program itself
   std::string Input = {};                    // fed to standard input, which then closes
   std::filesystem::path WorkingFolder = {};  // empty: the test's own
-  // RLIMIT_FSIZE in bytes, with SIGXFSZ ignored so a write past it fails
-  // with EFBIG instead of killing the program.
+  // RLIMIT_FSIZE in bytes. SIGXFSZ keeps its default action, which ends a
+  // program that writes past the limit unless it ignores the signal itself.
   std::optional<unsigned long> FileSizeLimit = {};
 };
 

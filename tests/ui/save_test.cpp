@@ -5,7 +5,6 @@
 
 #include <QPushButton>
 #include <QTest>
-#include <csignal>
 #include <fstream>
 #include <iterator>
 
@@ -129,16 +128,16 @@ TEST_F(SaveTest, UnwritablePathIsReportedAndDestroysNothing) {
 
   ASSERT_EQ(toolkit_.Messages.size(), 1u);
   const auto& message = toolkit_.Messages[0];
-  EXPECT_NE(message.Text.find((blocker / "x").string()), std::string::npos) << message.Text;
-  EXPECT_NE(message.Text.find("Not a directory"), std::string::npos) << message.Text;
+  EXPECT_EQ(message.Text, "Код не сохранён.\n" + (blocker / "x").string() + ": такой папки нет");
   EXPECT_TRUE(message.Owned);
   EXPECT_EQ(ReadFile(blocker), "keep me");
   EXPECT_EQ(FolderNames(), (std::set<std::string>{"file.txt"}));
 }
 
 // A full disk, without privileges: a file size limit makes every write past
-// it fail with EFBIG once SIGXFSZ is ignored. The limit would hit the test
-// runner too, so the save runs in a child process.
+// it fail with EFBIG (the writer ignores SIGXFSZ, which would end the
+// program). The limit would hit the test runner too, so the save runs in a
+// child process.
 TEST_F(SaveTest, FullDiskIsReportedAndOldFileKept) {
   StartUp();
   const fs::path target = folder_ / "Config_EEPROM_week_8.txt";
@@ -149,7 +148,6 @@ TEST_F(SaveTest, FullDiskIsReportedAndOldFileKept) {
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    std::signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{100, 100};
     ::setrlimit(RLIMIT_FSIZE, &limit);
     SaveCode(toolkit_, window_->Window(), window_->Code(),

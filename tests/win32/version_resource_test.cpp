@@ -20,10 +20,11 @@ class VersionResourceTest : public ::testing::Test {
     data_.resize(size);
     ASSERT_TRUE(GetFileVersionInfoW(path.c_str(), 0, size, data_.data()));
   }
-  std::wstring Text(const wchar_t* name) {
+  // A text of the English block, or of another language's.
+  std::wstring Text(const wchar_t* name, const wchar_t* block = L"040904B0") {
     void* value = nullptr;
     UINT length = 0;
-    const std::wstring key = std::wstring(L"\\StringFileInfo\\040904B0\\") + name;
+    const std::wstring key = std::wstring(L"\\StringFileInfo\\") + block + L"\\" + name;
     if (!VerQueryValueW(data_.data(), key.c_str(), &value, &length) || length == 0) return L"";
     return static_cast<const wchar_t*>(value);
   }
@@ -48,6 +49,22 @@ TEST_F(VersionResourceTest, TextsNameTheProgramAndVersion) {
   EXPECT_EQ(Text(L"ProductVersion"), WEEKTIMER_PROJECT_VERSION);
   EXPECT_EQ(Text(L"OriginalFilename"), L"weektimer.exe");
   EXPECT_FALSE(Text(L"FileDescription").empty());
+  EXPECT_EQ(Text(L"ProductName"), L"weektimer");
+}
+
+TEST_F(VersionResourceTest, HasARussianBlockWithARussianDescription) {
+  void* value = nullptr;
+  UINT length = 0;
+  ASSERT_TRUE(VerQueryValueW(data_.data(), L"\\VarFileInfo\\Translation", &value, &length));
+  const auto* pairs = static_cast<const WORD*>(value);
+  std::vector<WORD> languages;
+  for (UINT i = 0; i + 1 < length / sizeof(WORD); i += 2) languages.push_back(pairs[i]);
+  EXPECT_EQ(languages, (std::vector<WORD>{0x409, 0x419}));
+
+  EXPECT_EQ(Text(L"FileDescription", L"041904B0"),
+            L"weektimer: код EEPROM и файлы прошивки недельного таймера");
+  EXPECT_EQ(Text(L"ProductName", L"041904B0"), L"weektimer");
+  EXPECT_EQ(Text(L"FileVersion", L"041904B0"), WEEKTIMER_PROJECT_VERSION);
 }
 
 }  // namespace

@@ -84,6 +84,21 @@ TEST_F(SaveTest, UnwritablePathIsReportedAndDestroysNothing) {
   EXPECT_EQ(ReadFile(blocker), "keep me");
 }
 
+// The user protected the file: it is refused, in the window's words.
+TEST_F(SaveTest, ReadOnlyFileIsRefusedInRussianAndKept) {
+  StartUp();
+  const std::wstring target = folder_ + L"\\file.txt";
+  std::ofstream(target.c_str(), std::ios::binary) << "keep me";
+  ASSERT_TRUE(SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_READONLY));
+  toolkit_.DialogAnswer = Utf8Text(target);
+  ClickSave();
+  SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
+  ASSERT_EQ(toolkit_.Messages.size(), 1u);
+  EXPECT_EQ(toolkit_.Messages[0].Text,
+            "Код не сохранён.\n" + Utf8Text(target) + ": файл только для чтения");
+  EXPECT_EQ(ReadFile(target), "keep me");
+}
+
 struct TFolderCase {
   const char* Name;
   std::string Path;

@@ -9,10 +9,13 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QGroupBox>
 #include <QIcon>
+#include <QIdentityProxyModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPixmap>
@@ -21,6 +24,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QUrl>
+#include <iterator>
 #include <utility>
 
 namespace weektimer {
@@ -243,6 +247,45 @@ class TQtPushButton : public TQtControl<TPushButton, QPushButton> {
   }
 };
 
+// Qt's file list writes sizes, dates and the type of a folder in the
+// system's locale ("6 bytes", "20 Dec", "Folder" under LANG=C), whatever
+// the translation: here they are Russian, as every other word of the dialog.
+class TRussianFileList : public QIdentityProxyModel {
+  // Qt's Russian locale data spells the units in Latin letters ("KiB").
+  static QString RussianSize(const QLocale& russian, qint64 bytes) {
+    static const char* const Units[] = {"байт", "КБ", "МБ", "ГБ", "ТБ"};
+    double value = static_cast<double>(bytes);
+    std::size_t unit = 0;
+    for (; value >= 1024 && unit + 1 < std::size(Units); ++unit) value /= 1024;
+    const QString number = unit == 0 ? russian.toString(bytes) : russian.toString(value, 'f', 1);
+    return number + ' ' + QString::fromUtf8(Units[unit]);
+  }
+
+ public:
+  using QIdentityProxyModel::QIdentityProxyModel;
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+    if (role != Qt::DisplayRole || !files) return QIdentityProxyModel::data(index, role);
+    const QModelIndex file = mapToSource(index);
+    const QLocale russian(QLocale::Russian, QLocale::Russia);
+    // The columns of QFileSystemModel: name, size, type, date modified.
+    switch (index.column()) {
+      case 1:
+        if (!files->isDir(file)) return RussianSize(russian, files->size(file));
+        break;
+      case 2:
+        if (files->isDir(file)) return QStringLiteral("Папка");
+        break;
+      case 3:
+        return russian.toString(files->lastModified(file), QLocale::ShortFormat);
+      default:
+        break;
+    }
+    return QIdentityProxyModel::data(index, role);
+  }
+};
+
 // Qt's own save dialog takes a name in a folder that does not exist; this
 // one says so and stays open, as the layer promises.
 class TQtSaveDialog : public QFileDialog {
@@ -394,6 +437,10 @@ std::optional<std::string> TQtToolkit::ShowSaveDialog(TWindow& owner,
                        ToQString(settings.InitialFolder));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
+  // Qt's own dialog: a desktop's (GTK's, a portal's) keeps a recent-files
+  // list and speaks the desktop's language.
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setProxyModel(new TRussianFileList(&dialog));
   dialog.setNameFilters(NameFilters(settings.Filters));
   dialog.selectFile(ToQString(settings.InitialFileName));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
@@ -405,6 +452,8 @@ std::optional<std::string> TQtToolkit::ShowOpenDialog(TWindow& owner,
   QFileDialog dialog(QtWidget(owner), ToQString(settings.Title), ToQString(settings.InitialFolder));
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setProxyModel(new TRussianFileList(&dialog));
   dialog.setNameFilters(NameFilters(settings.Filters));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return dialog.selectedFiles().constFirst().toStdString();
@@ -424,6 +473,8 @@ bool TQtToolkit::AskYesNo(TWindow& owner, std::string_view text, std::string_vie
 void TQtToolkit::ShowMessageBox(TWindow* owner, std::string_view text, std::string_view title) {
   QMessageBox box(QMessageBox::NoIcon, ToQString(title), ToQString(text), QMessageBox::Ok,
                   owner ? QtWidget(*owner) : nullptr);
+  // Qt's Russian translation keeps the Latin "OK".
+  box.button(QMessageBox::Ok)->setText(QStringLiteral("ОК"));
   box.exec();
 }
 

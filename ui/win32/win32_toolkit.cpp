@@ -767,8 +767,7 @@ namespace {
 
 enum TFileDialogKind { fdSave, fdOpen };
 
-// The system's file dialog. The current directory stays as it was: the
-// window remembers the folder.
+// The system's file dialog.
 std::optional<std::string> RunFileDialog(TFileDialogKind kind, HWND owner, const std::string& title,
                                          const std::vector<TFileFilter>& filters,
                                          const std::string& initialFolder,
@@ -789,9 +788,12 @@ std::optional<std::string> RunFileDialog(TFileDialogKind kind, HWND owner, const
   dialog.nMaxFile = static_cast<DWORD>(file.size());
   dialog.lpstrInitialDir = folderText.c_str();
   dialog.lpstrTitle = wideTitle.c_str();
+  // The current directory stays as it was: the window remembers the folder.
+  // The chosen file goes into no recent-documents list: the program keeps
+  // nothing between runs.
   dialog.Flags = (kind == fdSave ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST) | OFN_PATHMUSTEXIST |
                  OFN_HIDEREADONLY | OFN_EXPLORER | OFN_LONGNAMES | OFN_ENABLESIZING |
-                 OFN_NOCHANGEDIR;
+                 OFN_NOCHANGEDIR | OFN_DONTADDTORECENT;
   if (!(kind == fdSave ? GetSaveFileNameW(&dialog) : GetOpenFileNameW(&dialog)))
     return std::nullopt;
   return Utf8Text(file.data());

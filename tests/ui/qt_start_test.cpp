@@ -1,0 +1,180 @@
+// The window's Qt application as the program starts it: Qt's own texts are
+// Russian under any locale, and using the save dialog writes nothing but the
+// file chosen. Its own main points HOME and XDG_CONFIG_HOME at an empty
+// folder before Qt starts, as a user's first run would find them.
+#include "ui/qt/qt_start.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "code_output/file_writer.h"
+#include "tests/support/files.h"
+#include "ui/qt/qt_toolkit.h"
+
+namespace weektimer::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path emptyHome;
+
+// Every file and folder below `folder`.
+std::vector<std::string> EverythingIn(const fs::path& folder) {
+  std::vector<std::string> found;
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
+    found.push_back(entry.path().string());
+  return found;
+}
+
+// A text with its accelerator marks and its shortcut ("\tCtrl+Z") taken out.
+QString Words(QString text) { return text.section('\t', 0, 0).remove('&'); }
+
+bool HasLatinLetters(const QString& text) {
+  return std::any_of(text.begin(), text.end(),
+                     [](QChar c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); });
+}
+
+// Runs `act` on the next modal dialog once it shows, from the event loop
+// of whatever waits for it.
+void WhenModal(std::function<void(QWidget&)> act) {
+  QTimer::singleShot(10, [act = std::move(act)] {
+    if (QWidget* modal = QApplication::activeModalWidget())
+      act(*modal);
+    else
+      WhenModal(act);
+  });
+}
+
+class QtStart : public ::testing::Test {
+ protected:
+  TSaveDialogSettings Dialog() const {
+    return {"Сохранение конфигурации", {{"All", "*"}}, folder_.Path().string(), "code.txt"};
+  }
+
+  TQtToolkit toolkit_;
+  std::unique_ptr<TWindow> window_ =
+      toolkit_.CreateMainWindow({"test", "ICON0", {300, 200}, 0, 0, {}});
+  TScratchFolder folder_;
+};
+
+TEST_F(QtStart, SaveDialogHasNoEnglishWord) {
+  WriteFileBytes(folder_ / "a.txt", "6 byte");
+  fs::create_directory(folder_ / "sub");
+  QStringList english;
+  WhenModal([&](QWidget& dialog) {
+    // The list of files: sizes, types and dates of a file and a folder.
+    auto* list = dialog.findChild<QTreeView*>();
+    if (!list) ADD_FAILURE() << "no list of files";
+    // The folder is read in the background.
+    if (list && !QTest::qWaitFor([&] { return list->model()->rowCount(list->rootIndex()) == 2; }))
+      ADD_FAILURE() << "the folder was not read";
+    for (int row = 0; list && row < list->model()->rowCount(list->rootIndex()); ++row)
+      for (int column = 1; column < list->model()->columnCount(list->rootIndex()); ++column) {
+        const QString text = list->model()->index(row, column, list->rootIndex()).data().toString();
+        if (HasLatinLetters(text)) english << text;
+      }
+    for (const auto* label : dialog.findChildren<QLabel*>())
+      if (HasLatinLetters(Words(label->text()))) english << label->text();
+    for (const auto* button : dialog.findChildren<QAbstractButton*>())
+      for (const QString& text : {button->text(), button->toolTip()})
+        if (HasLatinLetters(Words(text))) english << text;
+    qobject_cast<QDialog*>(&dialog)->reject();
+  });
+  EXPECT_EQ(toolkit_.ShowSaveDialog(*window_, Dialog()), std::nullopt);
+  EXPECT_TRUE(english.isEmpty()) << english.join(" | ").toStdString();
+}
+
+TEST_F(QtStart, OverwriteQuestionIsRussian) {
+  WriteFileBytes(folder_ / "code.txt", "old");
+  QString question;
+  WhenModal([&](QWidget& dialog) {
+    // The question comes up inside accept(); answering it ends both.
+    WhenModal([&](QWidget& box) {
+      question = qobject_cast<QMessageBox*>(&box)->text();
+      qobject_cast<QMessageBox*>(&box)->button(QMessageBox::No)->click();
+      qobject_cast<QDialog*>(&dialog)->reject();
+    });
+    qobject_cast<QDialog*>(&dialog)->accept();
+  });
+  toolkit_.ShowSaveDialog(*window_, Dialog());
+  ASSERT_TRUE(question.contains("code.txt")) << question.toStdString();
+  EXPECT_FALSE(HasLatinLetters(question.remove("code.txt"))) << question.toStdString();
+  EXPECT_EQ(ReadFileBytes(folder_ / "code.txt"), "old");
+}
+
+TEST_F(QtStart, MessageBoxHasNoEnglishWord) {
+  QStringList texts;
+  WhenModal([&](QWidget& box) {
+    for (const auto* button : box.findChildren<QAbstractButton*>()) {
+      texts << button->text();
+      if (button->isVisible()) qobject_cast<QMessageBox*>(&box)->done(0);
+    }
+  });
+  toolkit_.ShowMessageBox(window_.get(), "Код не сохранён.", "Ошибка сохранения");
+  ASSERT_FALSE(texts.isEmpty());
+  for (const QString& text : texts)
+    EXPECT_FALSE(HasLatinLetters(Words(text))) << text.toStdString();
+}
+
+TEST_F(QtStart, EntryFieldContextMenusAreRussian) {
+  for (bool readOnly : {false, true}) {
+    SCOPED_TRACE(readOnly ? "read-only" : "editable");
+    auto field =
+        toolkit_.CreateEntryField(*window_, {{0, 0, 50, 20}, "12", {}, taLeft, 0, readOnly});
+    auto* edit = qobject_cast<QLineEdit*>(QtWidget(*field));
+    ASSERT_NE(edit, nullptr);
+    const std::unique_ptr<QMenu> menu(edit->createStandardContextMenu());
+    ASSERT_FALSE(menu->actions().isEmpty());
+    for (const QAction* action : menu->actions())
+      EXPECT_FALSE(HasLatinLetters(Words(action->text()))) << action->text().toStdString();
+  }
+}
+
+TEST_F(QtStart, SaveDialogLeavesNothingInTheHome) {
+  // Cancelled once, then confirmed, and the file saved.
+  WhenModal([](QWidget& dialog) { qobject_cast<QDialog*>(&dialog)->reject(); });
+  EXPECT_EQ(toolkit_.ShowSaveDialog(*window_, Dialog()), std::nullopt);
+  WhenModal([](QWidget& dialog) { qobject_cast<QDialog*>(&dialog)->accept(); });
+  const auto chosen = toolkit_.ShowSaveDialog(*window_, Dialog());
+  ASSERT_TRUE(chosen);
+  EXPECT_EQ(SaveFileUtf8(*chosen, "code"), std::nullopt);
+  window_.reset();
+
+  EXPECT_EQ(ReadFileBytes(folder_ / "code.txt"), "code");
+  EXPECT_EQ(EverythingIn(emptyHome), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace weektimer::testing
+
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Whatever the locale of the machine, Qt's texts must come out Russian.
+  ::setenv("LANG", "C", 1);
+  ::unsetenv("LC_ALL");
+  ::unsetenv("LANGUAGE");
+  weektimer::testing::TScratchFolder home;
+  weektimer::testing::emptyHome = home.Path();
+  ::setenv("HOME", home.Path().c_str(), 1);
+  ::setenv("XDG_CONFIG_HOME", (home.Path() / ".config").c_str(), 1);
+  for (const char* name : {"XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"}) ::unsetenv(name);
+  QApplication application(argc, argv);
+  weektimer::PrepareQtApplication();
+  return RUN_ALL_TESTS();
+}
