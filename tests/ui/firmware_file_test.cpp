@@ -232,6 +232,21 @@ TEST_P(OpenBadFile, NamesEachProblemAndChangesNoControl) {
 INSTANTIATE_TEST_SUITE_P(Files, OpenBadFile, ::testing::ValuesIn(BadFiles()),
                          [](const auto& info) { return info.param.Name; });
 
+TEST_F(FirmwareFileTest, AFileThatCannotBeReadIsNamedWithTheReason) {
+  StartUp();
+  const auto summary = SummaryLine();
+  for (const auto& [path, reason] : {std::pair{folder_ / "missing.hex", "такого файла нет"},
+                                     std::pair{folder_.Path(), "это папка"}}) {
+    toolkit_.Messages.clear();
+    toolkit_.OpenAnswer = path.string();
+    Click(window_->OpenButton());
+    ASSERT_EQ(toolkit_.Messages.size(), 1u);
+    EXPECT_EQ(toolkit_.Messages[0].Text,
+              "Настройки не загружены из файла\n" + path.string() + ":\n" + reason);
+    EXPECT_EQ(SummaryLine(), summary);
+  }
+}
+
 class WriteFirmware : public FirmwareFileTest {
  protected:
   WriteFirmware() {
