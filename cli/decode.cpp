@@ -9,6 +9,7 @@
 #include "cli/firmware_file.h"
 #include "cli/io.h"
 #include "cli/settings_json.h"
+#include "code_output/code_text.h"
 #include "firmware/firmware_decode.h"
 #include "firmware/firmware_patch.h"
 #include "settings/hex_text.h"
@@ -69,7 +70,7 @@ std::string SettingsTable(const TTimerSettings& settings) {
 std::string DecodeFirmware(std::string_view text, const std::string& source,
                            const std::string& format, std::ostream& messages) {
   const auto file = ReadFirmwareFile(text, source);
-  const auto whole = DecodeFirmwareFile(file);
+  const auto whole = DecodeFirmwareFile(file, HeadingWindows1251());
   for (const auto& line : whole.Lines)
     messages << "weektimer: warning: " << source << ":" << line.Line << ": "
              << (line.Kind == lkTextLine

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 #include <vector>
 
 #include "firmware/eeprom_decode.h"
@@ -27,8 +28,8 @@ struct TFirmwareDecode {
   TEepromDecode Region;
 };
 
-// The heading of a code file the calculator saved, on its first line, is no
-// finding: that file is meant to be read here.
-TFirmwareDecode DecodeFirmwareFile(const THexFile& file);
+// A first line that reads `heading` is no finding: the caller passes the
+// heading of the code file the calculator saves, a file meant to be read here.
+TFirmwareDecode DecodeFirmwareFile(const THexFile& file, std::string_view heading);
 
 }  // namespace weektimer

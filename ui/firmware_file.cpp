@@ -1,5 +1,6 @@
 #include "ui/firmware_file.h"
 
+#include "code_output/code_text.h"
 #include "code_output/file_reader.h"
 #include "code_output/file_writer.h"
 #include "firmware/firmware_decode.h"
@@ -55,7 +56,7 @@ TSettingsFile ReadSettingsFile(std::string_view path) {
   if (!read.Bytes) return {std::nullopt, failed + ":\n" + ReadFailureText(read)};
   try {
     const auto file = ReadHexFile(*read.Bytes);
-    const auto decode = DecodeFirmwareFile(file);
+    const auto decode = DecodeFirmwareFile(file, HeadingWindows1251());
     std::vector<std::string> errors, warnings;
     for (const auto& line : decode.Lines) warnings.push_back(LineFindingText(line));
     for (const auto& finding : decode.Region.Findings)
