@@ -111,7 +111,7 @@ void WriteFirmwareFile(TToolkit& toolkit, TWindow& owner, const TEepromImage& im
     // The old backup comes back, or the new one goes.
     std::optional<std::string> restored;
     if (oldBackup.Bytes) {
-      if (auto again = SaveFileUtf8(backup, *oldBackup.Bytes)) restored = FailureText(*again);
+      if (auto undone = SaveFileUtf8(backup, *oldBackup.Bytes)) restored = FailureText(*undone);
     } else {
       restored = RemoveFileUtf8(backup);
     }

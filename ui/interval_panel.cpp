@@ -89,7 +89,8 @@ void TIntervalPanel::ShowInterval(const TSwitchInterval& interval) {
   timeFields_[ifOnMinute]->Write(std::to_string(interval.OnMinute));
   timeFields_[ifOffHour]->Write(std::to_string(interval.OffHour));
   timeFields_[ifOffMinute]->Write(std::to_string(interval.OffMinute));
-  for (int day = 0; day < DaysPerWeek; ++day) dayBoxes_[day]->SetChecked(interval.Days[day]);
+  for (std::size_t day = 0; day < dayBoxes_.size(); ++day)
+    dayBoxes_[day]->SetChecked(interval.Days[day]);
   Recompute();
 }
 

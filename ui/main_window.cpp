@@ -77,7 +77,8 @@ void TMainWindow::ShowSettings(const TTimerSettings& settings) {
   // The panels recompute as their controls are written; the one pass at the
   // end builds the summary and the code from all of them.
   showing_ = true;
-  for (int n = 0; n < IntervalCount; ++n) intervalPanels_[n]->ShowInterval(settings.Intervals[n]);
+  for (std::size_t n = 0; n < intervalPanels_.size(); ++n)
+    intervalPanels_[n]->ShowInterval(settings.Intervals[n]);
   startTimePanel_->ShowStartTime(settings.Start);
   correctionPanel_->ShowCorrection(settings.Correction);
   showing_ = false;
