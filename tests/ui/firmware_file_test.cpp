@@ -1,95 +1,11 @@
 // Opening a firmware or code file into the window and writing the window's
 // settings into a firmware file, with the dialogs and the question replaced.
-#include "ui/firmware_file.h"
-
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <QApplication>
-#include <QDropEvent>
-#include <QMimeData>
-#include <QPushButton>
-#include <QTest>
-#include <QUrl>
-#include <csignal>
-
 #include "code_output/code_text.h"
-#include "firmware/firmware_patch.h"
-#include "firmware/hex_reader.h"
 #include "tests/firmware/outside_region.h"
-#include "tests/firmware/test_support.h"
-#include "tests/support/files.h"
-#include "tests/ui/window_fixture.h"
+#include "tests/ui/firmware_file_fixture.h"
 
 namespace weektimer::testing {
 namespace {
-
-// Settings unlike the defaults in every kind of value.
-TTimerSettings FileSettings() {
-  TTimerSettings settings;
-  settings.Intervals[0] = {7, 30, 8, 15, {true, true, true, true, true, false, false}};
-  settings.Intervals[1] = {22, 0, 6, 0, {false, false, false, false, false, true, true}};
-  settings.Intervals[4] = {12, 5, 12, 5, {false, false, true, false, false, false, false}};
-  settings.Intervals[7] = {23, 59, 0, 1, {}};
-  settings.Start = {6, 7, 6};
-  settings.Correction = {-12};
-  return settings;
-}
-
-// A firmware file: program bytes, a configuration word and the region of
-// `image`, as the patch writes it into a file without one.
-std::string FirmwareText(const TEepromImage& image) {
-  const auto program = test::FixtureBytes("wholly_missing.hex");
-  return PatchFirmware(ReadHexFile(program), image).Text;
-}
-
-TEepromImage ImageWith(const TTimerSettings& settings, std::size_t address,
-                       std::initializer_list<std::uint8_t> bytes) {
-  auto raw = BuildEepromImage(settings).Bytes();
-  for (const auto byte : bytes) raw[address++] = byte;
-  return TEepromImage::FromBytes(raw);
-}
-
-std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-  const auto at = text.find(from);
-  EXPECT_NE(at, std::string::npos) << from;
-  if (at != std::string::npos) text.replace(at, from.size(), to);
-  return text;
-}
-
-class FirmwareFileTest : public TWindowTest {
- protected:
-  void Click(TPushButton& button) {
-    QTest::mouseClick(qobject_cast<QPushButton*>(QtWidget(button)), Qt::LeftButton);
-  }
-  std::string Field(TNumberField& field) { return field.Field().Text(); }
-  // What the controls show, all of them.
-  std::vector<std::string> Controls() {
-    std::vector<std::string> shown;
-    for (int n = 1; n <= IntervalCount; ++n) {
-      auto& panel = window_->IntervalPanel(n);
-      for (auto field : {ifOnHour, ifOnMinute, ifOffHour, ifOffMinute})
-        shown.push_back(Field(panel.TimeField(field)));
-      std::string days;
-      for (int day = 0; day < DaysPerWeek; ++day) days += panel.DayBox(day).Checked() ? 'x' : '.';
-      shown.push_back(days);
-    }
-    shown.push_back(std::to_string(window_->StartTimePanel().WeekdayList().Selected()));
-    shown.push_back(Field(window_->StartTimePanel().HourField()));
-    shown.push_back(Field(window_->StartTimePanel().MinuteField()));
-    shown.push_back(Field(window_->CorrectionPanel().CorrectionField()));
-    return shown;
-  }
-  // Opens `bytes` through the open button.
-  void Open(const std::string& bytes, const std::string& name = "firmware.hex") {
-    WriteFileBytes(folder_ / name, bytes);
-    toolkit_.OpenAnswer = (folder_ / name).string();
-    Click(window_->OpenButton());
-  }
-
-  TScratchFolder folder_;
-};
 
 struct TOpenCase {
   std::string Name;
@@ -166,12 +82,7 @@ TEST_F(FirmwareFileTest, WarningsLoadTheSettingsAndAreListedInOneMessage) {
 TEST_F(FirmwareFileTest, AFileDroppedOntoTheWindowOpensAsThroughTheButton) {
   StartUp();
   WriteFileBytes(folder_ / "dropped.txt", CodeText(MakeCode(BuildEepromImage(FileSettings()))));
-  QMimeData data;
-  data.setUrls({QUrl::fromLocalFile(QString::fromStdString((folder_ / "dropped.txt").string()))});
-  QDragEnterEvent enter(QPoint(500, 200), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(QtWidget(window_->Window()), &enter);
-  QDropEvent drop(QPointF(500, 200), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(QtWidget(window_->Window()), &drop);
+  DropFile(folder_ / "dropped.txt");
   EXPECT_TRUE(toolkit_.OpenDialogs.empty());
   EXPECT_TRUE(toolkit_.Messages.empty());
   EXPECT_EQ(SummaryLine(), SummaryOf(FileSettings()));
@@ -212,7 +123,7 @@ class OpenBadFile : public FirmwareFileTest, public ::testing::WithParamInterfac
 
 TEST_P(OpenBadFile, NamesEachProblemAndChangesNoControl) {
   StartUp();
-  TypeKeys(LineEdit(window_->IntervalPanel(4).TimeField(ifOffMinute)), "\b5");
+  Type(window_->IntervalPanel(4).TimeField(ifOffMinute), std::string(1, KeySelectAll) + "5");
   const auto before = Controls();
   const auto summary = SummaryLine();
   const auto code = CodeLines();
@@ -247,26 +158,10 @@ TEST_F(FirmwareFileTest, AFileThatCannotBeReadIsNamedWithTheReason) {
   }
 }
 
-class WriteFirmware : public FirmwareFileTest {
- protected:
-  WriteFirmware() {
-    WriteFileBytes(firmware_, original_);
-    toolkit_.OpenAnswer = firmware_.string();
-  }
-  std::string Message() {
-    EXPECT_EQ(toolkit_.Messages.size(), 1u);
-    return toolkit_.Messages.empty() ? "" : toolkit_.Messages.back().Text;
-  }
-
-  std::filesystem::path firmware_ = folder_ / "timer.hex";
-  std::filesystem::path backup_ = folder_ / "timer.hex.bak";
-  std::string original_ = test::FixtureBytes("records_32.hex");
-};
-
 TEST_F(WriteFirmware, AskedYesKeepsTheOldFileAndChangesOnlyTheRegion) {
   StartUp();
   WriteFileBytes(backup_, "an older backup");
-  TypeKeys(LineEdit(window_->IntervalPanel(2).TimeField(ifOnHour)), "\b7");
+  Type(window_->IntervalPanel(2).TimeField(ifOnHour), std::string(1, KeySelectAll) + "7");
   Click(window_->WriteButton());
 
   ASSERT_EQ(toolkit_.OpenDialogs.size(), 1u);
@@ -358,45 +253,6 @@ TEST_F(WriteFirmware, NothingBeforeTheWindowHasComputedItsValues) {
   Click(window_->WriteButton());
   EXPECT_TRUE(toolkit_.OpenDialogs.empty());
   EXPECT_EQ(ReadFileBytes(firmware_), original_);
-}
-
-// A full disk, without privileges: a file size limit lets the backup (the
-// old bytes) through and stops the patched file, which has six records more.
-// The limit would hit the test runner too, so the write runs in a child.
-TEST_F(WriteFirmware, AFailedWriteLeavesTheFileAndItsOldBackupAsTheyWere) {
-  StartUp();
-  original_ = test::FixtureBytes("wholly_missing.hex");
-  WriteFileBytes(firmware_, original_);
-  for (const bool oldBackup : {true, false}) {
-    SCOPED_TRACE(oldBackup ? "with an older backup" : "without a backup");
-    std::filesystem::remove(backup_);
-    if (oldBackup) WriteFileBytes(backup_, "an older backup");
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      std::signal(SIGXFSZ, SIG_IGN);
-      const rlimit limit{original_.size() + 10, original_.size() + 10};
-      ::setrlimit(RLIMIT_FSIZE, &limit);
-      WriteFirmwareFile(toolkit_, window_->Window(), *window_->Image(), firmware_.string());
-      const bool reported = toolkit_.Messages.size() == 1 &&
-                            toolkit_.Messages[0].Text.starts_with("Файл прошивки не записан:\n") &&
-                            toolkit_.Messages[0].Text.find("File too large") != std::string::npos &&
-                            toolkit_.Messages[0].Text.find("не восстановлен") == std::string::npos;
-      ::_exit(reported ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the child did not report the failed write";
-    EXPECT_EQ(ReadFileBytes(firmware_), original_);
-    const std::vector<std::string> names =
-        oldBackup ? std::vector<std::string>{"timer.hex", "timer.hex.bak"}
-                  : std::vector<std::string>{"timer.hex"};
-    EXPECT_EQ(folder_.Names(), names);
-    if (oldBackup) {
-      EXPECT_EQ(ReadFileBytes(backup_), "an older backup");
-    }
-  }
 }
 
 }  // namespace
