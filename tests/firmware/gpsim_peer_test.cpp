@@ -94,6 +94,7 @@ struct TGpsimCase {
   std::string Name;
   std::size_t DeBytes;   // of the old image in the DE section: 48, some, none
   bool OddRegionRecord;  // its last region record cut to an odd length by hand
+  bool PastedHeading;    // a heading pasted before the region, as by hand
 };
 
 void PrintTo(const TGpsimCase& row, std::ostream* out) { *out << row.Name; }
@@ -126,14 +127,22 @@ TEST_P(GpsimPeer, LoadsThePatchedFileWithTheNewEepromAndTheRestAsItWas) {
     }
     testing::WriteFileBytes(folder / "timer.hex", original);
   }
+  if (row.PastedHeading) {
+    original.insert(original.find(":10420000"), "Pasted heading\n");
+    testing::WriteFileBytes(folder / "pasted.hex", original);
+  }
 
   const auto newImage = BuildEepromImage(test::NewSettings());
-  const auto patch = PatchFirmware(ReadHexFile(original), newImage);
+  // As the window writes it: lines that are no records left out.
+  const auto patch = PatchFirmware(ReadHexFile(original), newImage, tlDrop);
   testing::WriteFileBytes(folder / "patched.hex", patch.Text);
 
   const auto before = Simulate(folder / "timer.hex", folder);
   const auto after = Simulate(folder / "patched.hex", folder);
   EXPECT_EQ(after.Messages, "");
+  if (row.PastedHeading) {
+    EXPECT_NE(Simulate(folder / "pasted.hex", folder).Messages, "") << "gpsim took the heading";
+  }
   ASSERT_EQ(after.Eeprom.size(), 128u);
   ASSERT_EQ(before.Eeprom.size(), 128u);
   for (std::size_t a = 0; a < 128; ++a) {
@@ -154,10 +163,11 @@ TEST_P(GpsimPeer, LoadsThePatchedFileWithTheNewEepromAndTheRestAsItWas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, GpsimPeer,
-                         ::testing::Values(TGpsimCase{"FullDeSection", 48, false},
-                                           TGpsimCase{"PartialDeSection", 21, false},
-                                           TGpsimCase{"NoDeSection", 0, false},
-                                           TGpsimCase{"PartialWithAnOddRecord", 21, true}),
+                         ::testing::Values(TGpsimCase{"FullDeSection", 48, false, false},
+                                           TGpsimCase{"PartialDeSection", 21, false, false},
+                                           TGpsimCase{"NoDeSection", 0, false, false},
+                                           TGpsimCase{"PartialWithAnOddRecord", 21, true, false},
+                                           TGpsimCase{"FullWithAPastedHeading", 48, false, true}),
                          [](const auto& info) { return info.param.Name; });
 
 }  // namespace
