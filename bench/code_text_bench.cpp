@@ -38,7 +38,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    weektimer::Settings = weektimer::ResolveSettings({.SettingsFile = argv[1]});
+    weektimer::TSettingOptions options;
+    options.SettingsFile = argv[1];
+    weektimer::Settings = weektimer::ResolveSettings(options);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "%s: %s\n", argv[1], error.what());
     return 1;

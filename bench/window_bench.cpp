@@ -10,6 +10,7 @@
 #include <QTest>
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <vector>
 
 #include "ui/main_window.h"
@@ -26,7 +27,8 @@ void KeystrokeInTheWindow(benchmark::State& state) {
     state.SkipWithError("the start-up passes did not run");
     return;
   }
-  auto* field = qobject_cast<QLineEdit*>(QtWidget(window.IntervalPanel(3).TimeField(ifOnHour).Field()));
+  auto* field =
+      qobject_cast<QLineEdit*>(QtWidget(window.IntervalPanel(3).TimeField(ifOnHour).Field()));
   QTest::keyClick(field, Qt::Key_End);
   const int rebuildsBefore = window.PassCounts().CodeRebuilds;
 
@@ -46,8 +48,9 @@ void KeystrokeInTheWindow(benchmark::State& state) {
   }
   if (window.PassCounts().CodeRebuilds - rebuildsBefore != static_cast<int>(times.size()))
     state.SkipWithError("a keystroke did not rebuild the code once");
-  std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
-  state.counters["median_us"] = times[times.size() / 2];
+  const auto middle = times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2);
+  std::nth_element(times.begin(), middle, times.end());
+  state.counters["median_us"] = *middle;
 }
 BENCHMARK(KeystrokeInTheWindow)->Iterations(10000)->Unit(benchmark::kMicrosecond);
 

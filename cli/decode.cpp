@@ -47,7 +47,7 @@ std::string SettingsTable(const TTimerSettings& settings) {
   constexpr std::size_t DaysWidth = 29;  // "Mon Tue Wed Thu Fri Sat Sun" and two blanks
   std::string text = "Interval  On     Off    " + Padded("Days", DaysWidth) + "Status\n";
   for (int n = 0; n < IntervalCount; ++n) {
-    const auto& interval = settings.Intervals[n];
+    const auto& interval = settings.Intervals[static_cast<std::size_t>(n)];
     text += Padded(std::to_string(n + 1), 10) +
             ItemValueText(LayoutItem(ikOnTime, n + 1), interval.OnTime()) + "  " +
             ItemValueText(LayoutItem(ikOffTime, n + 1), interval.OffTime()) + "  " +

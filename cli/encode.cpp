@@ -34,9 +34,12 @@ void AddEncodeCommand(CLI::App& app) {
   auto* command = app.add_subcommand(
       "encode", "Write the EEPROM code text (or the summary line, image or settings file)");
   AddSettingOptions(*command, options->Settings);
-  command->add_option("-f,--format", options->Format, "Output: code (default), summary, image, json")
+  command
+      ->add_option("-f,--format", options->Format, "Output: code (default), summary, image, json")
       ->check(CLI::IsMember({"code", "summary", "image", "json"}));
-  command->add_option("-o,--output", options->Output, "Write to FILE (atomically) instead of standard output")
+  command
+      ->add_option("-o,--output", options->Output,
+                   "Write to FILE (atomically) instead of standard output")
       ->type_name("FILE");
   command->callback([options] {
     WriteOutput(options->Output, Encode(ResolveSettings(options->Settings), options->Format));

@@ -1,5 +1,6 @@
 // weektimer: the command line of the weekly timer calculator.
 #include <CLI/CLI.hpp>
+#include <exception>
 #include <iostream>
 
 #include "cli/cli_error.h"
@@ -11,8 +12,10 @@
 #define WEEKTIMER_VERSION "unknown"
 #endif
 
-int main(int argc, char** argv) {
-  using namespace weektimer;
+namespace weektimer {
+namespace {
+
+int Run(int argc, char** argv) {
   CLI::App app{"Settings of the eight-interval weekly timer: EEPROM code and firmware files",
                "weektimer"};
   app.set_version_flag("--version", "weektimer " WEEKTIMER_VERSION);
@@ -41,4 +44,18 @@ int main(int argc, char** argv) {
     return error.Status;
   }
   return esDone;
+}
+
+}  // namespace
+}  // namespace weektimer
+
+int main(int argc, char** argv) {
+  try {
+    return weektimer::Run(argc, argv);
+  } catch (const std::exception& error) {
+    // What no command expects (memory running out, say) is said and ends
+    // the run like any other failure, rather than aborting it.
+    std::cerr << "weektimer: " << error.what() << "\n";
+    return weektimer::esFileError;
+  }
 }

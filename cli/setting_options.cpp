@@ -16,7 +16,9 @@ void AddSettingOptions(CLI::App& command, TSettingOptions& options) {
                   "Interval N=ON-OFF[@DAYS], e.g. 1=07:30-08:15@mon-fri,sun; repeatable")
       ->type_name("N=ON-OFF[@DAYS]")
       ->allow_extra_args(false);
-  command.add_option("-s,--start", options.Starts, "Clock time and weekday after reset, e.g. 06:00@sun")
+  command
+      .add_option("-s,--start", options.Starts,
+                  "Clock time and weekday after reset, e.g. 06:00@sun")
       ->type_name("HH:MM[@DAY]")
       ->allow_extra_args(false);
   command

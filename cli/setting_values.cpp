@@ -29,8 +29,10 @@ std::string Lower(std::string_view text) {
 }
 
 std::string Trimmed(std::string_view text) {
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
+    text.remove_prefix(1);
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+    text.remove_suffix(1);
   return std::string(text);
 }
 
@@ -44,7 +46,8 @@ std::string Trimmed(std::string_view text) {
 TClockTime ParseClockTime(std::string_view text, const std::string& item) {
   const auto colon = text.find(':');
   const auto hours = text.substr(0, colon);
-  const auto minutes = colon == std::string_view::npos ? std::string_view{} : text.substr(colon + 1);
+  const auto minutes =
+      colon == std::string_view::npos ? std::string_view{} : text.substr(colon + 1);
   if (colon == std::string_view::npos || !AllDigits(hours) || hours.size() > 2 ||
       !AllDigits(minutes) || minutes.size() != 2)
     Fail(item + " '" + std::string(text) + "' is not a time (write H:MM or HH:MM)");

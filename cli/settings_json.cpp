@@ -49,7 +49,8 @@ void ApplyInterval(const json& entry, int n, TSwitchInterval& interval) {
     interval.Days = {};
     for (const auto& day : days) {
       const auto listed = ParseDayList(StringAt(day, where + " days"), where);
-      for (int d = 0; d < DaysPerWeek; ++d) interval.Days[d] = interval.Days[d] || listed[d];
+      for (std::size_t d = 0; d < DaysPerWeek; ++d)
+        interval.Days[d] = interval.Days[d] || listed[d];
     }
   }
 }
@@ -60,7 +61,8 @@ void ApplyDocument(const json& document, TTimerSettings& settings) {
     const auto& intervals = document["intervals"];
     if (!intervals.is_array()) Fail("intervals must be a list");
     if (intervals.size() > IntervalCount)
-      Fail("intervals holds " + std::to_string(intervals.size()) + " entries, at most 8 are allowed");
+      Fail("intervals holds " + std::to_string(intervals.size()) +
+           " entries, at most 8 are allowed");
     for (std::size_t i = 0; i < intervals.size(); ++i)
       ApplyInterval(intervals[i], static_cast<int>(i) + 1, settings.Intervals[i]);
   }
@@ -101,7 +103,8 @@ void ApplySettingsJson(std::string_view text, const std::string& source, TTimerS
     // nlohmann's message reads "[json.exception.parse_error.101] parse error at line 1, ..."
     std::string what = error.what();
     const auto bracket = what.find("] ");
-    Fail(source + ": not valid JSON: " + (bracket == std::string::npos ? what : what.substr(bracket + 2)));
+    Fail(source +
+         ": not valid JSON: " + (bracket == std::string::npos ? what : what.substr(bracket + 2)));
   }
   // Work on a copy so that a file with an error changes nothing.
   TTimerSettings result = settings;
@@ -125,10 +128,10 @@ std::string SettingsJson(const TTimerSettings& settings) {
     return text + " }";
   };
   std::string text = "{\n  \"intervals\": [\n";
-  for (int n = 0; n < IntervalCount; ++n) {
+  for (std::size_t n = 0; n < IntervalCount; ++n) {
     const auto& interval = settings.Intervals[n];
     ordered_json days = ordered_json::array();
-    for (int d = 0; d < DaysPerWeek; ++d)
+    for (std::size_t d = 0; d < DaysPerWeek; ++d)
       if (interval.Days[d]) days.push_back(DayKeys[d]);
     const ordered_json entry = {{"on", ClockTimeText(interval.OnHour, interval.OnMinute)},
                                 {"off", ClockTimeText(interval.OffHour, interval.OffMinute)},

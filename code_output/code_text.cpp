@@ -25,7 +25,7 @@ bool AppendWindows1251(std::string& out, std::string_view utf8) {
     if ((lead != 0xD0 && lead != 0xD1) || i + 1 >= utf8.size()) return false;
     const auto trail = static_cast<unsigned char>(utf8[++i]);
     if ((trail & 0xC0) != 0x80) return false;
-    const unsigned codePoint = ((lead & 0x1F) << 6) | (trail & 0x3F);
+    const unsigned codePoint = ((lead & 0x1Fu) << 6) | (trail & 0x3Fu);
     if (codePoint >= 0x410 && codePoint <= 0x44F)  // А..я
       out += static_cast<char>(0xC0 + (codePoint - 0x410));
     else if (codePoint == 0x401)  // Ё

@@ -1,6 +1,7 @@
 #include "code_output/file_writer.h"
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstring>
 #include <random>
@@ -8,7 +9,6 @@
 
 #ifndef _WIN32
 #include <fcntl.h>
-#include <limits.h>
 #include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>

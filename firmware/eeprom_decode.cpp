@@ -44,7 +44,8 @@ std::string RangeText(const TEepromItem& item) {
 }
 
 void SetItem(TTimerSettings& settings, const TEepromItem& item, unsigned value) {
-  auto& interval = settings.Intervals[item.Interval > 0 ? item.Interval - 1 : 0];
+  auto& interval =
+      settings.Intervals[static_cast<std::size_t>(item.Interval > 0 ? item.Interval - 1 : 0)];
   switch (item.Kind) {
     case ikOnTime:
       interval.OnHour = value / 60;
@@ -55,7 +56,8 @@ void SetItem(TTimerSettings& settings, const TEepromItem& item, unsigned value) 
       interval.OffMinute = value % 60;
       break;
     case ikDays:
-      for (int day = 0; day < DaysPerWeek; ++day) interval.Days[day] = (value >> day & 1) != 0;
+      for (std::size_t day = 0; day < DaysPerWeek; ++day)
+        interval.Days[day] = (value >> day & 1) != 0;
       break;
     case ikStartTime:
       settings.Start.StartHour = value / 60;

@@ -5,7 +5,8 @@
 namespace weektimer {
 
 bool TEepromRegion::Empty() const {
-  return std::none_of(Bytes.begin(), Bytes.end(), [](const auto& byte) { return byte.has_value(); });
+  return std::none_of(Bytes.begin(), Bytes.end(),
+                      [](const auto& byte) { return byte.has_value(); });
 }
 
 bool TouchesEepromRegion(const THexRecord& record) {
@@ -49,7 +50,7 @@ TEepromRegion ReadEepromRegion(const THexFile& file) {
 
 TEepromRegion ImageRegion(const TEepromImage& image) {
   TEepromRegion region;
-  for (unsigned a = 0; a < EepromSize; ++a) {
+  for (std::size_t a = 0; a < EepromSize; ++a) {
     region.Bytes[2 * a] = image[a];
     region.Bytes[2 * a + 1] = 0x00;
   }

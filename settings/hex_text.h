@@ -35,8 +35,8 @@ constexpr unsigned MinuteOfDay(unsigned hour, unsigned minute) { return hour * 6
 inline constexpr std::array<std::int8_t, 256> HexDigitValues = [] {
   std::array<std::int8_t, 256> values{};
   values.fill(-1);
-  for (int i = 0; i < 10; ++i) values['0' + i] = static_cast<std::int8_t>(i);
-  for (int i = 0; i < 6; ++i) {
+  for (std::size_t i = 0; i < 10; ++i) values['0' + i] = static_cast<std::int8_t>(i);
+  for (std::size_t i = 0; i < 6; ++i) {
     values['A' + i] = static_cast<std::int8_t>(10 + i);
     values['a' + i] = static_cast<std::int8_t>(10 + i);
   }

@@ -28,8 +28,13 @@ std::string LongDayName(unsigned day) {
 
 std::string DaysText(unsigned dayMask) {
   std::string text;
-  for (unsigned day = 0; day < DaysPerWeek; ++day)
-    if (dayMask >> day & 1) text += (text.empty() ? "" : " ") + DayName(day);
+  for (unsigned day = 0; day < DaysPerWeek; ++day) {
+    if (!(dayMask >> day & 1)) continue;
+    // Appended piece by piece: GCC 12 at -O3 takes "" + a temporary for an
+    // overlapping copy (-Wrestrict).
+    if (!text.empty()) text += ' ';
+    text += DayName(day);
+  }
   return text.empty() ? "none" : text;
 }
 

@@ -50,7 +50,7 @@ std::string SecondsText(double value) {
   char buffer[64];
   auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
                               std::chars_format::scientific, 14);
-  std::string_view sci(buffer, result.ptr - buffer);
+  std::string_view sci(buffer, static_cast<std::size_t>(result.ptr - buffer));
   const auto ePos = sci.find('e');
   std::string digits;
   for (char c : sci.substr(0, ePos))
@@ -62,12 +62,12 @@ std::string SecondsText(double value) {
   const int integerDigits = exponent + 1;
   if (integerDigits <= 0) {
     integerPart = "0";
-    fraction = std::string(-integerDigits, '0') + digits;
-  } else if (integerDigits >= static_cast<int>(digits.size())) {
-    integerPart = digits + std::string(integerDigits - digits.size(), '0');
+    fraction = std::string(static_cast<std::size_t>(-integerDigits), '0') + digits;
+  } else if (const auto count = static_cast<std::size_t>(integerDigits); count >= digits.size()) {
+    integerPart = digits + std::string(count - digits.size(), '0');
   } else {
-    integerPart = digits.substr(0, integerDigits);
-    fraction = digits.substr(integerDigits);
+    integerPart = digits.substr(0, count);
+    fraction = digits.substr(count);
   }
   while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
 
@@ -94,10 +94,14 @@ std::optional<int> ParseCorrectionText(std::string_view text) {
   long long value = 0;
   for (char c : text) {
     int digit;
-    if (c >= '0' && c <= '9') digit = c - '0';
-    else if (base == 16 && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-    else if (base == 16 && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-    else return std::nullopt;
+    if (c >= '0' && c <= '9')
+      digit = c - '0';
+    else if (base == 16 && c >= 'a' && c <= 'f')
+      digit = c - 'a' + 10;
+    else if (base == 16 && c >= 'A' && c <= 'F')
+      digit = c - 'A' + 10;
+    else
+      return std::nullopt;
     value = value * base + digit;
     if (value > std::numeric_limits<int>::max()) return std::nullopt;
   }

@@ -9,7 +9,7 @@ unsigned TSwitchInterval::OffTime() const { return MinuteOfDay(OffHour, OffMinut
 
 unsigned TSwitchInterval::DayMask() const {
   unsigned mask = 0;
-  for (int day = 0; day < DaysPerWeek; ++day)
+  for (std::size_t day = 0; day < DaysPerWeek; ++day)
     if (Days[day]) mask |= 1u << day;
   return mask;
 }
@@ -24,9 +24,12 @@ std::optional<TIntervalClamp> ClampInterval(const TSwitchInterval& interval) {
 
 std::string IntervalText(const TSwitchInterval& interval, TIntervalText index) {
   switch (index) {
-    case itOnTime: return ToHexText(interval.OnTime(), 4);
-    case itOffTime: return ToHexText(interval.OffTime(), 4);
-    case itDays: return ToHexText(interval.DayMask(), 2);
+    case itOnTime:
+      return ToHexText(interval.OnTime(), 4);
+    case itOffTime:
+      return ToHexText(interval.OffTime(), 4);
+    case itDays:
+      return ToHexText(interval.DayMask(), 2);
   }
   return {};
 }

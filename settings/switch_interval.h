@@ -55,5 +55,4 @@ std::string IntervalText(const TSwitchInterval& interval, TIntervalText index);
 
 TIntervalStatus IntervalStatus(const TSwitchInterval& interval);
 
-
 }  // namespace weektimer

@@ -58,8 +58,9 @@ TIntervalPanel::TIntervalPanel(TToolkit& toolkit, TContainer& window, int number
   for (int day = 0; day < DaysPerWeek; ++day)
     label({7 + 15 * day, 200, LetterWidths[day], 17}, DayLetters[day], SmallFont);
   for (int day = 0; day < DaysPerWeek; ++day) {
-    dayBoxes_[day] = toolkit.CreateCheckBox(*box_, {{5 + 15 * day, 215, 15, 20}, "", SmallFont});
-    dayBoxes_[day]->SetOnClicked([this](bool) { Recompute(); });
+    auto& box = dayBoxes_[static_cast<std::size_t>(day)];
+    box = toolkit.CreateCheckBox(*box_, {{5 + 15 * day, 215, 15, 20}, "", SmallFont});
+    box->SetOnClicked([this](bool) { Recompute(); });
   }
   // All four stand on one rectangle until the first Recompute picks one.
   for (auto status : {stNoDays, stOnEqualsOff, stOnBeforeOff, stOnAfterOff})
@@ -100,7 +101,8 @@ TSwitchInterval TIntervalPanel::ReadInterval() const {
   interval.OnMinute = static_cast<unsigned>(timeFields_[ifOnMinute]->Value());
   interval.OffHour = static_cast<unsigned>(timeFields_[ifOffHour]->Value());
   interval.OffMinute = static_cast<unsigned>(timeFields_[ifOffMinute]->Value());
-  for (int day = 0; day < DaysPerWeek; ++day) interval.Days[day] = dayBoxes_[day]->Checked();
+  for (std::size_t day = 0; day < DaysPerWeek; ++day)
+    interval.Days[day] = dayBoxes_[day]->Checked();
   return interval;
 }
 

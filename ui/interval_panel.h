@@ -35,7 +35,7 @@ class TIntervalPanel {
   std::optional<TIntervalStatus> ShownStatus() const;
 
   TNumberField& TimeField(TIntervalField field) { return *timeFields_[field]; }
-  TCheckBox& DayBox(int weekday) { return *dayBoxes_[weekday]; }
+  TCheckBox& DayBox(int weekday) { return *dayBoxes_[static_cast<std::size_t>(weekday)]; }
   TPicture& StatusPicture(TIntervalStatus status) { return *pictures_[status]; }
   // The controls that take the focus, in Tab order.
   std::vector<TControl*> TabOrder();

@@ -41,7 +41,7 @@ TMainWindow::TMainWindow(TToolkit& toolkit) : toolkit_(toolkit) {
   });
 
   auto intervalPanel = [this](int number) {
-    intervalPanels_[number - 1] = std::make_unique<TIntervalPanel>(
+    intervalPanels_[static_cast<std::size_t>(number - 1)] = std::make_unique<TIntervalPanel>(
         toolkit_, *window_, number, [this] { Notified(peIntervals); });
   };
   intervalPanel(1);
@@ -118,7 +118,7 @@ void TMainWindow::RebuildPass(TPassEntry entry) {
   switch (entry) {
     case peIntervals:
       ++counts_.FromIntervals;
-      for (int n = 0; n < IntervalCount; ++n)
+      for (std::size_t n = 0; n < IntervalCount; ++n)
         for (auto index : {itOnTime, itOffTime, itDays})
           intervalTexts_[n][index] = intervalPanels_[n]->IntervalText(index);
       timesSummary_ = TimesSummary(intervalTexts_);

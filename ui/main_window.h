@@ -68,7 +68,9 @@ class TMainWindow {
   TPushButton& SaveButton() { return *saveButton_; }
   TPushButton& OpenButton() { return *openButton_; }
   TPushButton& WriteButton() { return *writeButton_; }
-  TIntervalPanel& IntervalPanel(int number) { return *intervalPanels_[number - 1]; }
+  TIntervalPanel& IntervalPanel(int number) {
+    return *intervalPanels_[static_cast<std::size_t>(number - 1)];
+  }
   TStartTimePanel& StartTimePanel() { return *startTimePanel_; }
   TCorrectionPanel& CorrectionPanel() { return *correctionPanel_; }
 

@@ -15,7 +15,7 @@ constexpr std::string_view SaveFailedTitle = "Ошибка сохранения"
 
 // What the window keeps between saves; names in UTF-8.
 struct TSaveState {
-  std::string Folder = ".";    // offered by the next dialog
+  std::string Folder = ".";  // offered by the next dialog
 };
 
 // The folder part of a path the dialog returned; empty for a bare name.

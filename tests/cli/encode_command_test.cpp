@@ -2,13 +2,13 @@
 // output, standard error, exit status and the files it leaves behind.
 #include <gtest/gtest.h>
 
-#include "tests/support/default_code.h"
-
 #include "cli/settings_json.h"
 #include "code_output/code_text.h"
 #include "code_output/summary.h"
-#include "tests/support/run_command.h"
 #include "tests/property/random_settings.h"
+#include "tests/support/case_name.h"
+#include "tests/support/default_code.h"
+#include "tests/support/run_command.h"
 
 namespace weektimer {
 namespace {
@@ -19,9 +19,12 @@ using testing::TCommandRun;
 using testing::TScratchFolder;
 using testing::WriteFileBytes;
 
-TCommandResult Weektimer(TCommandRun run) { return testing::RunCommand(WEEKTIMER_BINARY, run); }
-TCommandResult Weektimer(std::vector<std::string> args) { return Weektimer(TCommandRun{args}); }
-
+TCommandResult Weektimer(const TCommandRun& run) {
+  return testing::RunCommand(WEEKTIMER_BINARY, run);
+}
+TCommandResult Weektimer(std::vector<std::string> args) {
+  return Weektimer(TCommandRun{std::move(args)});
+}
 
 TEST(EncodeCommand, DefaultsGiveTheEightLinesByteForByte) {
   const auto result = Weektimer({"encode"});
@@ -90,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
         TFormatCase{"Image", "image",
                     [](const TTimerSettings& s) { return ImageText(BuildEepromImage(s)) + "\n"; }},
         TFormatCase{"Json", "json", SettingsJson}),
-    [](const auto& info) { return info.param.Name; });
+    testing::CaseName);
 
 // The same settings given as options and as a settings file.
 struct TSameSettingsCase {
@@ -147,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
         TSameSettingsCase{"LowestCorrection", {"-c", "-99"}, R"({"correction": -99})"},
         TSameSettingsCase{
             "StartTimeKeepsMonday", {"-s", "6:05"}, R"({"start": {"time": "06:05"}})"}),
-    [](const auto& info) { return info.param.Name; });
+    testing::CaseName);
 
 TEST(EncodeCommand, OptionsWinOverTheFileAndLaterOptionsOverEarlierOnes) {
   TScratchFolder folder;
@@ -203,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
                                               "-s", "23:59@sun",
                                               "-c", "999"}},
         TRoundTripCase{"LowestCorrection", {"-c", "-99", "-i", "4=00:01-00:00@none"}}),
-    [](const auto& info) { return info.param.Name; });
+    testing::CaseName);
 
 // The same property over many settings, in the process: the settings file
 // the command writes reads back as the settings it came from.
@@ -387,7 +390,7 @@ INSTANTIATE_TEST_SUITE_P(
         TBadInputCase{"OutputIsAFolder", {}, 1, "weektimer: .: is a folder\n", "", "", "."},
         TBadInputCase{
             "DiskFull", {}, 1, "weektimer: out.txt: File too large\n", "", "", "out.txt", 100}),
-    [](const auto& info) { return info.param.Name; });
+    testing::CaseName);
 
 TEST(EncodeCommand, OutputFileGetsExactlyTheBytesOfStandardOutput) {
   TScratchFolder folder;

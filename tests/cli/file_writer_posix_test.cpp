@@ -3,16 +3,17 @@
 // tests/code_output.
 #include <grp.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <functional>
 #include <sstream>
 
 #include "code_output/file_writer.h"
+#include "tests/support/case_name.h"
 #include "tests/support/run_command.h"
 
 namespace weektimer {
@@ -25,7 +26,7 @@ using testing::WriteFileBytes;
 const std::string OldContent = "the code saved last week\r\n";
 // Bytes that a text-mode or C-string writer would change or cut short.
 const std::string NewContent =
-    std::string("line\r\nnul\0byte\xFF\xC7\n", 18) + std::string(400, 'x');
+    std::string("line\r\nnul\0byte\xFF\xC7\n", 17) + std::string(400, 'x');
 
 unsigned ModeOf(const std::filesystem::path& path) {
   struct stat info {};
@@ -126,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
         TUnwritableCase{"ALoopOfLinks", "loop-a", "Too many levels of symbolic links", ffLinkLoop},
         TUnwritableCase{"ALinkIntoAMissingFolder", "into-missing", "No such file or directory",
                         ffNoSuchFolder, "missing/x"}),
-    [](const auto& info) { return info.param.Name; });
+    testing::CaseName);
 
 // The temporary file's name does not grow with the target's: a name at the
 // file system's limit is written like any other.
@@ -335,7 +336,7 @@ INSTANTIATE_TEST_SUITE_P(
         TUserFileCase{"HardLinkedFileIsWrittenInPlace", 0755, 0600, true, {}, "written", true},
         TUserFileCase{"HardLinkedFileOnAFullDiskGetsItsOldBytesBack", 0755, 0600, true, 64,
                       TooLarge, false}),
-    [](const auto& info) { return info.param.Name; });
+    testing::CaseName);
 
 TEST(FileWriter, ProducerThatThrowsInPlaceLeavesTheOldBytes) {
   TScratchFolder folder;
@@ -446,7 +447,7 @@ TEST_P(EndingSignal, WaitsForAWriteInPlaceToFinish) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal, ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGPIPE),
-                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+                         [](const auto& test) { return std::string(sigabbrev_np(test.param)); });
 
 }  // namespace
 }  // namespace weektimer

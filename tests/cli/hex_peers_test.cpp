@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "settings/eeprom_image.h"
+#include "tests/support/case_name.h"
 #include "tests/support/run_command.h"
 
 namespace weektimer {
@@ -18,7 +19,7 @@ using testing::TScratchFolder;
 using testing::WriteFileBytes;
 
 TCommandResult Weektimer(std::vector<std::string> args) {
-  return RunCommand(WEEKTIMER_BINARY, TCommandRun{args});
+  return RunCommand(WEEKTIMER_BINARY, TCommandRun{std::move(args)});
 }
 
 // The 96 bytes at 0x4200..0x425F that the records of `imageText` must spell.
@@ -100,7 +101,7 @@ TEST_P(HexPeers, SrecordReadsTheSavedFile) {
 
 TEST_P(HexPeers, IntelhexReadsTheRecords) {
   const auto python = testing::PythonWithIntelHex();
-  if (!python) GTEST_SKIP() << "python3-intelhex is not installed for /usr/bin/python3";
+  if (!python) GTEST_SKIP() << "python3-intelhex is not installed for " WEEKTIMER_PYTHON3;
 
   // intelhex refuses any line without a colon, so it reads the records that
   // the user pastes; the heading is an instruction, not part of the HEX.
@@ -150,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
                            "3=23:59-23:59@mon-sun", "-i", "4=23:59-23:59@mon-sun", "-i",
                            "5=23:59-23:59@mon-sun", "-i", "6=23:59-23:59@mon-sun", "-i",
                            "7=23:59-23:59@mon-sun", "-i", "8=23:59-23:59@mon-sun", "-c", "-99"}}),
-    [](const auto& info) { return info.param.Name; });
+    testing::CaseName);
 
 }  // namespace
 }  // namespace weektimer

@@ -4,10 +4,10 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -95,6 +95,7 @@ TEST_P(SignalledPatch, EndsByTheSignalAndLeavesNoTemporaryFile) {
   std::vector<std::string> words{WEEKTIMER_BINARY};
   for (const auto& argument : Arguments()) words.push_back(argument);
   std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
   for (auto& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
 
@@ -126,7 +127,7 @@ TEST_P(SignalledPatch, EndsByTheSignalAndLeavesNoTemporaryFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, SignalledPatch, ::testing::Values(SIGINT, SIGTERM),
-                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+                         [](const auto& test) { return std::string(sigabbrev_np(test.param)); });
 
 // As under `ulimit -f 1024`: the write fails and says so; the program is not
 // killed by SIGXFSZ.

@@ -24,8 +24,10 @@ TEST(CodeText, EightLinesEachEndingInCrLfAndNothingElse) {
   EXPECT_EQ(text.size(), CodeTextSize);
   std::size_t pairs = 0, lone = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++pairs, ++i;
-    else if (text[i] == '\r' || text[i] == '\n') ++lone;
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+      ++pairs, ++i;
+    else if (text[i] == '\r' || text[i] == '\n')
+      ++lone;
   }
   EXPECT_EQ(pairs, 8u);
   EXPECT_EQ(lone, 0u);
@@ -56,8 +58,8 @@ TEST(ToWindows1251, RussianLettersAndAsciiOnly) {
   EXPECT_EQ(ToWindows1251("Aa1 :"), "Aa1 :");
   EXPECT_EQ(ToWindows1251("АЯая"), "\xC0\xDF\xE0\xFF");
   EXPECT_EQ(ToWindows1251("Ёё"), "\xA8\xB8");
-  EXPECT_FALSE(ToWindows1251("€"));        // not a Russian letter
-  EXPECT_FALSE(ToWindows1251("\xD0"));     // cut sequence
+  EXPECT_FALSE(ToWindows1251("€"));         // not a Russian letter
+  EXPECT_FALSE(ToWindows1251("\xD0"));      // cut sequence
   EXPECT_FALSE(ToWindows1251("\xD0\x41"));  // bad continuation byte
 }
 

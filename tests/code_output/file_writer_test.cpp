@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/case_name.h"
 #include "tests/support/files.h"
 
 #ifdef _WIN32
@@ -60,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(Existing, FileWriterReplaceTest,
                                                         NewBytes},
                                            TReplaceCase{"ShorterOldFile", "old", NewBytes},
                                            TReplaceCase{"EmptyNewContent", "old content", ""}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         testing::CaseName);
 
 TEST_F(FileWriterTest, CreatesAMissingFile) {
   const auto target = folder_ / "code.txt";

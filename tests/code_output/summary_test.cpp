@@ -47,7 +47,10 @@ TEST(SummaryText, MissingTextsLeaveTheirSeparators) {
   TAllIntervalTexts intervals;
   intervals[0] = {"0000", "0000", "00"};
   const auto times = TimesSummary(intervals);
-  EXPECT_EQ(times.substr(0, 23), "0000  0000 | " "   | " "   | ");
+  EXPECT_EQ(times.substr(0, 23),
+            "0000  0000 | "
+            "   | "
+            "   | ");
   EXPECT_EQ(times.size(), 104u - 7 * 8);
   EXPECT_EQ(DaysSummary(intervals), "00" + std::string(14, ' ') + " | ");
   EXPECT_EQ(SummaryText(times, DaysSummary(intervals), StartWeekdaySummary(""), "", ""),

@@ -6,6 +6,7 @@
 #include "code_output/code_text.h"
 #include "firmware/firmware_decode.h"
 #include "firmware/hex_reader.h"
+#include "tests/support/case_name.h"
 
 namespace weektimer {
 namespace {
@@ -90,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                      0x420B},
         TFindingCase{"MissingPadByte", 2 * 0x2F + 1, std::nullopt, fsWarning,
                      "pad byte: the file holds no byte here", 0x425F}),
-    [](const auto& info) { return info.param.Name; });
+    testing::CaseName);
 
 TEST(EepromDecode, TheLargestValuesTheFirmwareTakesAreNoFinding) {
   TTimerSettings settings;

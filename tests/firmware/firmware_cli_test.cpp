@@ -10,6 +10,7 @@
 #include "tests/firmware/bad_hex_files.h"
 #include "tests/firmware/firmware_variants.h"
 #include "tests/firmware/test_support.h"
+#include "tests/support/case_name.h"
 #include "tests/support/run_command.h"
 
 namespace weektimer {
@@ -51,7 +52,7 @@ TEST_P(BadFile, PatchWritesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Reader, BadFile, ::testing::ValuesIn(test::BadHexFiles()),
-                         [](const auto& info) { return info.param.Name; });
+                         testing::CaseName);
 
 class PatchInPlace : public ::testing::Test {
  protected:

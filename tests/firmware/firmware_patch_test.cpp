@@ -11,6 +11,7 @@
 #include "tests/firmware/firmware_variants.h"
 #include "tests/firmware/outside_region.h"
 #include "tests/firmware/test_support.h"
+#include "tests/support/case_name.h"
 
 namespace weektimer {
 namespace {
@@ -147,7 +148,7 @@ TEST_P(FirmwarePatch, TheSettingsAlreadyThereLeaveTheFileAsItWas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, FirmwarePatch, ::testing::ValuesIn(FirmwareVariants()),
-                         [](const auto& info) { return info.param.Name; });
+                         testing::CaseName);
 
 TEST(FirmwarePatchShape, ANewRowFollowsTheRecordBelowIt) {
   const auto input = test::FixtureBytes("partly_missing.hex");
@@ -165,7 +166,7 @@ TEST(FirmwarePatchShape, AWhollyMissingRegionGetsTheSixRecordsOfTheCodeText) {
   const auto patch = PatchFirmware(ReadHexFile(input), image);
   const auto code = MakeCode(image).Lines();
   std::string expected = input.substr(0, input.rfind(":00000001FF"));
-  for (int r = 1; r <= 6; ++r) expected += code[r] + "\r\n";
+  for (std::size_t r = 1; r <= 6; ++r) expected += code[r] + "\r\n";
   expected += ":00000001FF\r\n";
   EXPECT_EQ(patch.Text, expected);
 }
@@ -280,7 +281,7 @@ INSTANTIATE_TEST_SUITE_P(
                        ":044200000100690050\n:0C4204000100A400000000000000000009\n" + Rows1To5 +
                            ":00000001FF\n",
                        0, 2, 0}),
-    [](const auto& info) { return info.param.Name; });
+    testing::CaseName);
 
 }  // namespace
 }  // namespace weektimer

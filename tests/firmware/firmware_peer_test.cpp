@@ -8,6 +8,7 @@
 #include "settings/hex_text.h"
 #include "tests/firmware/firmware_variants.h"
 #include "tests/firmware/test_support.h"
+#include "tests/support/case_name.h"
 #include "tests/support/run_command.h"
 
 namespace weektimer {
@@ -44,9 +45,9 @@ void ExpectSrecordAgrees(const std::filesystem::path& input, const std::filesyst
   EXPECT_EQ(info.ExitStatus, 0) << info.Err;
   EXPECT_EQ(info.Err, "") << "srec_info complains";
   const auto srecCmp = *FindOnPath("srec_cmp");
-  const auto compare = RunCommand(
-      srecCmp, TCommandRun{{input.string(), "-intel", "-exclude", "0x4200", "0x4260",
-                            output.string(), "-intel", "-exclude", "0x4200", "0x4260"}});
+  const auto compare =
+      RunCommand(srecCmp, TCommandRun{{input.string(), "-intel", "-exclude", "0x4200", "0x4260",
+                                       output.string(), "-intel", "-exclude", "0x4200", "0x4260"}});
   EXPECT_EQ(compare.ExitStatus, 0) << compare.Out << compare.Err;
   // The region against the image as plain bytes, placed at 0x4200.
   testing::TScratchFolder folder;
@@ -73,7 +74,8 @@ class FirmwarePatchPeer : public ::testing::TestWithParam<test::TFirmwareVariant
   void SetUp() override {
     input_ = test::Fixture(GetParam().File);
     const auto text = testing::ReadFileBytes(input_);
-    testing::WriteFileBytes(output_, PatchFirmware(ReadHexFile(text), BuildEepromImage(test::NewSettings())).Text);
+    testing::WriteFileBytes(
+        output_, PatchFirmware(ReadHexFile(text), BuildEepromImage(test::NewSettings())).Text);
   }
   testing::TScratchFolder folder_;
   std::filesystem::path input_;
@@ -87,7 +89,7 @@ TEST_P(FirmwarePatchPeer, SrecordReadsItAndFindsTheRestUnchanged) {
 
 TEST_P(FirmwarePatchPeer, IntelHexFindsTheNewRegionAndTheRestUnchanged) {
   const auto python = testing::PythonWithIntelHex();
-  if (!python) GTEST_SKIP() << "python3-intelhex is not installed for /usr/bin/python3";
+  if (!python) GTEST_SKIP() << "python3-intelhex is not installed for " WEEKTIMER_PYTHON3;
   ExpectIntelHexAgrees(*python, input_, output_);
 }
 
@@ -99,7 +101,7 @@ std::vector<test::TFirmwareVariant> SrecordReadable() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, FirmwarePatchPeer, ::testing::ValuesIn(SrecordReadable()),
-                         [](const auto& info) { return info.param.Name; });
+                         testing::CaseName);
 
 // srec_cat writes 32-byte records and a leading extended address record: the
 // layout that made pasting the eight lines by hand fail.
@@ -116,7 +118,8 @@ TEST(FirmwarePatchPeer, AFileWrittenBySrecCat) {
   ASSERT_NE(text.find(":20420000"), std::string::npos) << "expected 32-byte records:\n" << text;
 
   const auto patched = folder / "patched.hex";
-  testing::WriteFileBytes(patched, PatchFirmware(ReadHexFile(text), BuildEepromImage(test::NewSettings())).Text);
+  testing::WriteFileBytes(
+      patched, PatchFirmware(ReadHexFile(text), BuildEepromImage(test::NewSettings())).Text);
   ExpectSrecordAgrees(written, patched);
   if (const auto python = testing::PythonWithIntelHex())
     ExpectIntelHexAgrees(*python, written, patched);

@@ -6,12 +6,11 @@
 // correction -7 steps.
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "settings/eeprom_image.h"
-
-#include <ostream>
 
 namespace weektimer::test {
 
@@ -21,7 +20,7 @@ struct TFirmwareVariant {
   std::size_t RewrittenLines;  // region lines, since every region byte changes
   std::size_t AddedRecords;
   std::size_t BaseRecords;  // 02 or 04 records added around them
-  bool SrecordReads;  // not the saved code file, whose heading srecord refuses
+  bool SrecordReads;        // not the saved code file, whose heading srecord refuses
 };
 
 // Test names show the row's name, not its bytes.
@@ -50,7 +49,7 @@ inline const std::vector<TFirmwareVariant>& FirmwareVariants() {
 
 inline TTimerSettings OldSettings() {
   TTimerSettings settings;
-  settings.Intervals[0] = {6, 0, 7, 0, {true, true, true, true, true, 0, false}};
+  settings.Intervals[0] = {6, 0, 7, 0, {true, true, true, true, true, false, false}};
   settings.Intervals[2] = {21, 30, 5, 45, {false, false, false, false, false, true, true}};
   settings.Start = {12, 0, 2};
   settings.Correction = {-7};
@@ -64,7 +63,7 @@ inline TTimerSettings NewSettings() {
   for (unsigned n = 1; n <= 8; ++n) {
     auto& interval = settings.Intervals[n - 1];
     interval = {n, 10 + n, 12 + n, 20 + n, {}};
-    for (int day = 0; day < 7; ++day) interval.Days[day] = (n >> day & 1) != 0;
+    for (unsigned day = 0; day < 7; ++day) interval.Days[day] = (n >> day & 1) != 0;
   }
   settings.Start = {23, 45, 6};
   settings.Correction = {3};

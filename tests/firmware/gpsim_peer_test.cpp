@@ -12,6 +12,7 @@
 #include "firmware/hex_reader.h"
 #include "settings/hex_text.h"
 #include "tests/firmware/firmware_variants.h"
+#include "tests/support/case_name.h"
 #include "tests/support/run_command.h"
 
 namespace weektimer {
@@ -168,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(Programs, GpsimPeer,
                                            TGpsimCase{"NoDeSection", 0, false, false},
                                            TGpsimCase{"PartialWithAnOddRecord", 21, true, false},
                                            TGpsimCase{"FullWithAPastedHeading", 48, false, true}),
-                         [](const auto& info) { return info.param.Name; });
+                         testing::CaseName);
 
 }  // namespace
 }  // namespace weektimer

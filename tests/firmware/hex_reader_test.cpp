@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/firmware/bad_hex_files.h"
+#include "tests/support/case_name.h"
 
 namespace weektimer {
 namespace {
@@ -22,9 +23,9 @@ TEST(HexReader, ReadsEveryRecordTypeAndPlacesDataByTheBaseInForce) {
   const std::string text =
       "Замените эти строки\r\n"
       ":0400100001020304E2\r\n"
-      ":020000021000EC\r\n"    // segment 0x1000: base 0x10000
+      ":020000021000EC\r\n"      // segment 0x1000: base 0x10000
       ":04FFFE00AABBCCDDF1\r\n"  // wraps within the segment
-      ":020000040002F8\r\n"    // linear: base 0x20000
+      ":020000040002F8\r\n"      // linear: base 0x20000
       ":02001000556633\r\n"
       ":0400000300003800C1\r\n"
       ":0400000500000100F6\r\n"
@@ -79,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
         TAcceptedCase{"ByteOrderMark", "\xEF\xBB\xBF:0100000041BE\n:00000001FF\n", 2},
         TAcceptedCase{"SameValueTwice", ":0100000041BE\n:0100000041BE\n:00000001FF\n", 3},
         TAcceptedCase{"TextAfterEnd", ":00000001FF\nend of file\n", 1}),
-    [](const auto& info) { return info.param.Name; });
+    testing::CaseName);
 
 TEST(HexReader, TakesTheLetterCaseOfTheFirstHexLetter) {
   EXPECT_EQ(ReadHexFile(":0100000041BE\n:00000001ff\n").LetterCase(), lcUpper);
@@ -100,7 +101,7 @@ TEST_P(HexReaderRefuses, NamesTheLineAndTheReason) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, HexReaderRefuses, ::testing::ValuesIn(test::BadHexFiles()),
-                         [](const auto& info) { return info.param.Name; });
+                         testing::CaseName);
 
 }  // namespace
 }  // namespace weektimer

@@ -8,5 +8,4 @@ std::filesystem::path Fixture(const std::string& name) {
 
 std::string FixtureBytes(const std::string& name) { return testing::ReadFileBytes(Fixture(name)); }
 
-
 }  // namespace weektimer::test

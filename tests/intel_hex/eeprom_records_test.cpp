@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "tests/support/case_name.h"
+
 namespace weektimer {
 namespace {
 
@@ -27,7 +29,7 @@ struct TRecordCase {
   const char* Line;
 };
 
-class DataRecords : public testing::TestWithParam<TRecordCase> {};
+class DataRecords : public ::testing::TestWithParam<TRecordCase> {};
 
 TEST_P(DataRecords, KnownAnswers) {
   EXPECT_EQ(MakeDataRecord(GetParam().Image, GetParam().Record), GetParam().Line);
@@ -35,7 +37,7 @@ TEST_P(DataRecords, KnownAnswers) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DataRecords,
-    testing::Values(
+    ::testing::Values(
         // The header bytes alone sum to 0x52.
         TRecordCase{"AllZero", ImageWith({}), 0, ":1042000000000000000000000000000000000000AE"},
         TRecordCase{"Interval1HighByteFirst",
@@ -51,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ":1042500000000000000080000000FF00FF00FF00E1"},
         TRecordCase{"LastByteOfRecord3", ImageWith({{0x1F, 0xAB}}), 3,
                     ":104230000000000000000000000000000000AB00D3"}),
-    [](const auto& info) { return info.param.Name; });
+    testing::CaseName);
 
 TEST(DataRecords, AddressesAndLengthOfAllSix) {
   const auto image = ImageWith({});
@@ -81,7 +83,7 @@ struct TRecordLineCase {
   const char* Line;
 };
 
-class RecordLines : public testing::TestWithParam<TRecordLineCase> {};
+class RecordLines : public ::testing::TestWithParam<TRecordLineCase> {};
 
 TEST_P(RecordLines, KnownAnswers) {
   const auto& c = GetParam();
@@ -90,15 +92,14 @@ TEST_P(RecordLines, KnownAnswers) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RecordLines,
-    testing::Values(
+    ::testing::Values(
         TRecordLineCase{"EndRecord", rtEndOfFile, 0, {}, lcUpper, ":00000001FF"},
         TRecordLineCase{
             "ExtendedLinear", rtExtendedLinear, 0, {0x00, 0x01}, lcUpper, ":020000040001F9"},
         TRecordLineCase{
             "LowerCaseLettersAndChecksum", rtData, 0x42AB, {0xCD}, lcLower, ":0142ab00cd45"},
-        TRecordLineCase{
-            "OffsetHighByteFirst", rtData, 0x1234, {0x00}, lcUpper, ":0112340000B9"}),
-    [](const auto& info) { return info.param.Name; });
+        TRecordLineCase{"OffsetHighByteFirst", rtData, 0x1234, {0x00}, lcUpper, ":0112340000B9"}),
+    testing::CaseName);
 
 TEST(RecordLines, AtMost255DataBytes) {
   EXPECT_EQ(RecordLine(rtData, 0, std::vector<std::uint8_t>(255, 0), lcUpper).size(),

@@ -43,7 +43,8 @@ unsigned SettingValue(const TTimerSettings& settings, const TEepromItem& item) {
       return interval.OffHour * 60 + interval.OffMinute;
     case ikDays: {
       unsigned mask = 0;
-      for (int day = 0; day < DaysPerWeek; ++day) mask |= interval.Days[day] ? 1u << day : 0u;
+      for (std::size_t day = 0; day < DaysPerWeek; ++day)
+        mask |= interval.Days[day] ? 1u << day : 0u;
       return mask;
     }
     case ikStartTime:

@@ -16,18 +16,20 @@ int TRandomSettings::Between(int first, int last) {
 }
 
 TTimerSettings TRandomSettings::Next() {
+  // The fields that hold no sign.
+  auto any = [this](int first, int last) { return static_cast<unsigned>(Between(first, last)); };
   TTimerSettings settings;
   for (auto& interval : settings.Intervals) {
-    interval.OnHour = Between(0, 23);
-    interval.OnMinute = Between(0, 59);
-    interval.OffHour = Between(0, 23);
-    interval.OffMinute = Between(0, 59);
-    const unsigned mask = Between(0, 127);
-    for (int day = 0; day < DaysPerWeek; ++day) interval.Days[day] = (mask >> day) & 1u;
+    interval.OnHour = any(0, 23);
+    interval.OnMinute = any(0, 59);
+    interval.OffHour = any(0, 23);
+    interval.OffMinute = any(0, 59);
+    const unsigned mask = any(0, 127);
+    for (std::size_t day = 0; day < DaysPerWeek; ++day) interval.Days[day] = (mask >> day) & 1u;
   }
-  settings.Start.StartHour = Between(0, 23);
-  settings.Start.StartMinute = Between(0, 59);
-  settings.Start.StartWeekday = Between(0, DaysPerWeek - 1);
+  settings.Start.StartHour = any(0, 23);
+  settings.Start.StartMinute = any(0, 59);
+  settings.Start.StartWeekday = any(0, DaysPerWeek - 1);
   settings.Correction.CorrectionSteps = Between(MinCorrectionSteps, MaxCorrectionSteps);
   return settings;
 }

@@ -15,7 +15,8 @@ std::string Repeat(const std::string& text, int times) {
 
 TEST(EepromImage, DefaultsGiveZerosCorrection8000AndFiller) {
   const auto image = BuildEepromImage({});
-  EXPECT_EQ(ImageText(image), Repeat("0000", 16) + Repeat("00", 8) + "00" + "0000" + "8000" + "FFFFFF");
+  EXPECT_EQ(ImageText(image),
+            Repeat("0000", 16) + Repeat("00", 8) + "00" + "0000" + "8000" + "FFFFFF");
   for (std::size_t a = 0; a <= 0x2A; ++a) EXPECT_EQ(image[a], 0) << a;
   EXPECT_EQ(image[0x2B], 0x80);
   EXPECT_EQ(image[0x2C], 0x00);
@@ -25,17 +26,26 @@ TEST(EepromImage, DefaultsGiveZerosCorrection8000AndFiller) {
 
 TEST(EepromImage, PlacesEveryValueAtItsAddressHighByteFirst) {
   TTimerSettings settings;
-  settings.Intervals[0] = {7, 30, 8, 15, {true}};                       // 01C2 01EF, mask 01
+  settings.Intervals[0] = {7, 30, 8, 15, {true}};  // 01C2 01EF, mask 01
   settings.Intervals[7] = {23, 59, 22, 0, {false, false, false, false, false, true, true}};
   settings.Start = {23, 59, 6};
   settings.Correction = {999};
   const auto image = BuildEepromImage(settings);
   const std::array<std::pair<std::size_t, int>, 14> expected{{
-      {0x00, 0x01}, {0x01, 0xC2}, {0x02, 0x01}, {0x03, 0xEF},  // interval 1
-      {0x1C, 0x05}, {0x1D, 0x9F}, {0x1E, 0x05}, {0x1F, 0x28},  // interval 8 ends at 0x1F
-      {0x20, 0x01}, {0x27, 0x60},                              // masks of intervals 1 and 8
-      {0x28, 0x06}, {0x29, 0x05}, {0x2A, 0x9F},                // start weekday and time
-      {0x2B, 0x7C},                                            // correction word high
+      {0x00, 0x01},
+      {0x01, 0xC2},
+      {0x02, 0x01},
+      {0x03, 0xEF},  // interval 1
+      {0x1C, 0x05},
+      {0x1D, 0x9F},
+      {0x1E, 0x05},
+      {0x1F, 0x28},  // interval 8 ends at 0x1F
+      {0x20, 0x01},
+      {0x27, 0x60},  // masks of intervals 1 and 8
+      {0x28, 0x06},
+      {0x29, 0x05},
+      {0x2A, 0x9F},  // start weekday and time
+      {0x2B, 0x7C},  // correction word high
   }};
   for (auto [address, value] : expected) EXPECT_EQ(image[address], value) << "address " << address;
   EXPECT_EQ(image[0x2C], 0x19);

@@ -5,6 +5,8 @@
 #include <clocale>
 #include <locale>
 
+#include "tests/support/case_name.h"
+
 namespace weektimer {
 namespace {
 
@@ -33,7 +35,7 @@ struct TCorrectionCase {
   const char* Seconds;
 };
 
-class Corrections : public testing::TestWithParam<TCorrectionCase> {};
+class Corrections : public ::testing::TestWithParam<TCorrectionCase> {};
 
 TEST_P(Corrections, WordTextAndSecondsPerDay) {
   const TRateCorrection correction{GetParam().Steps};
@@ -41,22 +43,21 @@ TEST_P(Corrections, WordTextAndSecondsPerDay) {
   EXPECT_EQ(SecondsText(CorrectionSecondsPerDay(correction)), GetParam().Seconds);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, Corrections,
-    testing::Values(TCorrectionCase{"Zero", 0, "8000", "0"},
-                    TCorrectionCase{"One", 1, "7FFF", "2.6367"},
-                    TCorrectionCase{"MinusOne", -1, "8001", "-2.6367"},
-                    // The double product is just below 26.367: only rounding to
-                    // 15 digits gives the exact decimal.
-                    TCorrectionCase{"Ten", 10, "7FF6", "26.367"},
-                    TCorrectionCase{"Fifteen", 15, "7FF1", "39.5505"},
-                    TCorrectionCase{"Fifty", 50, "7FCE", "131.835"},
-                    TCorrectionCase{"Hundred", 100, "7F9C", "263.67"},
-                    TCorrectionCase{"Hex255", 255, "7F01", "672.3585"},
-                    TCorrectionCase{"Largest", 999, "7C19", "2634.0633"},
-                    TCorrectionCase{"Smallest", -99, "8063", "-261.0333"},
-                    TCorrectionCase{"MinusFive", -5, "8005", "-13.1835"}),
-    [](const auto& info) { return info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Table, Corrections,
+                         ::testing::Values(TCorrectionCase{"Zero", 0, "8000", "0"},
+                                           TCorrectionCase{"One", 1, "7FFF", "2.6367"},
+                                           TCorrectionCase{"MinusOne", -1, "8001", "-2.6367"},
+                                           // The double product is just below 26.367: only rounding
+                                           // to 15 digits gives the exact decimal.
+                                           TCorrectionCase{"Ten", 10, "7FF6", "26.367"},
+                                           TCorrectionCase{"Fifteen", 15, "7FF1", "39.5505"},
+                                           TCorrectionCase{"Fifty", 50, "7FCE", "131.835"},
+                                           TCorrectionCase{"Hundred", 100, "7F9C", "263.67"},
+                                           TCorrectionCase{"Hex255", 255, "7F01", "672.3585"},
+                                           TCorrectionCase{"Largest", 999, "7C19", "2634.0633"},
+                                           TCorrectionCase{"Smallest", -99, "8063", "-261.0333"},
+                                           TCorrectionCase{"MinusFive", -5, "8005", "-13.1835"}),
+                         testing::CaseName);
 
 // Every correction in range is shown as the exact decimal product
 // steps * 2.6367, written with at most four decimals.
@@ -109,7 +110,7 @@ struct TParseCase {
   std::optional<int> Value;
 };
 
-class CorrectionTexts : public testing::TestWithParam<TParseCase> {};
+class CorrectionTexts : public ::testing::TestWithParam<TParseCase> {};
 
 TEST_P(CorrectionTexts, ReadsTheFieldsNumberForms) {
   EXPECT_EQ(ParseCorrectionText(GetParam().Text), GetParam().Value);
@@ -117,21 +118,21 @@ TEST_P(CorrectionTexts, ReadsTheFieldsNumberForms) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CorrectionTexts,
-    testing::Values(TParseCase{"Decimal", "15", 15}, TParseCase{"LeadingZeros", "007", 7},
-                    TParseCase{"Negative", "-12", -12}, TParseCase{"Positive", "+5", 5},
-                    TParseCase{"MinusZero", "-0", 0}, TParseCase{"DollarLower", "$ff", 255},
-                    TParseCase{"DollarUpper", "$1F", 31}, TParseCase{"ZeroX", "0xa", 10},
-                    TParseCase{"ZeroXUpper", "0XA", 10}, TParseCase{"Empty", "", std::nullopt},
-                    TParseCase{"LoneMinus", "-", std::nullopt},
-                    TParseCase{"LoneDollar", "$", std::nullopt},
-                    TParseCase{"LonePrefix", "0x", std::nullopt},
-                    TParseCase{"LetterWithoutPrefix", "a", std::nullopt},
-                    TParseCase{"HexDigitsInDecimal", "1f", std::nullopt},
-                    TParseCase{"TwoSigns", "--1", std::nullopt},
-                    TParseCase{"SignedHex", "-$1", std::nullopt},
-                    TParseCase{"Blank", " 1", std::nullopt},
-                    TParseCase{"TooLargeForInt", "99999999999", std::nullopt}),
-    [](const auto& info) { return info.param.Name; });
+    ::testing::Values(TParseCase{"Decimal", "15", 15}, TParseCase{"LeadingZeros", "007", 7},
+                      TParseCase{"Negative", "-12", -12}, TParseCase{"Positive", "+5", 5},
+                      TParseCase{"MinusZero", "-0", 0}, TParseCase{"DollarLower", "$ff", 255},
+                      TParseCase{"DollarUpper", "$1F", 31}, TParseCase{"ZeroX", "0xa", 10},
+                      TParseCase{"ZeroXUpper", "0XA", 10}, TParseCase{"Empty", "", std::nullopt},
+                      TParseCase{"LoneMinus", "-", std::nullopt},
+                      TParseCase{"LoneDollar", "$", std::nullopt},
+                      TParseCase{"LonePrefix", "0x", std::nullopt},
+                      TParseCase{"LetterWithoutPrefix", "a", std::nullopt},
+                      TParseCase{"HexDigitsInDecimal", "1f", std::nullopt},
+                      TParseCase{"TwoSigns", "--1", std::nullopt},
+                      TParseCase{"SignedHex", "-$1", std::nullopt},
+                      TParseCase{"Blank", " 1", std::nullopt},
+                      TParseCase{"TooLargeForInt", "99999999999", std::nullopt}),
+    testing::CaseName);
 
 }  // namespace
 }  // namespace weektimer

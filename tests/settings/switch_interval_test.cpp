@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/case_name.h"
+
 namespace weektimer {
 namespace {
 
@@ -23,7 +25,7 @@ struct TTextCase {
   TIntervalStatus Status;
 };
 
-class IntervalTexts : public testing::TestWithParam<TTextCase> {};
+class IntervalTexts : public ::testing::TestWithParam<TTextCase> {};
 
 TEST_P(IntervalTexts, EncodesTimesMaskAndStatus) {
   const auto& c = GetParam();
@@ -35,16 +37,21 @@ TEST_P(IntervalTexts, EncodesTimesMaskAndStatus) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, IntervalTexts,
-    testing::Values(
+    ::testing::Values(
         TTextCase{"Defaults", Interval(0, 0, 0, 0), "0000", "0000", "00", stNoDays},
-        TTextCase{"MorningWeekdays", Interval(7, 30, 12, 0, Mon), "01C2", "02D0", "01", stOnBeforeOff},
-        TTextCase{"LargestTimeAllDays", Interval(23, 59, 23, 59, AllDays), "059F", "059F", "7F", stOnEqualsOff},
-        TTextCase{"OnEqualsOffMonday", Interval(8, 0, 8, 0, Mon), "01E0", "01E0", "01", stOnEqualsOff},
+        TTextCase{"MorningWeekdays", Interval(7, 30, 12, 0, Mon), "01C2", "02D0", "01",
+                  stOnBeforeOff},
+        TTextCase{"LargestTimeAllDays", Interval(23, 59, 23, 59, AllDays), "059F", "059F", "7F",
+                  stOnEqualsOff},
+        TTextCase{"OnEqualsOffMonday", Interval(8, 0, 8, 0, Mon), "01E0", "01E0", "01",
+                  stOnEqualsOff},
         TTextCase{"OverMidnight", Interval(22, 0, 6, 0, Fri), "0528", "0168", "10", stOnAfterOff},
         TTextCase{"WithinDay", Interval(6, 0, 22, 0, Fri), "0168", "0528", "10", stOnBeforeOff},
-        TTextCase{"MondayAndSunday", Interval(0, 0, 0, 0, MonSun), "0000", "0000", "41", stOnEqualsOff},
-        TTextCase{"TimesWithoutDaysKeepTheirTexts", Interval(8, 0, 6, 0), "01E0", "0168", "00", stNoDays}),
-    [](const auto& info) { return info.param.Name; });
+        TTextCase{"MondayAndSunday", Interval(0, 0, 0, 0, MonSun), "0000", "0000", "41",
+                  stOnEqualsOff},
+        TTextCase{"TimesWithoutDaysKeepTheirTexts", Interval(8, 0, 6, 0), "01E0", "0168", "00",
+                  stNoDays}),
+    testing::CaseName);
 
 struct TClampCase {
   const char* Name;
@@ -52,7 +59,7 @@ struct TClampCase {
   std::optional<TIntervalClamp> Expected;
 };
 
-class IntervalClamps : public testing::TestWithParam<TClampCase> {};
+class IntervalClamps : public ::testing::TestWithParam<TClampCase> {};
 
 TEST_P(IntervalClamps, ReplacesTheFirstOffendingFieldOnly) {
   EXPECT_EQ(ClampInterval(GetParam().Interval), GetParam().Expected);
@@ -60,7 +67,7 @@ TEST_P(IntervalClamps, ReplacesTheFirstOffendingFieldOnly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, IntervalClamps,
-    testing::Values(
+    ::testing::Values(
         TClampCase{"InRange", Interval(23, 59, 23, 59), std::nullopt},
         TClampCase{"OnHour24IsNotWrapped", Interval(24, 0, 0, 0), TIntervalClamp{ifOnHour, 23}},
         TClampCase{"OnHour99", Interval(99, 0, 0, 0), TIntervalClamp{ifOnHour, 23}},
@@ -69,14 +76,15 @@ INSTANTIATE_TEST_SUITE_P(
         TClampCase{"OnTimeBeforeOffTime", Interval(0, 75, 30, 0), TIntervalClamp{ifOnMinute, 59}},
         TClampCase{"OffHour", Interval(0, 0, 24, 99), TIntervalClamp{ifOffHour, 23}},
         TClampCase{"OffMinute", Interval(0, 0, 0, 75), TIntervalClamp{ifOffMinute, 59}}),
-    [](const auto& info) { return info.param.Name; });
+    testing::CaseName);
 
 // Applying the replacements one at a time, as the panel does, ends in range.
 TEST(IntervalClamps, RepeatedReplacementsTurn2475Into2359) {
   auto interval = Interval(24, 75, 0, 0);
   int replacements = 0;
   while (auto clamp = ClampInterval(interval)) {
-    unsigned* fields[] = {&interval.OnHour, &interval.OnMinute, &interval.OffHour, &interval.OffMinute};
+    unsigned* fields[] = {&interval.OnHour, &interval.OnMinute, &interval.OffHour,
+                          &interval.OffMinute};
     *fields[clamp->Field] = clamp->Value;
     ++replacements;
   }

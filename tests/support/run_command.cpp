@@ -3,13 +3,13 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -65,6 +65,7 @@ TCommandResult RunCommand(const std::filesystem::path& program, const TCommandRu
   std::vector<std::string> words{program.string()};
   words.insert(words.end(), run.Args.begin(), run.Args.end());
   std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
   for (auto& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
 
@@ -139,7 +140,8 @@ std::optional<std::filesystem::path> FindOnPath(const std::string& name) {
 }
 
 std::optional<std::filesystem::path> PythonWithIntelHex() {
-  const std::filesystem::path python = "/usr/bin/python3";
+  // The interpreter the build found (tests/support/CMakeLists.txt).
+  const std::filesystem::path python = WEEKTIMER_PYTHON3;
   if (::access(python.c_str(), X_OK) != 0) return std::nullopt;
   if (RunCommand(python, TCommandRun{{"-c", "import intelhex"}}).ExitStatus != 0)
     return std::nullopt;

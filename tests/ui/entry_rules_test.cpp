@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/case_name.h"
 #include "ui/main_window.h"
 
 namespace weektimer {
@@ -61,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
             "CorrectionFourCharacters", ekCorrection, {"100", 3}, {"1000", 4}, {{"100", 3}, None}},
         TRuleCase{"CorrectionEmptyRefills", ekCorrection, {"-5", 0}, {"", 0}, {{"0", 1}, 0}},
         TRuleCase{"CaretBeyondTextClamped", ekCorrection, {"1", 1}, {"12", 7}, {{"12", 2}, 12}}),
-    [](const auto& info) { return info.param.Name; });
+    testing::CaseName);
 
 struct TCentreCase {
   std::string Name;
@@ -86,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, CentreTest,
                          ::testing::Values(TCentreCase{"Wide", {1920, 1080}, 467, 310},
                                            TCentreCase{"OddRest", {1280, 801}, 147, 170},
                                            TCentreCase{"SmallerThanWindow", {800, 399}, -92, -30}),
-                         [](const auto& info) { return info.param.Name; });
+                         testing::CaseName);
 
 }  // namespace
 }  // namespace weektimer

@@ -3,12 +3,6 @@
 // and what the user does to the window.
 #pragma once
 
-#include <QApplication>
-#include <QDropEvent>
-#include <QMimeData>
-#include <QPushButton>
-#include <QTest>
-#include <QUrl>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
@@ -19,7 +13,9 @@
 #include "firmware/hex_reader.h"
 #include "tests/firmware/test_support.h"
 #include "tests/support/files.h"
-#include "tests/ui/window_fixture.h"
+#include "tests/ui/fake_window_fixture.h"
+#include "tests/ui/key_sequence.h"
+#include "tests/ui/save_test_fixture.h"
 
 namespace weektimer::testing {
 
@@ -56,22 +52,13 @@ inline std::string Replaced(std::string text, const std::string& from, const std
   return text;
 }
 
-class FirmwareFileTest : public TWindowTest {
+class FirmwareFileTest : public TFakeWindowTest {
  protected:
-  // What the user does, the way this backend's user does it.
-  void Click(TPushButton& button) {
-    QTest::mouseClick(qobject_cast<QPushButton*>(QtWidget(button)), Qt::LeftButton);
-  }
-  void Type(TNumberField& field, std::string_view keys) { TypeKeys(LineEdit(field), keys); }
+  // What the user does.
+  void Click(TPushButton& button) { Fake(button).Click(); }
   // Drags the file from a file manager and drops it onto the window.
   void DropFile(const std::filesystem::path& path) {
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(path.string()))});
-    QWidget* window = QtWidget(window_->Window());
-    QDragEnterEvent enter(QPoint(500, 200), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(window, &enter);
-    QDropEvent drop(QPointF(500, 200), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(window, &drop);
+    Fake(window_->Window()).DropFiles({Utf8(path)});
   }
   std::string Field(TNumberField& field) { return field.Field().Text(); }
   // What the controls show, all of them.

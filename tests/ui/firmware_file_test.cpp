@@ -2,6 +2,7 @@
 // settings into a firmware file, with the dialogs and the question replaced.
 #include "code_output/code_text.h"
 #include "tests/firmware/outside_region.h"
+#include "tests/support/case_name.h"
 #include "tests/ui/firmware_file_fixture.h"
 
 namespace weektimer::testing {
@@ -53,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TOpenCase{"FirmwareFile", FirmwareText(BuildEepromImage(FileSettings()))},
                       TOpenCase{"SavedCodeFile",
                                 CodeText(MakeCode(BuildEepromImage(FileSettings())))}),
-    [](const auto& info) { return info.param.Name; });
+    CaseName);
 
 TEST_F(FirmwareFileTest, WarningsLoadTheSettingsAndAreListedInOneMessage) {
   StartUp();
@@ -140,8 +141,7 @@ TEST_P(OpenBadFile, NamesEachProblemAndChangesNoControl) {
                                            GetParam().Problems);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, OpenBadFile, ::testing::ValuesIn(BadFiles()),
-                         [](const auto& info) { return info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Files, OpenBadFile, ::testing::ValuesIn(BadFiles()), CaseName);
 
 TEST_F(FirmwareFileTest, AFileThatCannotBeReadIsNamedWithTheReason) {
   StartUp();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "firmware/eeprom_decode.h"
+#include "tests/support/case_name.h"
 
 namespace weektimer {
 namespace {
@@ -46,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "байт 0x420B после байта EEPROM — 0x12 вместо 0x00"},
         TMessageCase{"MissingPadByte", 2 * 0x2F + 1, std::nullopt,
                      "нет байта 0x425F после байта EEPROM"}),
-    [](const auto& info) { return info.param.Name; });
+    testing::CaseName);
 
 TEST(FindingMessage, AFileWithoutTheRegion) {
   const auto decode = DecodeEepromRegion(TEepromRegion{});

@@ -1,13 +1,18 @@
-// The program's first argument: "/ih" shows the information box only.
+// The program's first argument: "/ih" shows the information box only; any
+// other start shows the window, fills it from the start-up timers in the
+// message loop and ends with 0.
 #include "ui/program.h"
 
-#include "tests/ui/window_fixture.h"
+#include <gtest/gtest.h>
+
+#include "tests/support/case_name.h"
+#include "tests/ui/fake_toolkit.h"
 
 namespace weektimer::testing {
 namespace {
 
 TEST(ProgramTest, InfoSwitchShowsMessageAndNoWindow) {
-  TTestToolkit toolkit;
+  TFakeToolkit toolkit;
   EXPECT_EQ(RunProgram(toolkit, {"/ih"}), 0);
   ASSERT_EQ(toolkit.Messages.size(), 1u);
   EXPECT_EQ(toolkit.Messages[0].Text, "Сделано на C++.");
@@ -27,11 +32,14 @@ void PrintTo(const TArgumentsCase& row, std::ostream* out) { *out << row.Name; }
 class NormalStartTest : public ::testing::TestWithParam<TArgumentsCase> {};
 
 TEST_P(NormalStartTest, StartsTheWindow) {
-  TTestToolkit toolkit;
+  TFakeToolkit toolkit;
+  int timersLeft = -1;
+  toolkit.WhileLooping = [&] { timersLeft = toolkit.PendingTimers(); };
   EXPECT_EQ(RunProgram(toolkit, GetParam().Arguments), 0);
   EXPECT_TRUE(toolkit.Messages.empty());
   EXPECT_EQ(toolkit.WindowsCreated, 1);
   EXPECT_EQ(toolkit.MessageLoops, 1);
+  EXPECT_EQ(timersLeft, 0);  // the start-up passes ran in the loop
 }
 
 INSTANTIATE_TEST_SUITE_P(Arguments, NormalStartTest,
@@ -39,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(Arguments, NormalStartTest,
                                            TArgumentsCase{"Capitals", {"/IH"}},
                                            TArgumentsCase{"WithoutSlash", {"ih"}},
                                            TArgumentsCase{"SecondArgument", {"x", "/ih"}}),
-                         [](const auto& info) { return info.param.Name; });
+                         CaseName);
 
 }  // namespace
 }  // namespace weektimer::testing

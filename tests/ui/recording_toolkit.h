@@ -1,7 +1,10 @@
 // A backend of the toolkit layer with its dialogs replaced, for the window
-// tests of every backend: the save and open dialogs answer with paths the
-// test chose, questions with the answer it chose, and message boxes and
-// questions are recorded instead of shown.
+// tests of every backend (the fake one, Qt, Windows): the save and open
+// dialogs answer with paths the test chose, questions with the answer it
+// chose, and message boxes and questions are recorded instead of shown.
+//
+// A new dialog or question of the layer gets here what the save dialog has:
+// the answer the test sets, the list of what it was asked, and the override.
 #pragma once
 
 #include <functional>

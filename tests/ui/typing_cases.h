@@ -2,7 +2,7 @@
 // each kind of field leaves there, where the caret ends, how many passes the
 // change causes and which setting the summary line then holds. Status
 // pictures: which one a panel shows for its times and days. Toolkit-free, so
-// the Qt and the Windows window tests run the same tables.
+// the window tests of every backend run the same tables.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,17 +18,10 @@
 #include "code_output/summary.h"
 #include "settings/eeprom_image.h"
 #include "settings/start_correction.h"
+#include "tests/ui/key_sequence.h"
 #include "ui/main_window.h"
 
 namespace weektimer::testing {
-
-// A key sequence for a field: plain characters are typed, these stand for keys.
-constexpr char KeyBackspace = '\b';
-constexpr char KeyDelete = '\x7f';
-constexpr char KeySelectAll = '\x01';
-constexpr char KeyHome = '\x02';
-constexpr char KeyEnd = '\x03';
-constexpr char KeyLeft = '\x04';
 
 enum TFieldChoice { fcOnHour3, fcOnMinute3, fcOffHour3, fcStartHour, fcStartMinute, fcCorrection };
 

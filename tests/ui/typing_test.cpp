@@ -1,30 +1,29 @@
-// Typing into every kind of field with real key events: what stands, what
-// is refused or refilled, where the caret ends, how many passes a change
-// causes, and that the summary line then matches what the fields show.
-#include <QTest>
-
+// Typing into every kind of field on the backend's own controls, keys sent
+// as its keyboard sends them: what stands, what is refused or refilled,
+// where the caret ends, how many passes a change causes, and that the
+// summary line then matches what the fields show. One table, every backend.
+#include "tests/support/case_name.h"
+#include "tests/ui/backend_driver.h"
 #include "tests/ui/typing_cases.h"
-#include "tests/ui/window_fixture.h"
 
 namespace weektimer::testing {
 namespace {
 
-class TypingTest : public TWindowTest, public ::testing::WithParamInterface<TTypingCase> {};
+class TypingTest : public TBackendWindowTest, public ::testing::WithParamInterface<TTypingCase> {};
 
 TEST_P(TypingTest, FieldEndsAsTypedRulesSay) {
   StartUp();
-  QLineEdit* edit = LineEdit(FieldOf(*window_, GetParam().Field));
+  TEntryField& field = FieldOf(*window_, GetParam().Field).Field();
   ExpectTypingCase(
-      *window_, GetParam(), [&](const std::string& keys) { TypeKeys(edit, keys); },
-      [&] { return std::make_pair(edit->text().toStdString(), edit->cursorPosition()); });
+      *window_, GetParam(), [&](const std::string& keys) { driver_->TypeKeys(field, keys); },
+      [&] { return driver_->Shown(field); });
 }
 
 INSTANTIATE_TEST_SUITE_P(IntervalFields, TypingTest, ::testing::ValuesIn(IntervalFieldCases()),
-                         [](const auto& info) { return info.param.Name; });
-INSTANTIATE_TEST_SUITE_P(StartFields, TypingTest, ::testing::ValuesIn(StartFieldCases()),
-                         [](const auto& info) { return info.param.Name; });
+                         CaseName);
+INSTANTIATE_TEST_SUITE_P(StartFields, TypingTest, ::testing::ValuesIn(StartFieldCases()), CaseName);
 INSTANTIATE_TEST_SUITE_P(CorrectionField, TypingTest, ::testing::ValuesIn(CorrectionFieldCases()),
-                         [](const auto& info) { return info.param.Name; });
+                         CaseName);
 
 }  // namespace
 }  // namespace weektimer::testing

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/case_name.h"
 #include "tests/win32/weektimer_executable.h"
 #include "ui/main_window.h"
 #include "ui/win32/win32_toolkit.h"
@@ -48,11 +49,10 @@ class TCalculatorRun {
     } search{process_.dwProcessId, {}};
     EnumWindows(
         [](HWND window, LPARAM data) -> BOOL {
-          auto* search = reinterpret_cast<TSearch*>(data);
+          auto* found = reinterpret_cast<TSearch*>(data);
           DWORD process = 0;
           GetWindowThreadProcessId(window, &process);
-          if (process == search->Process && IsWindowVisible(window))
-            search->Found.push_back(window);
+          if (process == found->Process && IsWindowVisible(window)) found->Found.push_back(window);
           return TRUE;
         },
         reinterpret_cast<LPARAM>(&search));
@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(Arguments, CalculatorStartTest,
                                            TArgumentsCase{"Capitals", L"/IH"},
                                            TArgumentsCase{"WithoutSlash", L"ih"},
                                            TArgumentsCase{"SecondArgument", L"x /ih"}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         testing::CaseName);
 
 }  // namespace
 }  // namespace weektimer

@@ -12,6 +12,7 @@
 #include "cli/settings_json.h"
 #include "code_output/code_text.h"
 #include "code_output/summary.h"
+#include "tests/support/case_name.h"
 #include "tests/win32/weektimer_executable.h"
 
 namespace weektimer {
@@ -60,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         TOutputCase{"Code", L"encode", CodeText(MakeCode(BuildEepromImage(Defaults)))},
         TOutputCase{"Summary", L"encode -f summary", SummaryText(ValueTexts(Defaults)) + "\n"},
         TOutputCase{"Json", L"encode -f json", SettingsJson(Defaults)}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    testing::CaseName);
 
 TEST(ConsoleOutput, CodeIs338BytesWithCrLfLineEnds) {
   const auto run = RunWeektimer(L"encode");
@@ -88,8 +89,8 @@ TEST_P(OutputFileTest, HoldsTheSameBytesAsStandardOutput) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Encode, OutputFileTest,
-                         ::testing::Values(u8"code.txt", u8"Код EEPROM.txt"), [](const auto& info) {
-                           return info.index == 0 ? "AsciiName" : "CyrillicName";
+                         ::testing::Values(u8"code.txt", u8"Код EEPROM.txt"), [](const auto& test) {
+                           return test.index == 0 ? "AsciiName" : "CyrillicName";
                          });
 
 TEST(ConsoleInput, ReadsASettingsFileWithACyrillicName) {

@@ -2,6 +2,7 @@
 // with its title, filters and folder; the question with "Да" as its default
 // button; and a file dropped onto the window. The dialogs are answered from
 // a timer that runs in their own loops.
+#include "tests/support/case_name.h"
 #include "tests/win32/window_fixture.h"
 // windows.h first, through the fixture:
 #include <commdlg.h>
@@ -153,7 +154,7 @@ TEST_P(Question, SaysDaAndNetWithDaTheDefault) {
 INSTANTIATE_TEST_SUITE_P(Keys, Question,
                          ::testing::Values(TQuestionCase{"EnterSaysDa", VK_RETURN, true},
                                            TQuestionCase{"EscapeSaysNet", VK_ESCAPE, false}),
-                         [](const auto& info) { return info.param.Name; });
+                         CaseName);
 
 // A drop as the shell hands it over: a DROPFILES block with the names.
 HGLOBAL DropOf(const std::vector<std::wstring>& names) {

@@ -1,7 +1,8 @@
-// The Windows backend keeps the layer's promises: every write reports a
-// change, nested writes are handled before they return, the program's own
-// writes to boxes and lists raise nothing, timers fire once from the loop,
-// and the resources hold the pictures the panels name.
+// What the Windows backend promises besides the layer's rules
+// (tests/ui/toolkit_rules_test.cpp runs those here too): UTF-8 texts on
+// UTF-16 controls, labels sized to their text, a list's choice by mouse,
+// child windows that go with their parent, and the resources holding the
+// pictures the panels name.
 #include "tests/win32/window_fixture.h"
 #include "ui/interval_panel.h"
 
@@ -16,32 +17,6 @@ class Win32ToolkitTest : public ::testing::Test {
   std::unique_ptr<TWindow> window_;
 };
 
-TEST_F(Win32ToolkitTest, EntryFieldReportsEveryWriteAndEveryKey) {
-  auto field = toolkit_.CreateEntryField(*window_, {{0, 0, 50, 20}, "0", {}, taCenter, 3, false});
-  std::vector<std::string> seen;
-  field->SetOnTextChanged([&] { seen.push_back(field->Text()); });
-
-  field->SetText("0");  // the same text
-  field->SetText("12");
-  TypeKeys(Win32Handle(*field), "3");
-  TypeKeys(Win32Handle(*field), "4");  // refused: three characters at most
-  EXPECT_EQ(seen, (std::vector<std::string>{"0", "12", "123"}));
-  EXPECT_EQ(Shown(Win32Handle(*field)), std::make_pair(std::string("123"), 3));
-}
-
-TEST_F(Win32ToolkitTest, WriteInsideHandlerIsHandledNestedBeforeTheWriteReturns) {
-  auto field = toolkit_.CreateEntryField(*window_, {{0, 0, 50, 20}, "", {}, taLeft, 0, false});
-  std::vector<std::string> events;
-  field->SetOnTextChanged([&] {
-    events.push_back("enter " + field->Text());
-    if (field->Text() == "99") field->SetText("59");
-    events.push_back("leave " + field->Text());
-  });
-  TypeKeys(Win32Handle(*field), "99");
-  EXPECT_EQ(events, (std::vector<std::string>{"enter 9", "leave 9", "enter 99", "enter 59",
-                                              "leave 59", "leave 59"}));
-}
-
 TEST_F(Win32ToolkitTest, TextsTravelAsUtf8) {
   auto label = toolkit_.CreateLabel(*window_, {{0, 0, 10, 19}, "Код EEPROM", {}, taLeft, true});
   wchar_t text[32]{};
@@ -54,46 +29,17 @@ TEST_F(Win32ToolkitTest, TextsTravelAsUtf8) {
   EXPECT_GT(rect.right, 10);
 }
 
-TEST_F(Win32ToolkitTest, ProgramWritesToBoxesAndListsRaiseNothing) {
-  auto box = toolkit_.CreateCheckBox(*window_, {{0, 30, 15, 20}, "", {}, false});
+TEST_F(Win32ToolkitTest, EntryChosenWithTheMouseIsReported) {
   auto list = toolkit_.CreateDropDownList(*window_, {{0, 60, 100, 21}, {"a", "b", "c"}, 0, {}});
-  std::vector<int> clicks, choices;
-  box->SetOnClicked([&](bool checked) { clicks.push_back(checked); });
+  std::vector<int> choices;
   list->SetOnChosen([&](int index) { choices.push_back(index); });
-  window_->Show();
-
-  box->SetChecked(true);
-  list->SetSelected(2);
-  EXPECT_TRUE(clicks.empty());
-  EXPECT_TRUE(choices.empty());
-
-  Click(Win32Handle(*box));
-  SendMessageW(Win32Handle(*list), WM_KEYDOWN, VK_HOME, 1);
-  EXPECT_EQ(clicks, (std::vector<int>{false}));
-  EXPECT_EQ(choices, (std::vector<int>{0}));
-  EXPECT_EQ(list->Selected(), 0);
-}
-
-TEST_F(Win32ToolkitTest, OneShotTimerFiresOnceFromTheMessageLoop) {
-  int fired = 0;
-  auto timer = toolkit_.CreateOneShotTimer(10, [&] { ++fired; });
-  EXPECT_TRUE(timer->Pending());
-  Sleep(50);
-  EXPECT_EQ(fired, 0);  // not before the loop runs
-  EXPECT_TRUE(PumpUntil(
-      toolkit_, [&] { return fired > 0; }, 1000));
-  PumpUntil(
-      toolkit_, [] { return false; }, 100);
-  EXPECT_EQ(fired, 1);
-  EXPECT_FALSE(timer->Pending());
-}
-
-TEST_F(Win32ToolkitTest, DestroyedTimerNeverFires) {
-  int fired = 0;
-  toolkit_.CreateOneShotTimer(10, [&] { ++fired; }).reset();
-  PumpUntil(
-      toolkit_, [] { return false; }, 100);
-  EXPECT_EQ(fired, 0);
+  // What the list sends its parent when the user picks an entry with the mouse.
+  HWND handle = Win32Handle(*list);
+  SendMessageW(handle, CB_SETCURSEL, 2, 0);
+  SendMessageW(GetParent(handle), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(handle), CBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(handle));
+  EXPECT_EQ(choices, (std::vector<int>{2}));
+  EXPECT_EQ(list->Selected(), 2);
 }
 
 TEST_F(Win32ToolkitTest, ControlsOfAGroupBoxGoBeforeIt) {

@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include "tests/ui/key_sequence.h"
+
 namespace weektimer::testing {
 
 bool PumpUntil(TWin32Toolkit& toolkit, const std::function<bool()>& done, int milliseconds) {
@@ -102,13 +104,6 @@ HWND ShownDialog() {
   HWND dialog = nullptr;
   EnumThreadWindows(GetCurrentThreadId(), &FindDialog, reinterpret_cast<LPARAM>(&dialog));
   return dialog;
-}
-
-TWindowTest::TWindowTest() : window_(std::make_unique<TMainWindow>(toolkit_)) { window_->Show(); }
-
-void TWindowTest::StartUp() {
-  ASSERT_TRUE(PumpUntil(
-      toolkit_, [this] { return window_->PassCounts().FromIntervals >= 8; }, 5000));
 }
 
 }  // namespace weektimer::testing

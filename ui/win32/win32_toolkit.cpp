@@ -405,7 +405,9 @@ class TWin32EntryField : public TWin32Control<TEntryField> {
     SendMessageW(Handle(), EM_GETSEL, 0, reinterpret_cast<LPARAM>(&end));
     return static_cast<int>(end);
   }
-  void SetCaret(int position) override { SendMessageW(Handle(), EM_SETSEL, position, position); }
+  void SetCaret(int position) override {
+    SendMessageW(Handle(), EM_SETSEL, static_cast<WPARAM>(position), position);
+  }
   void SetOnTextChanged(std::function<void()> handler) override { handler_ = std::move(handler); }
 
   void Command(WORD code) override {
@@ -470,7 +472,10 @@ class TWin32DropDownList : public TWin32Control<TDropDownList> {
   int Selected() const override {
     return static_cast<int>(SendMessageW(Handle(), CB_GETCURSEL, 0, 0));
   }
-  void SetSelected(int index) override { SendMessageW(Handle(), CB_SETCURSEL, index, 0); }
+  // -1, for none, goes as the all-ones WPARAM the list takes for it.
+  void SetSelected(int index) override {
+    SendMessageW(Handle(), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+  }
   void SetOnChosen(std::function<void(int)> handler) override { handler_ = std::move(handler); }
   // Sent for the user's choices only, never for CB_SETCURSEL; choosing the
   // entry already selected sends nothing.
@@ -682,7 +687,8 @@ std::unique_ptr<TEntryField> TWin32Toolkit::CreateEntryField(TContainer& parent,
                       (settings.ReadOnly ? ES_READONLY : 0);
   HWND field = MakeChild(*state_, parent, L"EDIT", WideText(settings.Text), style, WS_EX_CLIENTEDGE,
                          settings.Rect, state_->Font(settings.Font));
-  if (settings.MaxLength > 0) SendMessageW(field, EM_SETLIMITTEXT, settings.MaxLength, 0);
+  if (settings.MaxLength > 0)
+    SendMessageW(field, EM_SETLIMITTEXT, static_cast<WPARAM>(settings.MaxLength), 0);
   return std::make_unique<TWin32EntryField>(field, settings.ReadOnly);
 }
 
@@ -705,12 +711,12 @@ std::unique_ptr<TDropDownList> TWin32Toolkit::CreateDropDownList(
   // The height a combo box is created with is that of its open list: room
   // for every entry at once.
   const int count = static_cast<int>(settings.Items.size());
-  SendMessageW(list, CB_SETMINVISIBLE, count, 0);
+  SendMessageW(list, CB_SETMINVISIBLE, static_cast<WPARAM>(count), 0);
   const auto itemHeight = static_cast<int>(SendMessageW(list, CB_GETITEMHEIGHT, 0, 0));
   SetWindowPos(list, nullptr, 0, 0, state_->Scale(settings.Rect.Width),
                state_->Scale(settings.Rect.Height) + itemHeight * count + 2 * state_->Scale(2),
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  SendMessageW(list, CB_SETCURSEL, settings.Selected, 0);
+  SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(settings.Selected), 0);
   return std::make_unique<TWin32DropDownList>(list);
 }
 
@@ -868,12 +874,14 @@ bool TWin32Toolkit::PreTranslate(const MSG& message) {
   const auto count = static_cast<int>(state.TabOrder.size());
   int at = -1;
   for (int i = 0; i < count; ++i)
-    if (state.TabOrder[i] == message.hwnd) at = i;
+    if (state.TabOrder[static_cast<std::size_t>(i)] == message.hwnd) at = i;
   for (int step = 1; step <= count; ++step) {
     const int next = at < 0 ? (backwards ? count - step : step - 1)
                             : ((at + (backwards ? -step : step)) % count + count) % count;
-    HWND candidate = state.TabOrder[next];
-    if (IsWindowVisible(candidate) && IsWindowEnabled(candidate)) {
+    HWND candidate = state.TabOrder[static_cast<std::size_t>(next)];
+    // Labels, pictures and group boxes take no focus: they have no tab stop.
+    const bool takesFocus = (GetWindowLongPtrW(candidate, GWL_STYLE) & WS_TABSTOP) != 0;
+    if (takesFocus && IsWindowVisible(candidate) && IsWindowEnabled(candidate)) {
       SetFocus(candidate);
       // As in a dialog: a field reached by Tab has its whole text selected.
       wchar_t className[16]{};

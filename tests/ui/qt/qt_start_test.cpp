@@ -5,7 +5,6 @@
 #include "ui/qt/qt_start.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -17,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -41,7 +41,7 @@ std::vector<std::string> EverythingIn(const fs::path& folder) {
 }
 
 // A text with its accelerator marks and its shortcut ("\tCtrl+Z") taken out.
-QString Words(QString text) { return text.section('\t', 0, 0).remove('&'); }
+QString Words(const QString& text) { return text.section('\t', 0, 0).remove('&'); }
 
 bool HasLatinLetters(const QString& text) {
   return std::any_of(text.begin(), text.end(),

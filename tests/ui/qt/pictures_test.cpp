@@ -1,7 +1,8 @@
 // The status pictures and the icon as the resources hold them.
 #include <QImage>
 
-#include "tests/ui/window_fixture.h"
+#include "tests/support/case_name.h"
+#include "tests/ui/qt/window_fixture.h"
 #include "ui/interval_panel.h"
 
 namespace weektimer::testing {
@@ -83,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(Statuses, PictureTest,
                                                          {77, 15, Red},
                                                          {84, 8, Red},
                                                          {48, 8, Background}}}),
-                         [](const auto& info) { return info.param.Name; });
+                         CaseName);
 
 TEST(IconTest, IsA48By48PictureWithAlpha) {
   const QImage icon(QtResourcePath("ICON0"));

@@ -1,22 +1,12 @@
-#include "tests/ui/window_fixture.h"
+#include "tests/ui/qt/window_fixture.h"
 
 #include <QApplication>
 #include <QTest>
 #include <QWidget>
 
-#include "code_output/summary.h"
+#include "tests/ui/key_sequence.h"
 
 namespace weektimer::testing {
-
-std::unique_ptr<TWindow> TTestToolkit::CreateMainWindow(const TWindowSettings& settings) {
-  ++WindowsCreated;
-  return TQtToolkit::CreateMainWindow(settings);
-}
-
-int TTestToolkit::RunMessageLoop() {
-  ++MessageLoops;
-  return 0;
-}
 
 TModalGuard::TModalGuard() {
   QObject::connect(&timer_, &QTimer::timeout, &timer_, [] {
@@ -60,19 +50,5 @@ QLineEdit* LineEdit(TEntryField& field) { return qobject_cast<QLineEdit*>(QtWidg
 QLineEdit* LineEdit(TNumberField& field) { return LineEdit(field.Field()); }
 QCheckBox* CheckBox(TCheckBox& box) { return qobject_cast<QCheckBox*>(QtWidget(box)); }
 QComboBox* ComboBox(TDropDownList& list) { return qobject_cast<QComboBox*>(QtWidget(list)); }
-
-TWindowTest::TWindowTest() : window_(std::make_unique<TMainWindow>(toolkit_)) { window_->Show(); }
-
-void TWindowTest::StartUp() {
-  ASSERT_TRUE(QTest::qWaitFor([this] { return window_->PassCounts().FromIntervals >= 8; }, 5000));
-}
-
-std::string TWindowTest::SummaryOf(const TTimerSettings& settings) {
-  return SummaryText(ValueTexts(settings));
-}
-
-std::vector<std::string> TWindowTest::CodeOf(const TTimerSettings& settings) {
-  return MakeCode(BuildEepromImage(settings)).Lines();
-}
 
 }  // namespace weektimer::testing

@@ -1,0 +1,77 @@
+// What the Win32 controls make of the window's layout: the outer size and
+// place on the screen, the frame's style, the caption and icon, the fonts,
+// and the places of the controls in their parents.
+#include <utility>
+#include <vector>
+
+#include "tests/ui/backend_driver.h"
+#include "tests/win32/window_fixture.h"
+
+namespace weektimer::testing {
+namespace {
+
+using Win32WindowTest = TBackendWindowTest;
+
+// The rectangle of a control in its parent's client area.
+RECT PlaceInParent(HWND control) {
+  RECT rect{};
+  GetWindowRect(control, &rect);
+  MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
+  return rect;
+}
+
+std::string FontName(HWND control) {
+  LOGFONTW font{};
+  GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)), sizeof font, &font);
+  return Utf8Text(font.lfFaceName);
+}
+
+TEST_F(Win32WindowTest, WindowHasItsFixedLayout) {
+  HWND window = Win32Handle(window_->Window());
+  RECT outer{};
+  GetWindowRect(window, &outer);
+  EXPECT_EQ(outer.right - outer.left, 985);
+  EXPECT_EQ(outer.bottom - outer.top, 460);
+  // Centred on the primary screen by the truncating formula.
+  EXPECT_EQ(outer.left, (GetSystemMetrics(SM_CXSCREEN) - 985) / 2);
+  EXPECT_EQ(outer.top, (GetSystemMetrics(SM_CYSCREEN) - 460) / 2);
+  MINMAXINFO limits{};
+  SendMessageW(window, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+  EXPECT_EQ(limits.ptMinTrackSize.x, 985);
+  EXPECT_EQ(limits.ptMaxTrackSize.y, 460);
+  const auto style = GetWindowLongPtrW(window, GWL_STYLE);
+  EXPECT_EQ(style & WS_OVERLAPPEDWINDOW, WS_OVERLAPPEDWINDOW);
+  EXPECT_EQ(GetClassLongPtrW(window, GCLP_HBRBACKGROUND), COLOR_BTNFACE + 1);
+
+  wchar_t caption[200]{};
+  GetWindowTextW(window, caption, 200);
+  EXPECT_EQ(Utf8Text(caption), WindowCaption());
+  EXPECT_NE(SendMessageW(window, WM_GETICON, ICON_BIG, 0), 0);
+
+  HWND codeLine = Win32Handle(window_->CodeLine());
+  EXPECT_NE(GetWindowLongPtrW(codeLine, GWL_STYLE) & ES_READONLY, 0);
+  const RECT line = PlaceInParent(codeLine);
+  EXPECT_EQ(std::vector<long>({line.left, line.top, line.right, line.bottom}),
+            std::vector<long>({10, 360, 960, 385}));
+  EXPECT_EQ(FontName(codeLine), "Arial Narrow");
+  EXPECT_EQ(FontName(Win32Handle(window_->SaveButton())), "MS Sans Serif");
+  // The open and write buttons beside it, in its font.
+  for (const auto& [button, place] :
+       {std::pair{&window_->OpenButton(), std::vector<long>{265, 395, 435, 415}},
+        std::pair{&window_->WriteButton(), std::vector<long>{445, 395, 660, 415}}}) {
+    const RECT rect = PlaceInParent(Win32Handle(*button));
+    EXPECT_EQ(std::vector<long>({rect.left, rect.top, rect.right, rect.bottom}), place);
+    EXPECT_EQ(FontName(Win32Handle(*button)), "MS Sans Serif");
+  }
+
+  HWND panel8 = GetParent(Win32Handle(window_->IntervalPanel(8).TimeField(ifOnHour).Field()));
+  const RECT box = PlaceInParent(panel8);
+  EXPECT_EQ(std::vector<long>({box.left, box.top, box.right, box.bottom}),
+            std::vector<long>({845, 10, 960, 305}));
+  wchar_t title[40]{};
+  GetWindowTextW(panel8, title, 40);
+  EXPECT_EQ(Utf8Text(title), "Интервал 8");
+}
+
+}  // namespace
+}  // namespace weektimer::testing
