@@ -113,7 +113,7 @@ TEST(FirmwareDecode, WarnsOfLinesThatAreNoRecordsButTheCodeFilesHeading) {
   EXPECT_TRUE(saved.Lines.empty());
   ASSERT_TRUE(saved.Region.Settings);
 
-  const auto firstRecord = code.find(":");
+  const auto firstRecord = code.find(':');
   const std::string pasted = ":0100000055AA\r\n" + code.substr(0, firstRecord) + "  " +
                              code.substr(firstRecord, 45) + "\r\n" + code.substr(firstRecord + 45);
   const auto decode = DecodeFirmwareFile(ReadHexFile(pasted), HeadingWindows1251());

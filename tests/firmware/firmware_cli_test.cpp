@@ -142,7 +142,7 @@ TEST_F(PastedHeading, PatchRefusesItNamingTheLine) {
   for (const bool dryRun : {false, true}) {
     std::vector<std::string> arguments{"patch", firmware_.string(), "-c", "5",
                                        "-o",    firmware_.string()};
-    if (dryRun) arguments.push_back("--dry-run");
+    if (dryRun) arguments.emplace_back("--dry-run");
     const auto result = Weektimer(arguments);
     EXPECT_EQ(result.ExitStatus, 1);
     EXPECT_EQ(result.Err, "weektimer: " + firmware_.string() +
