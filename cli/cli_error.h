@@ -2,8 +2,10 @@
 // prefix) and the exit status it ends with.
 #pragma once
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace weektimer {
 
@@ -15,5 +17,16 @@ class TCliError : public std::runtime_error {
       : std::runtime_error(message), Status(status) {}
   TExitStatus Status;
 };
+
+// How much of a value of the user's a message repeats.
+constexpr std::size_t MaxQuotedCharacters = 40;
+
+// `text` as a message repeats it: its first 40 characters and "…" when it is
+// longer, so that a huge bad value does not come back whole. Counted in UTF-8
+// characters, never cut inside one.
+std::string Shortened(std::string_view text);
+
+// The same in single quotes: "'07.30'".
+std::string Quoted(std::string_view text);
 
 }  // namespace weektimer

@@ -98,13 +98,14 @@ void AddDecodeCommand(CLI::App& app) {
   command
       ->add_option("file", options->File,
                    "HEX file: firmware or saved code; - reads standard input")
-      ->required();
+      ->required()
+      ->check(FileNameGiven());
   command
       ->add_option("-f,--format", options->Format,
                    "Output: table (default) or json (a settings file)")
       ->check(CLI::IsMember({"table", "json"}));
   command->callback([options] {
-    const auto text = ReadInput(options->File);
+    const auto text = ReadInput(options->File, FirmwareInputLimits());
     WriteOutput(std::nullopt,
                 DecodeFirmware(text, InputName(options->File), options->Format, std::cerr));
   });

@@ -40,7 +40,8 @@ void AddEncodeCommand(CLI::App& app) {
   command
       ->add_option("-o,--output", options->Output,
                    "Write to FILE (atomically) instead of standard output")
-      ->type_name("FILE");
+      ->type_name("FILE")
+      ->check(FileNameGiven());
   command->callback([options] {
     WriteOutput(options->Output, Encode(ResolveSettings(options->Settings), options->Format));
   });

@@ -5,6 +5,8 @@
 
 namespace weektimer {
 
+TInputLimits FirmwareInputLimits() { return {.MaxLineLength = MaxHexLineLength}; }
+
 THexFile ReadFirmwareFile(std::string_view text, const std::string& source) {
   try {
     return ReadHexFile(text);

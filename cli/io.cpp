@@ -1,17 +1,19 @@
 #include "cli/io.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
-#include <sstream>
 
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#else
+#include <unistd.h>
 #endif
 
 #include "cli/cli_error.h"
@@ -28,44 +30,101 @@ std::filesystem::path FileName(const std::string& utf8) {
   return std::u8string(utf8.begin(), utf8.end());
 }
 
+[[noreturn]] void FailReading(const std::string& name, const std::string& reason) {
+  throw TCliError(esFileError, InputName(name) + ": " + reason);
+}
+
+// Reads what `readSome` gives (bytes into a buffer, 0 at the end) into
+// `content` until the input ends or passes one of `limits`. Room for
+// `expectedSize` (a file's size) is made once the first piece passed them,
+// so that a large file is held once, not in a string that doubled as it
+// grew, and a huge file of one line is refused without it.
+template <typename TReadSome>
+void ReadOn(std::string& content, const std::string& name, const TInputLimits& limits,
+            TReadSome readSome, std::size_t expectedSize = 0) {
+  constexpr std::size_t Piece = std::size_t{64} << 10;
+  // Read apart, then appended: content reserved at a file's size must not
+  // grow for the read that finds the end.
+  std::string piece(Piece, '\0');
+  std::size_t lineStart = 0;  // of the last line read
+  for (;;) {
+    const std::size_t old = content.size();
+    // One byte past the size limit tells a stream that passes it.
+    const std::size_t room = limits.MaxSize - std::min(old, limits.MaxSize);
+    const std::size_t got = readSome(piece.data(), room < Piece ? room + 1 : Piece);
+    if (got == 0) return;
+    content.append(piece, 0, got);
+    if (content.size() > limits.MaxSize) FailReading(name, limits.TooLarge);
+    for (std::size_t i = content.size(); i > old; --i)
+      if (content[i - 1] == '\n' || content[i - 1] == '\r') {
+        lineStart = i;
+        break;
+      }
+    if (content.size() - lineStart > limits.MaxLineLength) return;
+    if (old == 0) content.reserve(expectedSize);
+  }
+}
+
+std::size_t ReadStandardInput(const std::string& name, char* buffer, std::size_t size) {
+  for (;;) {
+    // The descriptor itself: a stream would take a folder or a closed
+    // descriptor for an empty input.
+#ifdef _WIN32
+    const int got = ::_read(0, buffer, static_cast<unsigned>(std::min<std::size_t>(size, INT_MAX)));
+#else
+    const ssize_t got = ::read(STDIN_FILENO, buffer, size);
+#endif
+    if (got >= 0) return static_cast<std::size_t>(got);
+    if (errno != EINTR)
+      FailReading(name, std::string("could not be read: ") + std::strerror(errno));
+  }
+}
+
 }  // namespace
 
 std::string InputName(const std::string& name) { return name == "-" ? "standard input" : name; }
+std::string OutputName(const std::string& name) { return name == "-" ? "standard output" : name; }
 
-std::string ReadInput(const std::string& name) {
+const CLI::Validator& FileNameGiven() {
+  static const CLI::Validator validator(
+      [](const std::string& name) {
+        return name.empty() ? std::string("the file name is empty") : std::string();
+      },
+      "");
+  return validator;
+}
+
+std::string ReadInput(const std::string& name, const TInputLimits& limits) {
+  std::string content;
   if (name == "-") {
 #ifdef _WIN32
     _setmode(_fileno(stdin), _O_BINARY);
 #endif
-    std::ostringstream content;
-    content << std::cin.rdbuf();
-    if (std::cin.bad()) throw TCliError(esFileError, InputName(name) + ": could not be read");
-    return content.str();
+    ReadOn(content, name, limits, [&name](char* buffer, std::size_t size) {
+      return ReadStandardInput(name, buffer, size);
+    });
+    return content;
   }
   std::error_code error;
   // A folder opens like a file here, and its read throws from inside the
   // stream instead of failing.
-  if (std::filesystem::is_directory(FileName(name), error))
-    throw TCliError(esFileError, name + ": is a folder");
+  if (std::filesystem::is_directory(FileName(name), error)) FailReading(name, "is a folder");
   std::ifstream file(FileName(name), std::ios::binary);
-  if (!file) throw TCliError(esFileError, name + ": " + std::strerror(errno));
-  std::string content;
+  if (!file) FailReading(name, std::strerror(errno));
+  auto readSome = [&file, &name](char* buffer, std::size_t size) {
+    file.read(buffer, static_cast<std::streamsize>(size));
+    if (file.bad()) FailReading(name, "could not be read");
+    return static_cast<std::size_t>(file.gcount());
+  };
   try {
-    // Read in one piece at the size the file has, so that a large firmware
-    // file is held once, not in a string that doubled as it grew; a file
-    // that grows meanwhile is read on to its end.
+    // What has no size (a device, a pipe) is read on in pieces alike; a
+    // file that grows meanwhile is read on to its end.
     const auto size = std::filesystem::file_size(FileName(name), error);
-    if (!error && size > 0) {
-      content.resize(static_cast<std::size_t>(size));
-      file.read(content.data(), static_cast<std::streamsize>(size));
-      content.resize(static_cast<std::size_t>(file.gcount()));
-    }
-    if (!file.bad() && !file.eof())
-      content.append(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    if (!error && size > limits.MaxSize) FailReading(name, limits.TooLarge);
+    ReadOn(content, name, limits, readSome, error ? 0 : static_cast<std::size_t>(size));
   } catch (const std::ios_base::failure&) {
-    throw TCliError(esFileError, name + ": could not be read");
+    FailReading(name, "could not be read");
   }
-  if (file.bad()) throw TCliError(esFileError, name + ": could not be read");
   return content;
 }
 

@@ -1,7 +1,10 @@
 // Reading the command's input files and writing its output.
 #pragma once
 
+#include <CLI/CLI.hpp>
+#include <cstddef>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,13 +15,33 @@ namespace weektimer {
 
 // The name of an input in messages: "standard input" for "-".
 std::string InputName(const std::string& name);
+// The name of an output in messages: "standard output" for "-".
+std::string OutputName(const std::string& name);
 
-// The whole content of a file, or of standard input for "-". Throws
-// TCliError (esFileError) naming the file and the system's reason.
-std::string ReadInput(const std::string& name);
+// Refuses an empty file name, on every option and argument that names a file:
+// "" would otherwise read as no file at all.
+const CLI::Validator& FileNameGiven();
+
+// What an input may hold, so that a hostile one is refused early instead of
+// being read until memory runs out.
+struct TInputLimits {
+  // More is refused: a file before it is read, a stream as soon as it passes
+  // this. The message is "NAME: " and TooLarge.
+  std::size_t MaxSize = std::numeric_limits<std::size_t>::max();
+  std::string TooLarge = {};
+  // Reading stops when the line it has come to is longer than this (its line
+  // end not counted; looked at after every piece of 64 KiB, so an endless
+  // line stops it at once). The text then ends inside that line, so a caller
+  // that sets this must refuse such a line, as the HEX reader does.
+  std::size_t MaxLineLength = std::numeric_limits<std::size_t>::max();
+};
+
+// The whole content of a file, or of standard input for "-", within
+// `limits`. Throws TCliError (esFileError) naming the file and the reason.
+std::string ReadInput(const std::string& name, const TInputLimits& limits = {});
 
 // Writes `bytes` to `output` atomically, or to standard output when no file is
-// given (unchanged bytes, no newline translation). Throws TCliError.
+// given or it is "-" (unchanged bytes, no newline translation). Throws TCliError.
 void WriteOutput(const std::optional<std::string>& output, std::string_view bytes);
 
 // The same for output made piece by piece (see WriteFileAtomically).

@@ -2,6 +2,7 @@
 #include <CLI/CLI.hpp>
 #include <exception>
 #include <iostream>
+#include <new>
 
 #include "cli/cli_error.h"
 #include "cli/decode.h"
@@ -52,9 +53,13 @@ int Run(int argc, char** argv) {
 int main(int argc, char** argv) {
   try {
     return weektimer::Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    // An input larger than this machine can hold.
+    std::cerr << "weektimer: out of memory\n";
+    return weektimer::esFileError;
   } catch (const std::exception& error) {
-    // What no command expects (memory running out, say) is said and ends
-    // the run like any other failure, rather than aborting it.
+    // What no command expects is said and ends the run like any other
+    // failure, rather than aborting it.
     std::cerr << "weektimer: " << error.what() << "\n";
     return weektimer::esFileError;
   }

@@ -38,7 +38,7 @@ void Patch(const TPatchOptions& options) {
                     "patch: the firmware and the settings cannot both be standard input");
   const auto image = BuildEepromImage(ResolveSettings(options.Settings));
   const auto source = InputName(options.Firmware);
-  const auto text = ReadInput(options.Firmware);
+  const auto text = ReadInput(options.Firmware, FirmwareInputLimits());
   const auto file = ReadFirmwareFile(text, source);
   // The new file goes out as it is made, so a large one is not held twice.
   const TTextLines textLines = options.DropTextLines ? tlDrop : tlRefuse;
@@ -75,7 +75,7 @@ void Patch(const TPatchOptions& options) {
     WriteOutput(std::nullopt, report);
     return;
   }
-  const auto target = InputName(*options.Output);
+  const auto target = OutputName(*options.Output);
   // Missing pad bytes are no change of a value, but they are added.
   if (patch.RegionUnchanged())
     std::cerr << "weektimer: " << target << ": the EEPROM region already held these settings; "
@@ -111,12 +111,15 @@ void AddPatchCommand(CLI::App& app) {
   auto* command = app.add_subcommand(
       "patch", "Write a firmware HEX file with its EEPROM region set to the settings");
   command->add_option("firmware", options->Firmware, "Firmware HEX file; - reads standard input")
-      ->required();
+      ->required()
+      ->check(FileNameGiven());
   AddSettingOptions(*command, options->Settings);
   command
       ->add_option("-o,--output", options->Output,
-                   "Write the patched firmware to FILE (atomically; may be the input itself)")
-      ->type_name("FILE");
+                   "Write the patched firmware to FILE (atomically; may be the input itself); "
+                   "- writes standard output")
+      ->type_name("FILE")
+      ->check(FileNameGiven());
   command->add_flag("--dry-run", options->DryRun,
                     "Show what would change in the EEPROM region and write nothing");
   command->add_flag("--drop-text-lines", options->DropTextLines,

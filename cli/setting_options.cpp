@@ -9,8 +9,9 @@
 namespace weektimer {
 
 void AddSettingOptions(CLI::App& command, TSettingOptions& options) {
-  command.add_option("settings", options.SettingsFile,
-                     "Settings file (JSON); - reads standard input");
+  command
+      .add_option("settings", options.SettingsFile, "Settings file (JSON); - reads standard input")
+      ->check(FileNameGiven());
   command
       .add_option("-i,--interval", options.Intervals,
                   "Interval N=ON-OFF[@DAYS], e.g. 1=07:30-08:15@mon-fri,sun; repeatable")
@@ -31,7 +32,10 @@ void AddSettingOptions(CLI::App& command, TSettingOptions& options) {
 TTimerSettings ResolveSettings(const TSettingOptions& options) {
   TTimerSettings settings;
   if (!options.SettingsFile.empty()) {
-    ApplySettingsJson(ReadInput(options.SettingsFile), InputName(options.SettingsFile), settings);
+    const TInputLimits limits{.MaxSize = MaxSettingsFileSize,
+                              .TooLarge = "larger than 1 MiB, too large for a settings file"};
+    ApplySettingsJson(ReadInput(options.SettingsFile, limits), InputName(options.SettingsFile),
+                      settings);
   }
   for (const auto& interval : options.Intervals) ApplyIntervalOption(interval, settings);
   for (const auto& start : options.Starts) ApplyStartOption(start, settings);

@@ -36,9 +36,23 @@ std::string Trimmed(std::string_view text) {
   return std::string(text);
 }
 
+// Whether `text` is written as a correction is, in any of its forms, whatever
+// its size: decimal with an optional sign, "$hex" or "0xhex".
+bool HasCorrectionForm(std::string_view text) {
+  auto digitsOnly = [](std::string_view digits, bool hex) {
+    return !digits.empty() && std::all_of(digits.begin(), digits.end(), [hex](unsigned char c) {
+      return hex ? std::isxdigit(c) != 0 : std::isdigit(c) != 0;
+    });
+  };
+  if (text.starts_with('+') || text.starts_with('-')) return digitsOnly(text.substr(1), false);
+  if (text.starts_with('$')) return digitsOnly(text.substr(1), true);
+  if (text.starts_with("0x") || text.starts_with("0X")) return digitsOnly(text.substr(2), true);
+  return digitsOnly(text, false);
+}
+
 [[noreturn]] void FailCorrectionRange(const std::string& item, const std::string& value) {
-  Fail(item + " " + value + " is out of range " + std::to_string(MinCorrectionSteps) + ".." +
-       std::to_string(MaxCorrectionSteps));
+  Fail(item + " " + Shortened(value) + " is out of range " + std::to_string(MinCorrectionSteps) +
+       ".." + std::to_string(MaxCorrectionSteps));
 }
 
 }  // namespace
@@ -50,7 +64,7 @@ TClockTime ParseClockTime(std::string_view text, const std::string& item) {
       colon == std::string_view::npos ? std::string_view{} : text.substr(colon + 1);
   if (colon == std::string_view::npos || !AllDigits(hours) || hours.size() > 2 ||
       !AllDigits(minutes) || minutes.size() != 2)
-    Fail(item + " '" + std::string(text) + "' is not a time (write H:MM or HH:MM)");
+    Fail(item + " " + Quoted(text) + " is not a time (write H:MM or HH:MM)");
   TClockTime time{DigitsValue(hours), DigitsValue(minutes)};
   if (time.Hour >= 24 || time.Minute >= 60)
     Fail(item + " " + ClockTimeText(time.Hour, time.Minute) + " is out of range 00:00..23:59");
@@ -61,7 +75,7 @@ unsigned ParseWeekday(std::string_view text, const std::string& item) {
   const auto key = Lower(Trimmed(text));
   for (unsigned day = 0; day < DayKeys.size(); ++day)
     if (key == DayKeys[day]) return day;
-  Fail(item + ": unknown day '" + std::string(text) + "' (write mon tue wed thu fri sat sun)");
+  Fail(item + ": unknown day " + Quoted(text) + " (write mon tue wed thu fri sat sun)");
 }
 
 std::array<bool, DaysPerWeek> ParseDayList(std::string_view text, const std::string& item) {
@@ -95,10 +109,9 @@ int ParseCorrection(std::string_view text, const std::string& item) {
   const auto value = ParseCorrectionText(trimmed);
   if (!value) {
     // Tell a number too large for any field apart from text that is no number.
-    if (trimmed.size() > 1 && (AllDigits(trimmed) || AllDigits(trimmed.substr(1))))
-      FailCorrectionRange(item, trimmed);
-    Fail(item + " '" + std::string(text) +
-         "' is not a number (write decimal with an optional sign, $hex or 0xhex)");
+    if (HasCorrectionForm(trimmed)) FailCorrectionRange(item, trimmed);
+    Fail(item + " " + Quoted(text) +
+         " is not a number (write decimal with an optional sign, $hex or 0xhex)");
   }
   if (*value < MinCorrectionSteps || *value > MaxCorrectionSteps)
     FailCorrectionRange(item, std::to_string(*value));
@@ -109,9 +122,9 @@ void ApplyIntervalOption(std::string_view text, TTimerSettings& settings) {
   const auto equals = text.find('=');
   const auto number = text.substr(0, equals);
   if (equals == std::string_view::npos || !AllDigits(number))
-    Fail("interval '" + std::string(text) + "' is not of the form N=ON-OFF[@DAYS]");
+    Fail("interval " + Quoted(text) + " is not of the form N=ON-OFF[@DAYS]");
   if (number.size() > 2 || DigitsValue(number) < 1 || DigitsValue(number) > IntervalCount)
-    Fail("interval " + std::string(number) + " is out of range 1..8");
+    Fail("interval " + Shortened(number) + " is out of range 1..8");
   const unsigned n = DigitsValue(number);
   const std::string item = "interval " + std::to_string(n);
 
@@ -120,7 +133,7 @@ void ApplyIntervalOption(std::string_view text, TTimerSettings& settings) {
   const auto times = rest.substr(0, at);
   const auto dash = times.find('-');
   if (dash == std::string_view::npos)
-    Fail(item + ": '" + std::string(rest) + "' is not of the form ON-OFF[@DAYS]");
+    Fail(item + ": " + Quoted(rest) + " is not of the form ON-OFF[@DAYS]");
   const auto on = ParseClockTime(times.substr(0, dash), item + ": on time");
   const auto off = ParseClockTime(times.substr(dash + 1), item + ": off time");
 

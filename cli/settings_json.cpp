@@ -2,6 +2,9 @@
 
 #include <initializer_list>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "cli/cli_error.h"
 #include "cli/setting_values.h"
@@ -21,7 +24,7 @@ void CheckKeys(const json& object, const std::string& where,
   for (const auto& [key, value] : object.items()) {
     bool known = false;
     for (auto name : allowed) known = known || key == name;
-    if (!known) Fail("unknown key '" + key + "' in " + where);
+    if (!known) Fail("unknown key " + Quoted(key) + " in " + where);
   }
 }
 
@@ -93,25 +96,138 @@ void ApplyDocument(const json& document, TTimerSettings& settings) {
   }
 }
 
+// nlohmann's messages start with "[json.exception.parse_error.101] ".
+std::string WithoutExceptionName(const json::exception& error) {
+  std::string what = error.what();
+  const auto bracket = what.find("] ");
+  return bracket == std::string::npos ? what : what.substr(bracket + 2);
+}
+
+// Builds the document from the parser's events, as json::parse does, and
+// refuses what the parser would let through or report without saying where:
+// a key given twice (the last one would win unseen), a number beyond what a
+// number here can hold. The first refusal stops the parse; Error() says why.
+class TDocumentBuilder {
+ public:
+  explicit TDocumentBuilder(json& root) : root_(root) {}
+
+  bool null() { return Place(nullptr); }
+  bool boolean(bool value) { return Place(value); }
+  bool number_integer(json::number_integer_t value) { return Place(value); }
+  bool number_unsigned(json::number_unsigned_t value) { return Place(value); }
+  bool number_float(json::number_float_t value, const std::string& text) {
+    // A whole number beyond 64 bits reaches here as a double, its digits lost.
+    if (text.find_first_of(".eE") == std::string::npos) return OutOfRange(text);
+    return Place(value);
+  }
+  bool string(std::string& value) { return Place(std::move(value)); }
+  bool binary(json::binary_t& value) { return Place(std::move(value)); }
+  bool start_object(std::size_t) { return Open(json::object()); }
+  bool key(std::string& name) {
+    auto& frame = frames_.back();
+    frame.Key = std::move(name);
+    if (frame.Container->contains(frame.Key)) return Refuse("duplicate key " + Where());
+    return true;
+  }
+  bool end_object() { return Close(); }
+  bool start_array(std::size_t) { return Open(json::array()); }
+  bool end_array() { return Close(); }
+  bool parse_error(std::size_t, const std::string& lastToken, const json::exception& error) {
+    // 406: a number whose double is infinite, such as 1e400.
+    if (error.id == 406) return OutOfRange(lastToken);
+    // The text read last can be most of the file: a string never closed.
+    std::string what = WithoutExceptionName(error);
+    const std::string lastRead = "last read: '" + lastToken + "'";
+    if (const auto at = what.find(lastRead); at != std::string::npos)
+      what.replace(at, lastRead.size(), "last read: " + Quoted(lastToken));
+    return Refuse("not valid JSON: " + what);
+  }
+
+  const std::string& Error() const { return error_; }
+
+ private:
+  struct TFrame {
+    json* Container;
+    std::string Key = {};  // in an object: the key of the value to come
+  };
+
+  // The place of the value to come, as `"intervals"[1]["on"]`.
+  std::string Where() const {
+    auto key = [](const std::string& name) {
+      return json(Shortened(name)).dump(-1, ' ', false, json::error_handler_t::replace);
+    };
+    std::string where;
+    for (std::size_t i = 0; i < frames_.size(); ++i) {
+      const auto& frame = frames_[i];
+      // An array's open element is its last; the value to come of the
+      // innermost one goes after its last.
+      const std::size_t open = i + 1 < frames_.size() ? 1 : 0;
+      const bool inBrackets = frame.Container->is_array() || !where.empty();
+      if (inBrackets) where += '[';
+      where += frame.Container->is_array() ? std::to_string(frame.Container->size() - open)
+                                           : key(frame.Key);
+      if (inBrackets) where += ']';
+    }
+    return where;
+  }
+
+  bool OutOfRange(const std::string& number) {
+    return Refuse((frames_.empty() ? "" : Where() + ": ") + Shortened(number) + " is out of range");
+  }
+
+  bool Refuse(const std::string& message) {
+    error_ = message;
+    return false;
+  }
+
+  json* Placed(json value) {
+    if (frames_.empty()) {
+      root_ = std::move(value);
+      return &root_;
+    }
+    auto& frame = frames_.back();
+    if (frame.Container->is_array()) {
+      frame.Container->push_back(std::move(value));
+      return &frame.Container->back();
+    }
+    auto& slot = (*frame.Container)[frame.Key];
+    slot = std::move(value);
+    return &slot;
+  }
+  bool Place(json value) {
+    Placed(std::move(value));
+    return true;
+  }
+  // Open containers never move: values go only into the innermost one, so
+  // an array's elements move only while none of them is open.
+  bool Open(json container) {
+    frames_.push_back({Placed(std::move(container))});
+    return true;
+  }
+  bool Close() {
+    frames_.pop_back();
+    return true;
+  }
+
+  json& root_;
+  std::vector<TFrame> frames_;
+  std::string error_;
+};
+
 }  // namespace
 
 void ApplySettingsJson(std::string_view text, const std::string& source, TTimerSettings& settings) {
   json document;
-  try {
-    document = json::parse(text.begin(), text.end());
-  } catch (const json::parse_error& error) {
-    // nlohmann's message reads "[json.exception.parse_error.101] parse error at line 1, ..."
-    std::string what = error.what();
-    const auto bracket = what.find("] ");
-    Fail(source +
-         ": not valid JSON: " + (bracket == std::string::npos ? what : what.substr(bracket + 2)));
-  }
+  TDocumentBuilder builder(document);
+  if (!json::sax_parse(text.begin(), text.end(), &builder)) Fail(source + ": " + builder.Error());
   // Work on a copy so that a file with an error changes nothing.
   TTimerSettings result = settings;
   try {
     ApplyDocument(document, result);
   } catch (const TCliError& error) {
     Fail(source + ": " + error.what());
+  } catch (const json::exception& error) {
+    Fail(source + ": " + WithoutExceptionName(error));
   }
   settings = result;
 }

@@ -87,9 +87,8 @@ void CheckAddressConflicts(const THexFile& file) {
       }
       const auto& seen = window[i];
       if (seen.Value == value) continue;
-      // Line numbers are 1-based.
-      const auto here = std::max(run.LineIndex, seen.LineIndex) + 1;
-      const auto there = std::min(run.LineIndex, seen.LineIndex) + 1;
+      const auto here = file.LineNumber(std::max(run.LineIndex, seen.LineIndex));
+      const auto there = file.LineNumber(std::min(run.LineIndex, seen.LineIndex));
       const auto hereValue = run.LineIndex > seen.LineIndex ? value : seen.Value;
       const auto thereValue = run.LineIndex > seen.LineIndex ? seen.Value : value;
       throw THexReadError(here, heConflict,

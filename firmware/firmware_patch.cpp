@@ -186,6 +186,12 @@ bool TakeLine(std::vector<std::size_t>::const_iterator& next, const std::vector<
   ++next;
   return true;
 }
+bool TakeLine(std::vector<THexFile::TMarkedLine>::const_iterator& next,
+              const std::vector<THexFile::TMarkedLine>& lines, std::size_t index) {
+  if (next == lines.end() || next->Index != index) return false;
+  ++next;
+  return true;
+}
 
 std::string BaseRecord(TAddressMode mode, std::uint32_t base, TLetterCase letterCase) {
   const unsigned value = mode == amSegment ? base >> 4 : base >> 16;
@@ -201,8 +207,8 @@ TFirmwarePatch PatchFirmware(const THexFile& file, const TEepromImage& image,
   TFirmwarePatch patch;
   const auto& textIndices = file.TextLines();
   if (textLines == tlRefuse && !textIndices.empty())
-    throw THexReadError(textIndices.front() + 1, heTextLine, std::string(TextLineReason));
-  for (const auto index : textIndices) patch.TextLines.push_back(index + 1);
+    throw THexReadError(textIndices.front().Number, heTextLine, std::string(TextLineReason));
+  for (const auto& line : textIndices) patch.TextLines.push_back(line.Number);
   const auto regionLines = EepromRegionLines(file);
   patch.OldRegion = ReadEepromRegion(file, regionLines);
   const TEepromRegion target = ImageRegion(image);
@@ -261,7 +267,12 @@ TFirmwarePatch PatchFirmware(const THexFile& file, const TEepromImage& image,
       if (otherBase && DataFollows(file, index))
         out.AddLine(BaseRecord(next.Mode, next.Base, file.LetterCase()), ending);
     }
-    if (TakeLine(nextText, textIndices, index)) continue;
+    if (TakeLine(nextText, textIndices, index)) {
+      // Left out; the blank lines after it stay, as blank lines do.
+      const auto line = file.Line(index);
+      out.Keep(file.LineWithEnding(index).substr(line.Text.size() + line.Ending.size()));
+      continue;
+    }
     const bool region = TakeLine(nextRegionLine, regionLines, index);
     const bool blanked = TakeLine(nextBlanked, file.BlankedLines(), index);
 
@@ -287,7 +298,8 @@ TFirmwarePatch PatchFirmware(const THexFile& file, const TEepromImage& image,
     } else {
       out.Keep(line.Text.substr(line.RecordBegin, line.RecordEnd - line.RecordBegin));
     }
-    out.Keep(line.Ending);
+    // The line end and the blank lines that belong to the line.
+    out.Keep(file.LineWithEnding(index).substr(line.Text.size()));
     patch.TrimmedLines += blanked;
   }
   out.Flush();

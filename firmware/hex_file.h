@@ -3,8 +3,10 @@
 // The file keeps a view of the text that was read, so that text must outlive
 // the file. Per line it keeps only where the line starts and the extended
 // address in force there; a line, its record and the record's data are made
-// again from the text when asked for. A large file then takes little more
-// memory than its text. Copying a line's Text and Ending gives back its bytes
+// again from the text when asked for. Blank lines (nothing, or only blanks)
+// after the first have no line of their own: they belong to the line before
+// them, as LineWithEnding gives it. A large file then takes little more
+// memory than its text. Copying every LineWithEnding gives back the text
 // exactly.
 #pragma once
 
@@ -25,7 +27,6 @@ constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
 // One line, made on request; its views point into the text that was read.
 struct THexLine {
-  std::size_t Number = 0;   // 1-based
   std::string_view Text;    // without its line end
   std::string_view Ending;  // "\r\n", "\n", "\r", or "" on a last line without one
   // The record of a line that starts with ":" (after blanks); nothing for a
@@ -41,8 +42,11 @@ class THexFile {
   std::size_t LineCount() const { return lines_.size(); }
   // Line `index` (0-based), made from the text: a value, not a reference.
   THexLine Line(std::size_t index) const;
-  // The text of line `index` with its line end, exactly as read: for copying
-  // a line without making it.
+  // Its number in the text (1-based), blank lines counted: for messages, as
+  // it is counted from the start of the text.
+  std::size_t LineNumber(std::size_t index) const;
+  // The text of line `index` with its line end and the blank lines after it,
+  // exactly as read: for copying a line without making it.
   std::string_view LineWithEnding(std::size_t index) const {
     const std::size_t next = index + 1 < lines_.size() ? lines_[index + 1].Begin : text_.size();
     return text_.substr(lines_[index].Begin, next - lines_[index].Begin);
@@ -52,17 +56,23 @@ class THexFile {
   std::uint32_t LineBase(std::size_t index) const { return lines_[index].Base; }
   std::size_t EndLine() const { return endLine_; }        // index of the end record
   TLetterCase LetterCase() const { return letterCase_; }  // of the first hex letter in a record
-  // The indices, in order, of the lines that hold no record (the heading of
-  // a code file, a comment, a blank line): PIC tools refuse them.
-  const std::vector<std::size_t>& TextLines() const { return textLines_; }
-  // The indices, in order, of the record lines with blanks before the colon
-  // or after the checksum.
-  const std::vector<std::size_t>& BlankedLines() const { return blankedLines_; }
+  // A line the reader marked: its index and its number in the text.
+  struct TMarkedLine {
+    std::size_t Index;
+    std::size_t Number;
+  };
+  // In order, the lines that hold no record but text (the heading of a code
+  // file, a comment): PIC tools refuse them.
+  const std::vector<TMarkedLine>& TextLines() const { return textLines_; }
+  // In order, the record lines with blanks before the colon or after the
+  // checksum.
+  const std::vector<TMarkedLine>& BlankedLines() const { return blankedLines_; }
 
  private:
   friend THexFile ReadHexFile(std::string_view text);
 
-  // 16 bytes a line, where a line of 16 data bytes is 45 or so of text.
+  // 16 bytes a line, where a line of 16 data bytes is 45 or so of text; none
+  // for a blank line.
   struct TLineStart {
     std::size_t Begin;   // of the line in the text
     std::uint32_t Base;  // the extended address in force on the line
@@ -70,8 +80,8 @@ class THexFile {
   };
   std::string_view text_;
   std::vector<TLineStart> lines_;
-  std::vector<std::size_t> textLines_;
-  std::vector<std::size_t> blankedLines_;
+  std::vector<TMarkedLine> textLines_;
+  std::vector<TMarkedLine> blankedLines_;
   std::size_t endLine_ = 0;
   TLetterCase letterCase_ = lcUpper;
 };
@@ -90,6 +100,7 @@ enum THexErrorKind {
   heNoEnd,             // no end record
   heConflict,          // an address given two different values (Address)
   heTextLine,          // a line that is not a record, where only records may stand
+  heTooLong,           // a line longer than any record
 };
 
 // A reason the reader refused a file, with the line it concerns.

@@ -110,17 +110,16 @@ std::optional<TLetterCase> LetterCaseOf(std::string_view digits) {
 
 THexLine THexFile::Line(std::size_t index) const {
   const auto& start = lines_[index];
-  const std::size_t next = index + 1 < lines_.size() ? lines_[index + 1].Begin : text_.size();
-  // The line end is the LF, CR LF or CR before the next line: a line's text
-  // holds neither CR nor LF.
-  std::size_t end = next;
-  if (end > start.Begin && text_[end - 1] == '\n') --end;
-  if (end > start.Begin && text_[end - 1] == '\r') --end;
+  // The line ends at its first CR or LF: LF, CR LF or CR. Blank lines after
+  // it, which have no entry of their own, are not part of it.
+  const auto withEnding = LineWithEnding(index);
+  const std::size_t length = std::min(withEnding.find_first_of("\r\n"), withEnding.size());
+  std::size_t endLength = 0;
+  if (length < withEnding.size()) endLength = withEnding.substr(length, 2) == "\r\n" ? 2 : 1;
 
   THexLine line;
-  line.Number = index + 1;
-  line.Text = text_.substr(start.Begin, end - start.Begin);
-  line.Ending = text_.substr(end, next - end);
+  line.Text = withEnding.substr(0, length);
+  line.Ending = withEnding.substr(length, endLength);
   if (const auto span = FindRecord(line.Text, index == 0)) {
     line.Record = RecordOf(line.Text.substr(span->Begin + 1, span->End - span->Begin - 1));
     line.Record->Base = start.Base;
@@ -131,57 +130,90 @@ THexLine THexFile::Line(std::size_t index) const {
   return line;
 }
 
+std::size_t THexFile::LineNumber(std::size_t index) const {
+  // Counted again from the text: the table keeps no numbers, so that blank
+  // lines can go without an entry. Line ends as the reader splits them.
+  std::size_t number = 1;
+  const std::size_t begin = lines_[index].Begin;
+  for (std::size_t i = 0; i < begin; ++i)
+    if (text_[i] == '\n' || (text_[i] == '\r' && text_[i + 1] != '\n')) ++number;
+  return number;
+}
+
 THexFile ReadHexFile(std::string_view text) {
   THexFile file;
   file.text_ = text;
-  // Every line but the last ends in a CR or an LF: room for them all, so the
-  // table never moves while it fills. Pages of it that are never written (a
-  // CR LF file needs half) take no memory.
+  // Every line with an entry but the first starts after a CR or an LF and
+  // with something else (a blank line has none): room for them all, so the
+  // table never moves while it fills, and a file of empty lines reserves
+  // nothing. Pages of it that are never written take no memory.
   // Counted in blocks of 255 bytes, each in a byte-wide count that cannot
   // overflow there: a loop the compiler vectorises, for millions of bytes.
+  // Without branches (& and |, not && and ||), or it is not vectorised.
+  auto isLineEnd = [](char c) { return static_cast<unsigned>((c == '\n') | (c == '\r')); };
   std::size_t lineEnds = 0;
-  for (std::size_t block = 0; block < text.size(); block += 255) {
-    const auto bytes = text.substr(block, 255);
+  for (std::size_t block = 0; block + 1 < text.size(); block += 255) {
+    // One byte more, to see what follows the block's last one.
+    const auto bytes = text.substr(block, 256);
     std::uint8_t ends = 0;
-    for (const char c : bytes) ends = static_cast<std::uint8_t>(ends + (c == '\n' || c == '\r'));
+    for (std::size_t i = 0; i + 1 < bytes.size(); ++i)
+      ends =
+          static_cast<std::uint8_t>(ends + (isLineEnd(bytes[i]) & (isLineEnd(bytes[i + 1]) ^ 1u)));
     lineEnds += ends;
   }
   file.lines_.reserve(lineEnds + 1);
 
-  std::optional<std::size_t> endLine;
+  std::optional<std::size_t> endLine, endLineNumber;
   std::optional<TLetterCase> letterCase;
   std::uint32_t base = 0;
   TAddressMode mode = amLinear;
   TAddressOrder order;
   // Where the next LF is, or the text's size.
   std::size_t nextLf = std::min(text.find('\n'), text.size());
+  std::size_t number = 0;  // of the line at `begin`, 1-based
   for (std::size_t begin = 0; begin < text.size();) {
+    ++number;
     // Lines end at LF, CR LF and CR: at the first CR before the next LF, else
     // at that LF. Both are found with memchr, and the LF once for each LF,
     // so a file without one is not searched again for every line.
     if (nextLf < begin) nextLf = std::min(text.find('\n', begin), text.size());
     const auto toLf = text.substr(begin, nextLf - begin);
     const auto lineText = toLf.substr(0, toLf.find('\r'));
-    const std::size_t index = file.lines_.size();
-    file.lines_.push_back({begin, base, mode});
+    // Before anything else: the text may end inside this line when reading
+    // stopped at it.
+    if (lineText.size() > MaxHexLineLength)
+      throw THexReadError(number, heTooLong,
+                          "line longer than " + std::to_string(MaxHexLineLength) +
+                              " characters (a record has at most " +
+                              std::to_string(MaxRecordLength) + ")");
+    const std::size_t lineBegin = begin;
     // On past the line end: a CR, an LF, or both.
     begin += lineText.size();
     if (begin < text.size() && text[begin] == '\r') ++begin;
     if (begin < text.size() && text[begin] == '\n') ++begin;
+    // A blank line gets no entry and joins the one before, so that a file
+    // of blank lines takes no memory beyond its text. The first line always
+    // has one: the table starts at the text's start.
+    if (number > 1 && std::all_of(lineText.begin(), lineText.end(), IsBlank)) continue;
+    const std::size_t index = file.lines_.size();
+    file.lines_.push_back({lineBegin, base, mode});
 
     const auto span = FindRecord(lineText, index == 0);
     if (!span) {
-      file.textLines_.push_back(index);
+      // A blank first line is no text: blank lines stay as they are.
+      if (!std::all_of(lineText.begin(), lineText.end(), IsBlank))
+        file.textLines_.push_back({index, number});
       continue;
     }
     const std::size_t bom =
         index == 0 && lineText.starts_with(ByteOrderMark) ? ByteOrderMark.size() : 0;
-    if (span->Begin != bom || span->End != lineText.size()) file.blankedLines_.push_back(index);
+    if (span->Begin != bom || span->End != lineText.size())
+      file.blankedLines_.push_back({index, number});
     const auto digits = lineText.substr(span->Begin + 1, span->End - span->Begin - 1);
-    THexRecord record = ParseRecord(digits, index + 1, span->Begin + 2);
+    THexRecord record = ParseRecord(digits, number, span->Begin + 2);
     if (endLine)
-      throw THexReadError(index + 1, heAfterEnd,
-                          "record after the end record of line " + std::to_string(*endLine + 1));
+      throw THexReadError(number, heAfterEnd,
+                          "record after the end record of line " + std::to_string(*endLineNumber));
     if (!letterCase) letterCase = LetterCaseOf(digits);
     record.Base = base;
     record.Mode = mode;
@@ -194,11 +226,11 @@ THexFile ReadHexFile(std::string_view text) {
       mode = amLinear;
     } else if (record.Type == rtEndOfFile) {
       endLine = index;
+      endLineNumber = number;
     }
   }
   if (!endLine)
-    throw THexReadError(std::max<std::size_t>(file.lines_.size(), 1), heNoEnd,
-                        "no end record (:00000001FF)");
+    throw THexReadError(std::max<std::size_t>(number, 1), heNoEnd, "no end record (:00000001FF)");
   file.endLine_ = *endLine;
   file.letterCase_ = letterCase.value_or(lcUpper);
   // A file out of address order is sorted to find an address given twice.

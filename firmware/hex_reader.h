@@ -14,15 +14,26 @@
 // is not 0, any record after the end record, no end record, and one address
 // given two different values.
 //
+// Refused too, before its content: a line longer than MaxHexLineLength.
+//
 // The time taken grows with the size of the text, apart from sorting the data
 // records by address; there is no limit of its own on the size.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "firmware/hex_file.h"
+#include "intel_hex/records.h"
 
 namespace weektimer {
+
+// The longest record, 521 characters: 255 data bytes.
+constexpr std::size_t MaxRecordLength = RecordLineLength(255);
+// The longest line taken, its line end not counted: the longest record with
+// room for blanks around it. Any line longer cannot be a record, so a reader
+// of an endless input (/dev/zero) can stop at it.
+constexpr std::size_t MaxHexLineLength = 1024;
 
 // The file that `text` holds; throws THexReadError.
 THexFile ReadHexFile(std::string_view text);

@@ -112,6 +112,8 @@ std::string HexReason(const THexReadError& error) {
       return "адрес " + HexText(error.Address, 4) + " задан двумя разными значениями";
     case heTextLine:
       return "не запись Intel HEX (вставленный заголовок?)";
+    case heTooLong:
+      return "строка длиннее любой записи Intel HEX";
   }
   return error.what();
 }

@@ -233,6 +233,9 @@ struct TBadInputCase {
   std::string Input = {};  // standard input
   std::string Output = "out.txt";
   std::optional<unsigned long> FileSizeLimit = {};
+  std::optional<unsigned long> MemoryLimit = {};
+  std::optional<std::filesystem::path> InputFile = {};  // standard input from it
+  bool NoInput = false;                                 // standard input closed
 };
 void PrintTo(const TBadInputCase& c, std::ostream* os) { *os << c.Name; }
 
@@ -248,7 +251,8 @@ class BadInput : public ::testing::TestWithParam<TBadInputCase> {
     auto args = std::vector<std::string>{"encode"};
     args.insert(args.end(), GetParam().Args.begin(), GetParam().Args.end());
     args.insert(args.end(), {"-o", GetParam().Output});
-    return Weektimer(TCommandRun{args, GetParam().Input, folder_.Path(), GetParam().FileSizeLimit});
+    return Weektimer(TCommandRun{args, GetParam().Input, folder_.Path(), GetParam().FileSizeLimit,
+                                 GetParam().MemoryLimit, GetParam().InputFile, GetParam().NoInput});
   }
 
   void ExpectRefused(const TCommandResult& result) {
@@ -261,6 +265,8 @@ class BadInput : public ::testing::TestWithParam<TBadInputCase> {
 };
 
 TEST_P(BadInput, GivesItsMessageAndStatusAndWritesNothing) {
+  if (GetParam().MemoryLimit && testing::AddressSanitizerBuild)
+    GTEST_SKIP() << testing::NoMemoryLimitUnderAddressSanitizer;
   {
     SCOPED_TRACE("no output file yet");
     const auto before = folder_.Names();
@@ -279,6 +285,14 @@ TEST_P(BadInput, GivesItsMessageAndStatusAndWritesNothing) {
 }
 
 const std::string RangeOfTimes = " is out of range 00:00..23:59\n";
+const std::string Forty9s(40, '9');
+std::string Repeated(const std::string& text, int times) {
+  std::string repeated;
+  for (int i = 0; i < times; ++i) repeated += text;
+  return repeated;
+}
+// More than a settings file may hold: a valid one padded with blanks.
+const std::string Over1MiB = R"({"correction": 5})" + std::string(MaxSettingsFileSize, ' ');
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadInput,
@@ -330,6 +344,14 @@ INSTANTIATE_TEST_SUITE_P(
                       {"-c", "99999999999999999999"},
                       2,
                       "weektimer: correction 99999999999999999999 is out of range -99..999\n"},
+        TBadInputCase{"CorrectionAllOnesOf64Bits",
+                      {"-c", "0xffffffffffffffff"},
+                      2,
+                      "weektimer: correction 0xffffffffffffffff is out of range -99..999\n"},
+        TBadInputCase{"CorrectionDollarHexTooLongForAnyNumber",
+                      {"-c", "$123456789abcdef01"},
+                      2,
+                      "weektimer: correction $123456789abcdef01 is out of range -99..999\n"},
         TBadInputCase{"CorrectionNotANumber",
                       {"-c", "12a"},
                       2,
@@ -375,6 +397,101 @@ INSTANTIATE_TEST_SUITE_P(
                       "-99..999\n",
                       R"({"correction": 18446744073709551615})"},
         TBadInputCase{"SettingsFileIsAFolder", {"."}, 1, "weektimer: .: is a folder\n"},
+        // Hostile settings files: each an error of its own, never a crash.
+        TBadInputCase{"NumberBeyondADouble",
+                      {"settings.json"},
+                      1,
+                      "weektimer: settings.json: \"correction\": 1e400 is out of range\n",
+                      R"({"correction": 1e400})"},
+        TBadInputCase{"NumberOf400DigitsUnderAnUnknownKey",
+                      {"settings.json"},
+                      1,
+                      "weektimer: settings.json: \"note\": " + Forty9s + "\u2026 is out of range\n",
+                      R"({"note": )" + std::string(400, '9') + "}"},
+        TBadInputCase{
+            "WholeNumberBeyond64BitsInAnInterval",
+            {"settings.json"},
+            1,
+            "weektimer: settings.json: \"intervals\"[1][\"on\"]: 123456789012345678901 is "
+            "out of range\n",
+            R"({"intervals": [{}, {"on": 123456789012345678901}]})"},
+        TBadInputCase{"DuplicateKey",
+                      {"settings.json"},
+                      1,
+                      "weektimer: settings.json: duplicate key \"correction\"\n",
+                      R"({"correction": 2000, "correction": 2})"},
+        TBadInputCase{"DuplicateKeyInAnInterval",
+                      {"settings.json"},
+                      1,
+                      "weektimer: settings.json: duplicate key \"intervals\"[0][\"on\"]\n",
+                      R"({"intervals": [{"on": "07:00", "off": "08:00", "on": "09:00"}]})"},
+        TBadInputCase{
+            "SettingsFileOver1MiB",
+            {"settings.json"},
+            1,
+            "weektimer: settings.json: larger than 1 MiB, too large for a settings file\n",
+            Over1MiB},
+        TBadInputCase{.Name = "SettingsOver1MiBOnInput",
+                      .Args = {"-"},
+                      .ExitStatus = 1,
+                      .Err = "weektimer: standard input: larger than 1 MiB, too large for a "
+                             "settings file\n",
+                      .Input = Over1MiB},
+        TBadInputCase{.Name = "OutOfMemoryIsAMessage",
+                      .Args = {"settings.json"},
+                      .ExitStatus = 1,
+                      .Err = "weektimer: out of memory\n",
+                      .File = std::string(MaxSettingsFileSize, '['),
+                      .MemoryLimit = 48ul << 20},
+        TBadInputCase{.Name = "SettingsInputIsAFolder",
+                      .Args = {"-"},
+                      .ExitStatus = 1,
+                      .Err = "weektimer: standard input: could not be read: Is a directory\n",
+                      .InputFile = "."},
+        TBadInputCase{.Name = "SettingsInputClosed",
+                      .Args = {"-"},
+                      .ExitStatus = 1,
+                      .Err = "weektimer: standard input: could not be read: Bad file descriptor\n",
+                      .NoInput = true},
+        TBadInputCase{
+            "EmptySettingsFileName", {""}, 2, "weektimer: settings: the file name is empty\n"},
+        // A long bad value comes back cut.
+        TBadInputCase{"LongBadValueIsCut",
+                      {"settings.json"},
+                      1,
+                      "weektimer: settings.json: correction '" + std::string(40, 'x') +
+                          "\u2026' is not a number (write decimal with an optional sign, $hex or "
+                          "0xhex)\n",
+                      R"({"correction": ")" + std::string(100, 'x') + R"("})"},
+        TBadInputCase{
+            "LongUnclosedTextIsCut",
+            {"settings.json"},
+            1,
+            "weektimer: settings.json: not valid JSON: parse error at line 1, column 117: "
+            "syntax error while parsing value - invalid string: missing closing quote; "
+            "last read: '\"" +
+                std::string(39, 'y') + "\u2026'\n",
+            R"({"correction": ")" + std::string(100, 'y')},
+        TBadInputCase{"LongUnknownKeyIsCut",
+                      {"settings.json"},
+                      1,
+                      "weektimer: settings.json: unknown key '" + std::string(40, 'k') +
+                          "\u2026' in the settings\n",
+                      "{\"" + std::string(100, 'k') + "\": 1}"},
+        TBadInputCase{"LongCorrectionOptionIsCut",
+                      {"-c", std::string(100, '9')},
+                      2,
+                      "weektimer: correction " + Forty9s + "\u2026 is out of range -99..999\n"},
+        TBadInputCase{"LongValueIsCutBetweenCharacters",
+                      {"-s", "06:00@" + Repeated("\u0434", 50)},
+                      2,
+                      "weektimer: start weekday: unknown day '" + Repeated("\u0434", 40) +
+                          "\u2026' (write mon tue wed thu fri sat sun)\n"},
+        TBadInputCase{"LongIntervalOptionIsCut",
+                      {"-i", "1=" + std::string(100, '7')},
+                      2,
+                      "weektimer: interval 1: '" + std::string(40, '7') +
+                          "\u2026' is not of the form ON-OFF[@DAYS]\n"},
         TBadInputCase{"MissingSettingsFile",
                       {"nosuch.json"},
                       1,
@@ -388,6 +505,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "",
                       "file.txt/x"},
         TBadInputCase{"OutputIsAFolder", {}, 1, "weektimer: .: is a folder\n", "", "", "."},
+        TBadInputCase{
+            "EmptyOutputName", {}, 2, "weektimer: --output: the file name is empty\n", "", "", ""},
         TBadInputCase{
             "DiskFull", {}, 1, "weektimer: out.txt: File too large\n", "", "", "out.txt", 100}),
     testing::CaseName);

@@ -47,6 +47,17 @@ inline const std::vector<TBadHexFile>& BadHexFiles() {
        "address 0x0001 given 0x43 here and 0x42 on line 1"},
       {"TwoValuesEarlierLineHigherAddress", ":0100050043B7\n:0400020001020304F0\n" + End, 2,
        "address 0x0005 given 0x04 here and 0x43 on line 1"},
+      {"ErrorAfterBlankLinesOfEveryEnding", "\n\r\n\r \t\n:0100000041BF\n" + End, 5,
+       "bad checksum"},
+      {"TwoValuesAcrossBlankLines", ":0200000041427B\n\n \n:0100010043BB\n" + End, 4,
+       "address 0x0001 given 0x43 here and 0x42 on line 1"},
+      {"NoEndRecordAfterBlankLines", ":0100000041BE\n\n\r\n\n", 4, "no end record"},
+      // Any line longer than a record with blanks around it can hold, text
+      // too, before its content is looked at.
+      {"RecordLineTooLong", ":" + std::string(1024, '0') + "\n" + End, 1,
+       "line longer than 1024 characters (a record has at most 521)"},
+      {"TextLineTooLong", "heading\n" + std::string(5000, '\0') + End, 2,
+       "line longer than 1024 characters"},
       {"TwoValuesThroughDifferentBases",
        ":020000021000EC\n:0100000011EE\n:020000040001F9\n:0100000022DD\n" + End, 4,
        "address 0x10000 given 0x22 here and 0x11 on line 2"},

@@ -180,6 +180,192 @@ TEST_F(PastedHeading, DecodeWarnsOncePerLineAndPatchLeavesItOutOnRequest) {
   EXPECT_EQ(again.Err, "");
 }
 
+TEST_F(PatchInPlace, OutputDashIsStandardOutputAsForEncode) {
+  const auto output = folder_ / "out.hex";
+  const auto toFile = Weektimer({"patch", firmware_.string(), "-c", "5", "-o", output.string()});
+  ASSERT_EQ(toFile.ExitStatus, 0) << toFile.Err;
+  const auto toOutput = Weektimer({"patch", firmware_.string(), "-c", "5", "-o", "-"});
+  ASSERT_EQ(toOutput.ExitStatus, 0) << toOutput.Err;
+  EXPECT_EQ(toOutput.Out, testing::ReadFileBytes(output));
+  EXPECT_EQ(toOutput.Err,
+            "weektimer: standard output: 9 changes to the EEPROM region; 2 lines rewritten, 0 "
+            "records added\n");
+  // A filter from standard input to standard output.
+  const auto filter = Weektimer({"patch", "-", "-c", "5", "-o", "-"}, original_);
+  EXPECT_EQ(filter.ExitStatus, 0) << filter.Err;
+  EXPECT_EQ(filter.Out, toOutput.Out);
+}
+
+TEST_F(PatchInPlace, ManyBlankLinesCostOnlyTheirText) {
+  if (testing::AddressSanitizerBuild) GTEST_SKIP() << testing::NoMemoryLimitUnderAddressSanitizer;
+  const auto plain = folder_ / "plain.hex";
+  ASSERT_EQ(Weektimer({"patch", firmware_.string(), "-c", "5", "-o", plain.string()}).ExitStatus,
+            0);
+  // After the first line, which holds no byte of the region.
+  const std::size_t at = original_.find('\n') + 1;
+  const std::string blank(4 << 20, '\n');
+  auto padded = original_;
+  padded.insert(at, blank);
+  testing::WriteFileBytes(firmware_, padded);
+
+  testing::TCommandRun run{{"patch", firmware_.string(), "-c", "5", "-o", firmware_.string()}};
+  // The text once, what the writer holds at a time, and the program.
+  run.MemoryLimit = blank.size() + (40ul << 20);
+  const auto result = testing::RunCommand(WEEKTIMER_COMMAND, run);
+  ASSERT_EQ(result.ExitStatus, 0) << result.Err;
+  auto expected = testing::ReadFileBytes(plain);
+  expected.insert(at, blank);
+  EXPECT_TRUE(testing::ReadFileBytes(firmware_) == expected);
+}
+
+// Hostile firmware runs: a message, an exit status, and nothing written.
+// They run in a folder holding the firmware fw.hex and an old out.hex, both
+// of which must stay as they were, with nothing else left beside them.
+struct THostileCase {
+  std::string Name;
+  std::vector<std::string> Args;
+  int ExitStatus;
+  std::string Err;  // the start of standard error
+  std::optional<unsigned long> MemoryLimit = {};
+  std::optional<std::filesystem::path> InputFile = {};  // standard input from it
+  bool NoInput = false;                                 // standard input closed
+  // Puts a file of its own into the folder before the run.
+  void (*Prepare)(const std::filesystem::path& folder) = nullptr;
+};
+void PrintTo(const THostileCase& c, std::ostream* os) { *os << c.Name; }
+
+class HostileFirmwareRun : public ::testing::TestWithParam<THostileCase> {
+ protected:
+  testing::TScratchFolder folder_;
+};
+
+constexpr unsigned long MiB = 1ul << 20;
+// The program itself, with its libraries, maps well below this.
+constexpr unsigned long ProgramMemory = 40 * MiB;
+constexpr std::size_t BlankLinesSize = 8 * MiB;
+const std::string TooLong = "line longer than 1024 characters (a record has at most 521)\n";
+
+TEST_P(HostileFirmwareRun, GivesItsMessageAndStatusAndWritesNothing) {
+  const auto& row = GetParam();
+  if (row.MemoryLimit && testing::AddressSanitizerBuild)
+    GTEST_SKIP() << testing::NoMemoryLimitUnderAddressSanitizer;
+  const auto firmware = test::FixtureBytes("records_32.hex");
+  testing::WriteFileBytes(folder_ / "fw.hex", firmware);
+  testing::WriteFileBytes(folder_ / "out.hex", "kept\n");
+  if (row.Prepare) row.Prepare(folder_.Path());
+  const auto before = folder_.Names();
+
+  testing::TCommandRun run{row.Args, "", folder_.Path()};
+  run.MemoryLimit = row.MemoryLimit;
+  run.InputFile = row.InputFile;
+  run.NoInput = row.NoInput;
+  const auto result = testing::RunCommand(WEEKTIMER_COMMAND, run);
+  EXPECT_EQ(result.ExitStatus, row.ExitStatus) << result.Err;
+  EXPECT_EQ(result.Signal, 0);
+  EXPECT_EQ(result.Out, "");
+  EXPECT_TRUE(result.Err.starts_with(row.Err)) << result.Err;
+  EXPECT_EQ(testing::ReadFileBytes(folder_ / "fw.hex"), firmware);
+  EXPECT_EQ(testing::ReadFileBytes(folder_ / "out.hex"), "kept\n");
+  EXPECT_EQ(folder_.Names(), before) << "a file was left behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HostileFirmwareRun,
+    ::testing::Values(
+        // An endless line is refused at once, not read until memory runs out.
+        THostileCase{.Name = "DecodeDevZero",
+                     .Args = {"decode", "/dev/zero"},
+                     .ExitStatus = 1,
+                     .Err = "weektimer: /dev/zero:1: " + TooLong,
+                     .MemoryLimit = 100 * MiB},
+        THostileCase{.Name = "DecodeDevZeroOnInput",
+                     .Args = {"decode", "-"},
+                     .ExitStatus = 1,
+                     .Err = "weektimer: standard input:1: " + TooLong,
+                     .MemoryLimit = 100 * MiB,
+                     .InputFile = "/dev/zero"},
+        THostileCase{.Name = "PatchDevZeroOverAnOldFile",
+                     .Args = {"patch", "/dev/zero", "-o", "out.hex"},
+                     .ExitStatus = 1,
+                     .Err = "weektimer: /dev/zero:1: " + TooLong,
+                     .MemoryLimit = 100 * MiB},
+        THostileCase{.Name = "PatchDevZeroOnInputOverTheFirmware",
+                     .Args = {"patch", "-", "-o", "fw.hex"},
+                     .ExitStatus = 1,
+                     .Err = "weektimer: standard input:1: " + TooLong,
+                     .MemoryLimit = 100 * MiB,
+                     .InputFile = "/dev/zero"},
+        THostileCase{.Name = "PatchLongLineInTheFirmware",
+                     .Args = {"patch", "long.hex", "-o", "fw.hex"},
+                     .ExitStatus = 1,
+                     .Err = "weektimer: long.hex:3: " + TooLong,
+                     .Prepare =
+                         [](const std::filesystem::path& folder) {
+                           auto text = test::FixtureBytes("records_32.hex");
+                           const auto third = text.find('\n', text.find('\n') + 1) + 1;
+                           text.insert(third, std::string(2000, 'x') + "\n");
+                           testing::WriteFileBytes(folder / "long.hex", text);
+                         }},
+        // Blank lines take no memory beyond their text.
+        THostileCase{.Name = "DecodeManyBlankLines",
+                     .Args = {"decode", "blank.hex"},
+                     .ExitStatus = 1,
+                     .Err = "weektimer: blank.hex:" + std::to_string(BlankLinesSize) +
+                            ": no end record (:00000001FF)\n",
+                     .MemoryLimit = BlankLinesSize + ProgramMemory,
+                     .Prepare =
+                         [](const std::filesystem::path& folder) {
+                           testing::WriteFileBytes(folder / "blank.hex",
+                                                   std::string(BlankLinesSize, '\n'));
+                         }},
+        // Hostile settings for the patch.
+        THostileCase{.Name = "PatchNumberBeyondADouble",
+                     .Args = {"patch", "fw.hex", "s.json", "-o", "fw.hex"},
+                     .ExitStatus = 1,
+                     .Err = "weektimer: s.json: \"correction\": -1e400 is out of range\n",
+                     .Prepare =
+                         [](const std::filesystem::path& folder) {
+                           testing::WriteFileBytes(folder / "s.json", R"({"correction": -1e400})");
+                         }},
+        THostileCase{.Name = "PatchCorrectionAllOnesOf64Bits",
+                     .Args = {"patch", "fw.hex", "-c", "0xffffffffffffffff", "-o", "fw.hex"},
+                     .ExitStatus = 2,
+                     .Err = "weektimer: correction 0xffffffffffffffff is out of range -99..999\n"},
+        // An empty name is no file, wherever a file is named.
+        THostileCase{.Name = "PatchEmptySettingsName",
+                     .Args = {"patch", "fw.hex", "", "-o", "fw.hex"},
+                     .ExitStatus = 2,
+                     .Err = "weektimer: settings: the file name is empty\n"},
+        THostileCase{.Name = "PatchEmptyFirmwareName",
+                     .Args = {"patch", "", "-o", "out.hex"},
+                     .ExitStatus = 2,
+                     .Err = "weektimer: firmware: the file name is empty\n"},
+        THostileCase{.Name = "PatchEmptyOutputName",
+                     .Args = {"patch", "fw.hex", "-o", ""},
+                     .ExitStatus = 2,
+                     .Err = "weektimer: --output: the file name is empty\n"},
+        THostileCase{.Name = "DecodeEmptyName",
+                     .Args = {"decode", ""},
+                     .ExitStatus = 2,
+                     .Err = "weektimer: file: the file name is empty\n"},
+        // Standard input that cannot be read is a read error, not an empty file.
+        THostileCase{.Name = "DecodeInputIsAFolder",
+                     .Args = {"decode", "-"},
+                     .ExitStatus = 1,
+                     .Err = "weektimer: standard input: could not be read: Is a directory\n",
+                     .InputFile = "."},
+        THostileCase{.Name = "DecodeInputClosed",
+                     .Args = {"decode", "-"},
+                     .ExitStatus = 1,
+                     .Err = "weektimer: standard input: could not be read: Bad file descriptor\n",
+                     .NoInput = true},
+        THostileCase{.Name = "PatchSettingsInputClosed",
+                     .Args = {"patch", "fw.hex", "-", "-o", "fw.hex"},
+                     .ExitStatus = 1,
+                     .Err = "weektimer: standard input: could not be read: Bad file descriptor\n",
+                     .NoInput = true}),
+    testing::CaseName);
+
 TEST(DecodeCommand, ShowsTheSettingsOfTheSavedCodeFile) {
   const auto result = Weektimer({"decode", test::Fixture("code_file.txt").string()});
   ASSERT_EQ(result.ExitStatus, 0) << result.Err;

@@ -109,12 +109,12 @@ TEST_P(FirmwarePatch, EveryOtherByteAndLineStaysAsItWas) {
     };
     for (; j < out.LineCount() && !matches(out.Line(j)); ++j) {
       const auto added = out.Line(j);
-      ASSERT_TRUE(added.Record) << "line " << added.Number << ": " << added.Text;
-      EXPECT_EQ(added.Ending, ending) << "line " << added.Number;
+      ASSERT_TRUE(added.Record) << "line " << out.LineNumber(j) << ": " << added.Text;
+      EXPECT_EQ(added.Ending, ending) << "line " << out.LineNumber(j);
       EXPECT_TRUE(InLetterCase(added.Text, file_.LetterCase())) << added.Text;
       if (added.Record->Type == rtData) {
         ++dataAdded;
-        EXPECT_EQ(added.Record->Base, 0u) << "line " << added.Number;
+        EXPECT_EQ(added.Record->Base, 0u) << "line " << out.LineNumber(j);
         EXPECT_LE(added.Record->Data.size(), 16u);
         EXPECT_TRUE(WholeWordsInRegion(*added.Record)) << added.Text;
       } else {
@@ -123,7 +123,7 @@ TEST_P(FirmwarePatch, EveryOtherByteAndLineStaysAsItWas) {
                     added.Record->Type == rtExtendedSegment);
       }
     }
-    ASSERT_LT(j, out.LineCount()) << "no counterpart of line " << before.Number;
+    ASSERT_LT(j, out.LineCount()) << "no counterpart of line " << file_.LineNumber(i);
     if (region) {
       EXPECT_TRUE(InLetterCase(out.Line(j).Text, file_.LetterCase())) << out.Line(j).Text;
       EXPECT_TRUE(WholeWordsInRegion(*out.Line(j).Record)) << out.Line(j).Text;
@@ -254,10 +254,12 @@ INSTANTIATE_TEST_SUITE_P(
                        ":0100000055AA\n" + Row0Changed + Rows1To5 + ":00000001FF\n", 0, 1, 0},
         TLineShapeCase{"APastedHeadingIsRefused",
                        "Замените эти строки\n" + Region + ":00000001FF\n", tlRefuse, "", 1},
-        TLineShapeCase{"ABlankLineIsRefused", Region + "\n:00000001FF\n", tlRefuse, "", 7},
+        // Blank lines are no text: they stay as they are.
+        TLineShapeCase{"ABlankLineStays", Region + "\n:00000001FF\n", tlRefuse,
+                       Row0Changed + Rows1To5 + "\n:00000001FF\n", 0, 1, 0},
         TLineShapeCase{"TextLinesLeftOutOnRequest",
                        "; comment\n" + Region + "\n:00000001FF\ntrailing words", tlDrop,
-                       Row0Changed + Rows1To5 + ":00000001FF\n", 0, 1, 0},
+                       Row0Changed + Rows1To5 + "\n:00000001FF\n", 0, 1, 0},
         // A region record of odd length: the missing bytes after it start on
         // an even address, the odd byte going to the record below.
         TLineShapeCase{"AnOddRecordTakesTheByteAboveIt",
@@ -282,6 +284,21 @@ INSTANTIATE_TEST_SUITE_P(
                            ":00000001FF\n",
                        0, 2, 0}),
     testing::CaseName);
+
+TEST(FirmwarePatchShape, BlankLinesAroundARewrittenRecordStay) {
+  const std::string input =
+      "\n \r\n:10420000010068000100A4000000000000000000A0\r\n\n\t\r\r\n:00000001FF\r\n\n";
+  TTimerSettings settings = test::OldSettings();
+  settings.Intervals[0].OnMinute = 1;  // 06:01: byte 0x4202 becomes 0x69
+  const auto text = PatchFirmware(ReadHexFile(input), BuildEepromImage(settings)).Text;
+  const auto code = MakeCode(BuildEepromImage(settings)).Lines();
+  // The rest of the region goes in before the end record, after the blank
+  // lines that follow the record below it, ending as the first line does.
+  std::string rest;
+  for (std::size_t r = 2; r <= 6; ++r) rest += code[r] + "\n";
+  EXPECT_EQ(text, "\n \r\n:10420000010069000100A40000000000000000009F\r\n\n\t\r\r\n" + rest +
+                      ":00000001FF\r\n\n");
+}
 
 }  // namespace
 }  // namespace weektimer

@@ -4,7 +4,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "tests/firmware/bad_hex_files.h"
 #include "tests/support/case_name.h"
@@ -12,10 +14,19 @@
 namespace weektimer {
 namespace {
 
+// The text again from the lines; each line's text and end start what it
+// holds, and only blank lines follow them.
 std::string Joined(const THexFile& file) {
   std::string text;
-  for (std::size_t i = 0; i < file.LineCount(); ++i)
-    text += std::string(file.Line(i).Text) + std::string(file.Line(i).Ending);
+  for (std::size_t i = 0; i < file.LineCount(); ++i) {
+    const auto line = file.Line(i);
+    const auto whole = file.LineWithEnding(i);
+    const auto made = std::string(line.Text) + std::string(line.Ending);
+    EXPECT_TRUE(whole.starts_with(made)) << "line " << file.LineNumber(i);
+    EXPECT_EQ(whole.substr(made.size()).find_first_not_of(" \t\r\n"), std::string_view::npos)
+        << "line " << file.LineNumber(i);
+    text += whole;
+  }
   return text;
 }
 
@@ -79,8 +90,46 @@ INSTANTIATE_TEST_SUITE_P(
         TAcceptedCase{"TextAndBlankLines", "heading\n\n:0100000041BE\n:00000001FF\n\n\x1A", 2},
         TAcceptedCase{"ByteOrderMark", "\xEF\xBB\xBF:0100000041BE\n:00000001FF\n", 2},
         TAcceptedCase{"SameValueTwice", ":0100000041BE\n:0100000041BE\n:00000001FF\n", 3},
-        TAcceptedCase{"TextAfterEnd", ":00000001FF\nend of file\n", 1}),
+        TAcceptedCase{"TextAfterEnd", ":00000001FF\nend of file\n", 1},
+        TAcceptedCase{"BlankLinesOfEveryKind",
+                      "\n \t\r\n\r:0100000041BE\r\n\n\n  \n:00000001FF\n\n\r", 2},
+        TAcceptedCase{"TextLineAtTheLineLimit", std::string(1024, 'x') + "\n:00000001FF\n", 1}),
     testing::CaseName);
+
+TEST(HexReader, TakesTheLongestRecordWithBlanksUpToTheLineLimit) {
+  const std::vector<std::uint8_t> data(255, 0xA5);
+  const auto record = RecordLine(rtData, 0x1000, data, lcUpper);
+  ASSERT_EQ(record.size(), MaxRecordLength);
+  const std::string blanks((MaxHexLineLength - MaxRecordLength) / 2, ' ');
+  const std::string line = blanks + record + blanks + "\t";
+  ASSERT_EQ(line.size(), MaxHexLineLength);
+  const std::string text = line + "\r\n:00000001FF\r\n";
+  const auto file = ReadHexFile(text);
+  ASSERT_TRUE(file.Line(0).Record);
+  EXPECT_EQ(file.Line(0).Record->Data.size(), 255u);
+  try {
+    ReadHexFile(line + " \r\n:00000001FF\r\n");
+    FAIL() << "a line one longer was accepted";
+  } catch (const THexReadError& error) {
+    EXPECT_EQ(error.Line, 1u);
+  }
+}
+
+// A blank line takes no entry: a file of them is as small to read as its
+// text, and the lines after them still have their numbers.
+TEST(HexReader, BlankLinesHaveNoLineOfTheirOwnButCountInLineNumbers) {
+  const std::string text =
+      std::string(100000, '\n') + "heading\r\n" + std::string(1000, ' ') + "\r\n:00000001FF\r\n";
+  const auto file = ReadHexFile(text);
+  ASSERT_EQ(file.LineCount(), 3u);
+  EXPECT_EQ(file.LineNumber(0), 1u);
+  EXPECT_EQ(file.LineNumber(1), 100001u);
+  EXPECT_EQ(file.Line(1).Text, "heading");
+  EXPECT_EQ(file.Line(1).Ending, "\r\n");
+  EXPECT_EQ(file.LineNumber(2), 100003u);
+  EXPECT_EQ(file.EndLine(), 2u);
+  EXPECT_EQ(Joined(file), text);
+}
 
 TEST(HexReader, TakesTheLetterCaseOfTheFirstHexLetter) {
   EXPECT_EQ(ReadHexFile(":0100000041BE\n:00000001ff\n").LetterCase(), lcUpper);

@@ -47,6 +47,16 @@ void CloseFd(int& fd) {
       ::dup2(err.Write, STDERR_FILENO) < 0)
     ::_exit(127);
   if (!run.WorkingFolder.empty() && ::chdir(run.WorkingFolder.c_str()) != 0) ::_exit(127);
+  if (run.InputFile) {
+    const int fd = ::open(run.InputFile->c_str(), O_RDONLY);
+    if (fd < 0 || ::dup2(fd, STDIN_FILENO) < 0) ::_exit(127);
+    ::close(fd);
+  }
+  if (run.NoInput) ::close(STDIN_FILENO);
+  if (run.MemoryLimit) {
+    const rlimit limit{*run.MemoryLimit, *run.MemoryLimit};
+    if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(127);
+  }
   if (run.FileSizeLimit) {
     const rlimit limit{*run.FileSizeLimit, *run.FileSizeLimit};
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(127);

@@ -19,7 +19,33 @@ struct TCommandRun {
   // RLIMIT_FSIZE in bytes. SIGXFSZ keeps its default action, which ends a
   // program that writes past the limit unless it ignores the signal itself.
   std::optional<unsigned long> FileSizeLimit = {};
+  // RLIMIT_AS in bytes: a ceiling on all the memory the program maps. Not
+  // under the address sanitizer, whose shadow memory alone passes any.
+  std::optional<unsigned long> MemoryLimit = {};
+  // Standard input read from this file (after the change of folder), such as
+  // /dev/zero or a folder, instead of Input.
+  std::optional<std::filesystem::path> InputFile = {};
+  // Standard input closed: no descriptor 0 at all.
+  bool NoInput = false;
 };
+
+// Whether this build runs under the address sanitizer (then MemoryLimit
+// cannot be used).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool AddressSanitizerBuild = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool AddressSanitizerBuild = true;
+#else
+constexpr bool AddressSanitizerBuild = false;
+#endif
+#else
+constexpr bool AddressSanitizerBuild = false;
+#endif
+// Why a test with a MemoryLimit skips in such a build.
+constexpr const char* NoMemoryLimitUnderAddressSanitizer =
+    "no memory ceiling under the address sanitizer, whose shadow memory alone passes any; the "
+    "dev preset runs this case";
 
 struct TCommandResult {
   std::string Out;

@@ -223,7 +223,7 @@ TEST_F(WriteFirmware, TheSettingsAlreadyThereAskNothingAndWriteNothing) {
 
 TEST_F(WriteFirmware, LinesThatAreNoRecordsAreNamedAndLeftOut) {
   StartUp();
-  original_ = "Замените эти строки\n" + original_ + "\n";
+  original_ = "Замените эти строки\n" + original_ + "; the end\n";
   WriteFileBytes(firmware_, original_);
   Click(window_->WriteButton());
   ASSERT_EQ(toolkit_.Questions.size(), 1u);
