@@ -5,6 +5,7 @@
 #include <new>
 
 #include "cli/cli_error.h"
+#include "cli/console.h"
 #include "cli/decode.h"
 #include "cli/encode.h"
 #include "cli/patch.h"
@@ -51,6 +52,7 @@ int Run(int argc, char** argv) {
 }  // namespace weektimer
 
 int main(int argc, char** argv) {
+  weektimer::UseConsoleText();
   try {
     return weektimer::Run(argc, argv);
   } catch (const std::bad_alloc&) {

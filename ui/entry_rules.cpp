@@ -8,6 +8,10 @@ namespace weektimer {
 
 int EntryMaxLength(TEntryKind kind) { return kind == ekIntervalTime ? 2 : 3; }
 
+int EntryControlLength(TEntryKind kind) {
+  return kind == ekIntervalTime ? 0 : EntryMaxLength(kind);
+}
+
 namespace {
 
 std::optional<int> DecimalValue(std::string_view text) {
@@ -26,6 +30,21 @@ bool IsStartedCorrection(std::string_view text) {
   return !text.empty() && ParseCorrectionText(std::string(text) + "0").has_value();
 }
 
+// An interval field's text without the leading zeros that make it longer
+// than the field's two characters; the caret and anchor move with the text.
+TEntryState WithoutSurplusZeros(TEntryKind kind, TEntryState state) {
+  if (kind != ekIntervalTime || !DecimalValue(state.Text)) return state;
+  std::size_t surplus = 0;
+  const std::size_t limit = static_cast<std::size_t>(EntryMaxLength(kind));
+  while (state.Text.size() - surplus > limit && state.Text[surplus] == '0') ++surplus;
+  if (surplus == 0) return state;
+  state.Text.erase(0, surplus);
+  const int shift = static_cast<int>(surplus);
+  state.Caret = std::max(state.Caret - shift, 0);
+  if (state.Anchor) state.Anchor = std::max(*state.Anchor - shift, 0);
+  return state;
+}
+
 }  // namespace
 
 std::optional<int> EntryValue(TEntryKind kind, std::string_view text) {
@@ -36,13 +55,18 @@ std::optional<int> EntryValue(TEntryKind kind, std::string_view text) {
   return std::nullopt;
 }
 
-TEntryOutcome ApplyEntryRule(TEntryKind kind, const TEntryState& last, const TEntryState& changed) {
+TEntryOutcome ApplyEntryRule(TEntryKind kind, const TEntryState& before,
+                             const TEntryState& changed) {
   if (changed.Text.empty()) return {{"0", 1}, 0};
-  if (auto value = EntryValue(kind, changed.Text)) {
-    const int caret = std::clamp(changed.Caret, 0, static_cast<int>(changed.Text.size()));
-    return {{changed.Text, caret}, *value};
+  TEntryState state = WithoutSurplusZeros(kind, changed);
+  if (auto value = EntryValue(kind, state.Text)) {
+    const int length = static_cast<int>(state.Text.size());
+    state.Caret = std::clamp(state.Caret, 0, length);
+    if (state.Anchor) state.Anchor = std::clamp(*state.Anchor, 0, length);
+    if (state.Anchor == state.Caret) state.Anchor.reset();
+    return {state, *value};
   }
-  return {last, std::nullopt};
+  return {before, std::nullopt};
 }
 
 }  // namespace weektimer

@@ -1,10 +1,10 @@
 // What the calculator's number fields accept, refuse and refill, and where
 // the caret goes: pure functions, shared by every toolkit backend.
 //
-// A field remembers its last accepted text and the caret that came with it.
-// After every change of its text the rule of its kind decides the state the
-// field ends in and whether the change is a value change (which makes its
-// panel compute).
+// A field remembers its last accepted text. After every change of its text
+// the rule of its kind decides, from the state before the change and the
+// changed one, the state the field ends in and whether the change is a value
+// change (which makes its panel compute).
 #pragma once
 
 #include <optional>
@@ -14,18 +14,25 @@
 namespace weektimer {
 
 enum TEntryKind {
-  ekIntervalTime,  // interval hour and minute fields: up to 2 decimal digits
+  ekIntervalTime,  // interval hour and minute fields: up to 2 decimal digits, not
+                   // counting surplus leading zeros
   ekStartTime,     // start hour and minute fields: up to 3 decimal digits
   ekCorrection,    // correction steps: up to 3 characters of a correction number
 };
 
-// The longest text of a field of that kind.
+// The longest text a field of that kind holds.
 int EntryMaxLength(TEntryKind kind);
+// The longest text the control lets the user type or paste before the rule
+// sees it; 0: no limit of its own. An interval field takes more than its two
+// characters, so that a digit typed after a leading zero reaches the rule.
+int EntryControlLength(TEntryKind kind);
 
-// What a field shows: its text and the caret position in characters.
+// What a field shows: its text, the caret position in characters and the
+// other end of the selection.
 struct TEntryState {
   std::string Text;
   int Caret = 0;
+  std::optional<int> Anchor = std::nullopt;  // nothing: no text selected
   bool operator==(const TEntryState&) const = default;
 };
 
@@ -35,16 +42,20 @@ struct TEntryOutcome {
   bool operator==(const TEntryOutcome&) const = default;
 };
 
-// The outcome of a change that left `changed` in a field whose last accepted
-// state is `last`:
-// - a number of the field's kind stands and is a value change with it;
+// The outcome of a change that left `changed` in a field that showed `before`
+// (its last accepted text, with the caret and selection it had then):
+// - a number of the field's kind stands and is a value change with it; in an
+//   interval field, leading zeros beyond two characters go ("012" is "12",
+//   "007" is "07") and the caret moves left with the text, staying after the
+//   character just typed;
 // - an empty text is refilled with "0", caret after it: a value change with 0,
 //   so what the field shows is what the panel computes with;
 // - in a correction field, a started number ("+", "-", "$", "0x") stands and
 //   counts as 0 at once;
-// - anything else (a letter, a sign, a blank, too long) is refused: the last
-//   accepted text and caret come back and nothing changes.
-TEntryOutcome ApplyEntryRule(TEntryKind kind, const TEntryState& last, const TEntryState& changed);
+// - anything else (a letter, a sign, a blank, too long) is refused: `before`
+//   comes back whole, text, caret and selection, and nothing changes.
+TEntryOutcome ApplyEntryRule(TEntryKind kind, const TEntryState& before,
+                             const TEntryState& changed);
 
 // The number a field of that kind holds for `text`: a started correction
 // number counts as 0; nothing for a text the field cannot hold.

@@ -21,9 +21,12 @@ TMainWindow::TMainWindow(TToolkit& toolkit) : toolkit_(toolkit) {
 
   codeLabel_ = toolkit.CreateLabel(
       *window_, {{10, 332, 79, 19}, "Код EEPROM", {"Arial", 9, false, csCyrillic}, taLeft, true});
-  codeLine_ = toolkit.CreateEntryField(
-      *window_,
-      {{10, 360, 950, 25}, "0", {"Arial Narrow", 12, false, csCyrillic}, taCenter, 0, true});
+  codeLine_ = toolkit.CreateEntryField(*window_, {.Rect = {10, 360, 950, 25},
+                                                  .Text = "0",
+                                                  .Font = {"Arial Narrow", 12, false, csCyrillic},
+                                                  .Alignment = taCenter,
+                                                  .ReadOnly = true,
+                                                  .FitText = true});
   codeLine_->SetOnTextChanged([this] { CodeLineChanged(); });
   saveButton_ = toolkit.CreatePushButton(
       *window_, {{10, 395, 245, 20}, "Сохранить HEX код для файла прошивки", {"MS Sans Serif", 8}});
@@ -51,7 +54,9 @@ TMainWindow::TMainWindow(TToolkit& toolkit) : toolkit_(toolkit) {
       std::make_unique<TCorrectionPanel>(toolkit_, *window_, [this] { Notified(peCorrection); });
   for (int number = 2; number <= IntervalCount; ++number) intervalPanel(number);
 
-  // Tab goes through the panels left to right, then the summary line and the button.
+  // Tab goes through the panels left to right, then to the button; the
+  // summary line is only read, so Tab passes it over. The first focus is
+  // interval 1's on-hour field.
   std::vector<TControl*> tabOrder;
   for (auto& panel : intervalPanels_) {
     const auto controls = panel->TabOrder();
@@ -59,7 +64,6 @@ TMainWindow::TMainWindow(TToolkit& toolkit) : toolkit_(toolkit) {
   }
   for (auto controls : {startTimePanel_->TabOrder(), correctionPanel_->TabOrder()})
     tabOrder.insert(tabOrder.end(), controls.begin(), controls.end());
-  tabOrder.push_back(codeLine_.get());
   tabOrder.push_back(saveButton_.get());
   tabOrder.push_back(openButton_.get());
   tabOrder.push_back(writeButton_.get());

@@ -6,19 +6,31 @@
 namespace weektimer {
 
 namespace {
+
 const TFont EntryFont{"Arial", 9, false, csCyrillic};
+
+TEntryState StateOf(std::string text, TTextSelection selection) {
+  TEntryState state{std::move(text), selection.Caret, std::nullopt};
+  if (selection.Anchor != selection.Caret) state.Anchor = selection.Anchor;
+  return state;
 }
+
+TTextSelection SelectionOf(const TEntryState& state) {
+  return {state.Anchor.value_or(state.Caret), state.Caret};
+}
+
+}  // namespace
 
 TNumberField::TNumberField(TToolkit& toolkit, TContainer& parent, TRect rect, TEntryKind kind,
                            std::function<void(int)> onValueChange)
     : kind_(kind),
       field_(toolkit.CreateEntryField(
-          parent, {rect, last_.Text, EntryFont, taCenter, EntryMaxLength(kind), false})),
+          parent, {rect, text_, EntryFont, taCenter, EntryControlLength(kind), false})),
       onValueChange_(std::move(onValueChange)) {
   field_->SetOnTextChanged([this] { HandleTextChanged(); });
 }
 
-int TNumberField::Value() const { return EntryValue(kind_, last_.Text).value_or(0); }
+int TNumberField::Value() const { return EntryValue(kind_, text_).value_or(0); }
 
 void TNumberField::Write(std::string_view text) {
   keptCaret_ = field_->Caret();
@@ -29,18 +41,21 @@ void TNumberField::Write(std::string_view text) {
 void TNumberField::HandleTextChanged() {
   if (restoring_) return;
   const std::string text = field_->Text();
+  // Between changes the field shows the last accepted text, so the state
+  // before this change is that text with the selection it had then.
+  const TEntryState before = StateOf(text_, field_->SelectionBeforeChange());
   if (keptCaret_) {
     field_->SetCaret(std::min(*keptCaret_, static_cast<int>(text.size())));
     keptCaret_.reset();
   }
-  const TEntryOutcome outcome = ApplyEntryRule(kind_, last_, {text, field_->Caret()});
-  last_ = outcome.State;
+  const TEntryOutcome outcome = ApplyEntryRule(kind_, before, StateOf(text, field_->Selection()));
+  text_ = outcome.State.Text;
   if (outcome.State.Text != text) {
     restoring_ = true;
     field_->SetText(outcome.State.Text);
     restoring_ = false;
   }
-  field_->SetCaret(outcome.State.Caret);
+  field_->SetSelection(SelectionOf(outcome.State));
   if (outcome.Value && onValueChange_) onValueChange_(*outcome.Value);
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "ui/entry_rules.h"
@@ -32,7 +33,7 @@ class TNumberField {
   void HandleTextChanged();
 
   TEntryKind kind_;
-  TEntryState last_{"0", 0};  // the last accepted text and caret
+  std::string text_ = "0";  // the last accepted text
   std::unique_ptr<TEntryField> field_;
   std::function<void(int)> onValueChange_;
   std::optional<int> keptCaret_;  // the caret to put back after the panel's own write

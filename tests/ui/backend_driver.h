@@ -14,6 +14,7 @@
 #include <string_view>
 #include <utility>
 
+#include "tests/ui/key_sequence.h"
 #include "ui/main_window.h"
 #include "ui/toolkit/toolkit.h"
 
@@ -26,8 +27,8 @@ class TBackendDriver {
   virtual TToolkit& Toolkit() = 0;
   // Types keys of tests/ui/key_sequence.h as the backend's keyboard sends them.
   virtual void TypeKeys(TEntryField& field, std::string_view keys) = 0;
-  // The text and the caret as the backend's control holds them.
-  virtual std::pair<std::string, int> Shown(TEntryField& field) = 0;
+  // The text, the caret and the selected text as the backend's control holds them.
+  virtual TShownField Shown(TEntryField& field) = 0;
   // A mouse click.
   virtual void Click(TCheckBox& box) = 0;
   // Home in the closed list: the user chooses the first entry by key.

@@ -10,7 +10,7 @@ class TFakeDriver : public TBackendDriver {
  public:
   TToolkit& Toolkit() override { return toolkit_; }
   void TypeKeys(TEntryField& field, std::string_view keys) override { Fake(field).Type(keys); }
-  std::pair<std::string, int> Shown(TEntryField& field) override { return Fake(field).Shown(); }
+  TShownField Shown(TEntryField& field) override { return Fake(field).Shown(); }
   void Click(TCheckBox& box) override { Fake(box).Click(); }
   void ChooseFirstByKey(TDropDownList& list) override { Fake(list).Choose(0); }
   bool RunLoopUntil(const std::function<bool()>& done, int milliseconds) override {

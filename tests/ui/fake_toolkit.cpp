@@ -151,6 +151,7 @@ void TFakeEntryField::SetText(std::string_view text) {
   std::u32string decoded = Decode(text);
   if (settings_.MaxLength > 0 && static_cast<int>(decoded.size()) > settings_.MaxLength)
     Fault("SetText(\"" + std::string(text) + "\") is longer than the field's maximum length");
+  before_ = Selection();
   text_ = std::move(decoded);
   caret_ = anchor_ = static_cast<int>(text_.size());
   Changed();
@@ -162,8 +163,25 @@ void TFakeEntryField::SetCaret(int position) {
   caret_ = anchor_ = position;
 }
 
-std::pair<int, int> TFakeEntryField::Selection() const {
+void TFakeEntryField::SetSelection(TTextSelection selection) {
+  const auto length = static_cast<int>(text_.size());
+  for (int end : {selection.Anchor, selection.Caret})
+    if (end < 0 || end > length)
+      Fault("SetSelection(" + std::to_string(selection.Anchor) + ", " +
+            std::to_string(selection.Caret) + ") outside the text \"" + Text() + "\"");
+  anchor_ = selection.Anchor;
+  caret_ = selection.Caret;
+}
+
+std::pair<int, int> TFakeEntryField::SelectedRange() const {
   return {std::min(caret_, anchor_), std::max(caret_, anchor_)};
+}
+
+TShownField TFakeEntryField::Shown() const {
+  const auto [first, last] = SelectedRange();
+  return {Text(), caret_,
+          Encode(text_.substr(static_cast<std::size_t>(first),
+                              static_cast<std::size_t>(last - first)))};
 }
 
 void TFakeEntryField::Type(std::string_view keys) {
@@ -173,7 +191,7 @@ void TFakeEntryField::Type(std::string_view keys) {
 
 void TFakeEntryField::Key(char32_t key) {
   const auto length = static_cast<int>(text_.size());
-  const auto [first, last] = Selection();
+  const auto [first, last] = SelectedRange();
   switch (key) {
     case KeySelectAll:
       anchor_ = 0;
@@ -187,6 +205,9 @@ void TFakeEntryField::Key(char32_t key) {
       return;
     case KeyLeft:
       caret_ = anchor_ = first < last ? first : std::max(0, caret_ - 1);
+      return;
+    case KeyRight:
+      caret_ = anchor_ = first < last ? last : std::min(length, caret_ + 1);
       return;
     case KeyBackspace:
       if (first == last && first > 0) anchor_ = first - 1;
@@ -207,7 +228,8 @@ void TFakeEntryField::Key(char32_t key) {
 
 void TFakeEntryField::ReplaceSelection(std::u32string_view inserted) {
   if (settings_.ReadOnly) return;
-  const auto [first, last] = Selection();
+  before_ = Selection();
+  const auto [first, last] = SelectedRange();
   text_.replace(static_cast<std::size_t>(first), static_cast<std::size_t>(last - first), inserted);
   caret_ = anchor_ = first + static_cast<int>(inserted.size());
   Changed();

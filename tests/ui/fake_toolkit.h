@@ -40,6 +40,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/ui/key_sequence.h"
 #include "tests/ui/recording_toolkit.h"
 #include "ui/toolkit/toolkit.h"
 
@@ -144,17 +145,21 @@ class TFakeEntryField : public TFakeControl<TEntryField> {
   void SetText(std::string_view text) override;
   int Caret() const override { return caret_; }
   void SetCaret(int position) override;
+  TTextSelection Selection() const override { return {anchor_, caret_}; }
+  void SetSelection(TTextSelection selection) override;
+  TTextSelection SelectionBeforeChange() const override { return before_; }
   void SetOnTextChanged(std::function<void()> handler) override { handler_ = std::move(handler); }
-  bool TakesFocus() const override { return true; }
+  // A read-only field is passed over.
+  bool TakesFocus() const override { return !settings_.ReadOnly; }
 
   // For the test: runs after the program's handler, on every "text changed".
   void Watch(std::function<void()> watcher) { watcher_ = std::move(watcher); }
   // The user types `keys` (tests/ui/key_sequence.h), one key after the other.
   void Type(std::string_view keys);
   // The selected characters, first and one past the last; equal when none.
-  std::pair<int, int> Selection() const;
-  // What the user sees: the text and the caret.
-  std::pair<std::string, int> Shown() const { return {Text(), caret_}; }
+  std::pair<int, int> SelectedRange() const;
+  // What the user sees: the text, the caret and the selected text.
+  TShownField Shown() const;
   const TEntryFieldSettings& Settings() const { return settings_; }
 
  private:
@@ -167,6 +172,7 @@ class TFakeEntryField : public TFakeControl<TEntryField> {
   std::u32string text_;
   int caret_ = 0;
   int anchor_ = 0;
+  TTextSelection before_;  // the selection before the change being reported
   std::function<void()> handler_;
   std::function<void()> watcher_;
 };

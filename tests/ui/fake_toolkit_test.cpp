@@ -79,10 +79,10 @@ TEST_F(FakeToolkitTest, KeysThatEditNothingRaiseNothing) {
   TFakeEntryField& fake = Fake(*field);
   fake.Type(std::string("3") + KeyHome + KeyBackspace + KeyEnd + KeyDelete + KeyLeft);
   EXPECT_EQ(changes, 0);
-  EXPECT_EQ(fake.Shown(), std::make_pair(std::string("12"), 1));
+  EXPECT_EQ(fake.Shown(), (TShownField{"12", 1, ""}));
   fake.Type(std::string(1, KeySelectAll) + "3");  // a selection makes room
   EXPECT_EQ(changes, 1);
-  EXPECT_EQ(fake.Shown(), std::make_pair(std::string("3"), 1));
+  EXPECT_EQ(fake.Shown(), (TShownField{"3", 1, ""}));
 }
 
 }  // namespace

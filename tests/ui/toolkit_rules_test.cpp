@@ -30,7 +30,7 @@ using TTexts = std::vector<std::string>;
 
 TEST_F(ToolkitRulesTest, EntryFieldReportsEveryWriteAndEveryKeyThatEdits) {
   auto field = Toolkit().CreateEntryField(*window_, {{0, 0, 50, 20}, "0", {}, taCenter, 3, false});
-  EXPECT_EQ(driver_->Shown(*field), std::make_pair(std::string("0"), 1));
+  EXPECT_EQ(driver_->Shown(*field), (TShownField{"0", 1, ""}));
   TTexts seen;
   field->SetOnTextChanged([&] { seen.push_back(field->Text()); });
 
@@ -40,7 +40,26 @@ TEST_F(ToolkitRulesTest, EntryFieldReportsEveryWriteAndEveryKeyThatEdits) {
   driver_->TypeKeys(*field, "3");
   driver_->TypeKeys(*field, "4");  // refused: three characters at most
   EXPECT_EQ(seen, (TTexts{"0", "12", "123"}));
-  EXPECT_EQ(driver_->Shown(*field), std::make_pair(std::string("123"), 3));
+  EXPECT_EQ(driver_->Shown(*field), (TShownField{"123", 3, ""}));
+}
+
+// The selection a field had before the key that changed it, as its handler
+// sees it: what a refused key gets back.
+TEST_F(ToolkitRulesTest, EntryFieldTellsTheSelectionBeforeTheChange) {
+  auto field = Toolkit().CreateEntryField(*window_, {{0, 0, 50, 20}, "12", {}, taCenter, 0, false});
+  std::vector<std::pair<int, int>> before;
+  field->SetOnTextChanged([&] {
+    const TTextSelection selection = field->SelectionBeforeChange();
+    before.emplace_back(std::min(selection.Anchor, selection.Caret),
+                        std::max(selection.Anchor, selection.Caret));
+  });
+  driver_->TypeKeys(*field, std::string(1, KeyHome) + "a");
+  driver_->TypeKeys(*field, std::string(1, KeySelectAll) + "5");
+  field->SetSelection({0, 1});
+  field->SetText("7");
+  EXPECT_EQ(before, (std::vector<std::pair<int, int>>{{0, 0}, {0, 3}, {0, 1}}));
+  field->SetSelection({0, 1});
+  EXPECT_EQ(driver_->Shown(*field), (TShownField{"7", 1, "7"}));
 }
 
 TEST_F(ToolkitRulesTest, WriteInsideHandlerIsHandledNestedBeforeTheWriteReturns) {
@@ -128,8 +147,9 @@ TEST_F(ToolkitRulesTest, TabFollowsTheOrderGivenPassingOverWhatTakesNoFocus) {
 
   EXPECT_TRUE(driver_->TabMoves(*list, *first));
   EXPECT_TRUE(driver_->TabMoves(*first, *check));
-  EXPECT_TRUE(driver_->TabMoves(*check, *shown));
-  EXPECT_TRUE(driver_->TabMoves(*shown, *button));
+  // A read-only field is passed over too.
+  EXPECT_TRUE(driver_->TabMoves(*check, *button));
+  EXPECT_TRUE(driver_->TabMoves(*button, *list));
 }
 
 }  // namespace

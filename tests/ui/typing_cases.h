@@ -28,12 +28,13 @@ enum TFieldChoice { fcOnHour3, fcOnMinute3, fcOffHour3, fcStartHour, fcStartMinu
 struct TTypingCase {
   std::string Name;
   TFieldChoice Field;
-  std::string Prepare;  // typed before counting starts
-  std::string Keys;     // the change under test
-  std::string Text;     // what the field shows afterwards
-  int Caret;
-  int Passes;  // notifications of the field's panel, each one rebuild
-  int Value;   // the setting the summary line must now hold
+  std::string Prepare;        // typed before counting starts
+  std::string Keys;           // the change under test
+  std::string Text;           // what the field shows afterwards
+  int Caret;                  // the end of the selection where text is selected
+  int Passes;                 // notifications of the field's panel, each one rebuild
+  int Value;                  // the setting the summary line must now hold
+  std::string Selected = "";  // the text selected afterwards
 };
 
 inline void PrintTo(const TTypingCase& row, std::ostream* out) { *out << row.Name; }
@@ -108,9 +109,19 @@ inline std::vector<TTypingCase> IntervalFieldCases() {
       // The panel's own write of the clamp keeps the caret where the typing left it.
       {"ClampKeepsTheCaret", fcOnHour3, SelectAll + "5" + Home, "7", "23", 1, 1, 23},
       {"MinuteNinetyNineIs59", fcOnMinute3, "", SelectAll + "99", "59", 2, 2, 59},
+      // Leading zeros give way to the digits typed after them.
+      {"ZeroThenTwelve", fcOnHour3, "", "12", "12", 2, 2, 12},
+      {"ZeroFiveThenThree", fcOnMinute3, SelectAll + "05", "3", "53", 2, 1, 53},
+      {"ZeroZeroThenSeven", fcOnMinute3, SelectAll + "00", "7", "07", 2, 1, 7},
+      {"ZeroNineThenNineIs23", fcOnHour3, SelectAll + "09", "9", "23", 2, 1, 23},
+      {"ZeroTypedInFront", fcOnMinute3, SelectAll + "12" + Home, "0", "12", 0, 1, 12},
+      {"ThirdDigitAfterTwoRefused", fcOnHour3, SelectAll + "1", "05", "10", 2, 1, 10},
       {"LetterRefused", fcOnHour3, SelectAll + "1", "a", "1", 1, 0, 1},
-      // A refused change puts the caret back where the last accepted text left it.
-      {"LetterBeforeDigitRefused", fcOnMinute3, SelectAll + "5" + Home, "x", "5", 1, 0, 5},
+      // A refused change leaves the caret and the selection as they were.
+      {"LetterBeforeDigitRefused", fcOnMinute3, SelectAll + "5" + Home, "x", "5", 0, 0, 5},
+      {"LetterThenDigitBeforeDigit", fcOnHour3, SelectAll + "5" + Home, "a1", "15", 1, 1, 15},
+      {"LetterKeepsSelection", fcOnMinute3, SelectAll + "12" + SelectAll, "a", "12", 2, 0, 12,
+       "12"},
       {"SignRefused", fcOnMinute3, SelectAll + "4", "-", "4", 1, 0, 4},
       {"ThirdDigitNotTaken", fcOnMinute3, SelectAll + "12", "3", "12", 2, 0, 12},
       {"BackspaceOneDigit", fcOnMinute3, SelectAll + "45", Back, "4", 1, 1, 4},
@@ -128,7 +139,7 @@ inline std::vector<TTypingCase> StartFieldCases() {
       {"HourTwentyFiveIs23", fcStartHour, "", "25", "23", 2, 2, 23},
       {"MinuteNineNineNine", fcStartMinute, "", "999", "59", 2, 3, 59},
       {"LeadingZerosCount", fcStartMinute, "", SelectAll + "007", "007", 3, 3, 7},
-      {"SignInMiddleRefused", fcStartHour, SelectAll + "12" + Left, "-", "12", 2, 0, 12},
+      {"SignInMiddleRefused", fcStartHour, SelectAll + "12" + Left, "-", "12", 1, 0, 12},
       {"LetterRefused", fcStartMinute, SelectAll + "3", "q", "3", 1, 0, 3},
       {"ClearedHourRefillsZeroAndCounts", fcStartHour, SelectAll + "15", SelectAll + Back, "0", 1,
        1, 0},
@@ -150,7 +161,7 @@ inline std::vector<TTypingCase> CorrectionFieldCases() {
       {"LoneMinusCountsAsZero", fcCorrection, SelectAll + "5", SelectAll + "-", "-", 1, 1, 0},
       {"LoneDollarCountsAsZero", fcCorrection, SelectAll + "77", SelectAll + "$", "$", 1, 1, 0},
       {"MinusThenFive", fcCorrection, SelectAll + "-", "5", "-5", 2, 1, -5},
-      {"LoneLetterRefused", fcCorrection, SelectAll + "8", SelectAll + "a", "8", 1, 0, 8},
+      {"LoneLetterRefused", fcCorrection, SelectAll + "8", SelectAll + "a", "8", 1, 0, 8, "8"},
       {"SecondSignRefused", fcCorrection, SelectAll + "-", "-", "-", 1, 0, 0},
       {"XAfterOtherDigitRefused", fcCorrection, SelectAll + "1", "x", "1", 1, 0, 1},
       {"HexLetterWithoutPrefixRefused", fcCorrection, SelectAll + "1", "f", "1", 1, 0, 1},
@@ -196,14 +207,14 @@ inline void EnterStatusCase(const TStatusCase& row,
 // caret as the backend's control holds them.
 inline void ExpectTypingCase(TMainWindow& window, const TTypingCase& row,
                              const std::function<void(const std::string& keys)>& type,
-                             const std::function<std::pair<std::string, int>()>& shown) {
+                             const std::function<TShownField()>& shown) {
   type(row.Prepare);
   const int passesBefore = PanelPasses(window.PassCounts(), row.Field);
   const int rebuildsBefore = window.PassCounts().CodeRebuilds;
 
   type(row.Keys);
 
-  EXPECT_EQ(shown(), std::make_pair(row.Text, row.Caret));
+  EXPECT_EQ(shown(), (TShownField{row.Text, row.Caret, row.Selected}));
   EXPECT_EQ(PanelPasses(window.PassCounts(), row.Field) - passesBefore, row.Passes);
   EXPECT_EQ(window.PassCounts().CodeRebuilds - rebuildsBefore, row.Passes);
   const TTimerSettings expected = SettingsWith(row.Field, row.Value);

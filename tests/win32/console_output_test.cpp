@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "cli/settings_json.h"
 #include "code_output/code_text.h"
@@ -106,6 +107,79 @@ TEST(ConsoleInput, ReadsASettingsFileWithACyrillicName) {
   EXPECT_EQ(run.Status, 0);
   EXPECT_EQ(run.Output, RunWeektimer(L"encode -f summary -c 5").Output);
   EXPECT_NE(run.Output, RunWeektimer(L"encode -f summary").Output);
+}
+
+// The UTF-8 of a screen's text, for failure messages.
+std::string Utf8(const std::wstring& wide) {
+  const int size = static_cast<int>(wide.size());
+  std::string text(static_cast<std::size_t>(size) * 3, '\0');
+  text.resize(static_cast<std::size_t>(
+      WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, text.data(), size * 3, nullptr, nullptr)));
+  return text;
+}
+
+// On a console the text shows as written, whatever the console's code page:
+// a message naming a Cyrillic file, and the code text with its heading.
+class ConsoleScreenTest : public ::testing::Test {
+ protected:
+  ConsoleScreenTest() {
+    for (DWORD name : {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE})
+      saved_.push_back(GetStdHandle(name));
+    FreeConsole();
+    AllocConsole();
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    screen_ = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0, nullptr);
+  }
+  ~ConsoleScreenTest() override {
+    CloseHandle(screen_);
+    FreeConsole();
+    SetStdHandle(STD_INPUT_HANDLE, saved_[0]);
+    SetStdHandle(STD_OUTPUT_HANDLE, saved_[1]);
+    SetStdHandle(STD_ERROR_HANDLE, saved_[2]);
+  }
+
+  // Runs weektimer.exe with the console as its output; what the screen then shows.
+  std::wstring Run(const std::wstring& arguments) {
+    std::wstring command = L"\"" + WeektimerExecutable().native() + L"\" " + arguments;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = startup.hStdError = screen_;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                        &startup, &process))
+      return L"(weektimer.exe did not start)";
+    WaitForSingleObject(process.hProcess, 30000);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    GetConsoleScreenBufferInfo(screen_, &info);
+    std::wstring shown(
+        static_cast<std::size_t>(info.dwSize.X) * static_cast<std::size_t>(info.dwSize.Y), L' ');
+    DWORD read = 0;
+    ReadConsoleOutputCharacterW(screen_, shown.data(), static_cast<DWORD>(shown.size()), {0, 0},
+                                &read);
+    shown.resize(read);
+    return shown;
+  }
+
+  std::vector<HANDLE> saved_;
+  HANDLE screen_ = INVALID_HANDLE_VALUE;
+};
+
+TEST_F(ConsoleScreenTest, ShowsACyrillicFileNameAsItIs) {
+  ASSERT_NE(screen_, INVALID_HANDLE_VALUE);
+  SetConsoleOutputCP(437);  // a code page without Cyrillic letters
+  const std::wstring shown = Run(L"decode \"нет.hex\"");
+  EXPECT_NE(shown.find(L"weektimer: нет.hex: "), std::wstring::npos) << Utf8(shown);
+}
+
+TEST_F(ConsoleScreenTest, ShowsTheCodeTextsHeadingInCyrillic) {
+  ASSERT_NE(screen_, INVALID_HANDLE_VALUE);
+  const std::wstring shown = Run(L"encode");
+  EXPECT_NE(shown.find(L"Замените эти строки"), std::wstring::npos) << Utf8(shown);
+  EXPECT_NE(shown.find(L":00000001FF"), std::wstring::npos);
 }
 
 }  // namespace

@@ -13,9 +13,7 @@ class TWin32Driver : public TBackendDriver {
   void TypeKeys(TEntryField& field, std::string_view keys) override {
     testing::TypeKeys(Win32Handle(field), keys);
   }
-  std::pair<std::string, int> Shown(TEntryField& field) override {
-    return testing::Shown(Win32Handle(field));
-  }
+  TShownField Shown(TEntryField& field) override { return testing::Shown(Win32Handle(field)); }
   void Click(TCheckBox& box) override { testing::Click(Win32Handle(box)); }
   void ChooseFirstByKey(TDropDownList& list) override {
     SendMessageW(Win32Handle(list), WM_KEYDOWN, VK_HOME, 1);

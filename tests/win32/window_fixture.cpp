@@ -67,6 +67,9 @@ void TypeKeys(HWND control, std::string_view keys) {
       case KeyLeft:
         Key(control, VK_LEFT);
         break;
+      case KeyRight:
+        Key(control, VK_RIGHT);
+        break;
       default:
         SendMessageW(control, WM_CHAR, static_cast<unsigned char>(key), 1);
         break;
@@ -74,14 +77,14 @@ void TypeKeys(HWND control, std::string_view keys) {
   }
 }
 
-std::pair<std::string, int> Shown(HWND edit) {
+TShownField Shown(HWND edit) {
   wchar_t text[256]{};
   const auto length = SendMessageW(edit, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(text));
   DWORD start = 0;
   DWORD end = 0;
   SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-  return {Utf8Text(std::wstring_view(text, static_cast<std::size_t>(length))),
-          static_cast<int>(end)};
+  const std::wstring_view all(text, static_cast<std::size_t>(length));
+  return {Utf8Text(all), static_cast<int>(end), Utf8Text(all.substr(start, end - start))};
 }
 
 void Click(HWND button) { SendMessageW(button, BM_CLICK, 0, 0); }

@@ -11,6 +11,10 @@
 #include <string_view>
 #include <utility>
 
+#include "tests/ui/backend_driver.h"
+#include "tests/ui/key_sequence.h"
+#include "tests/ui/recording_toolkit.h"
+#include "ui/number_field.h"
 #include "ui/win32/win32_toolkit.h"
 
 namespace weektimer::testing {
@@ -23,12 +27,22 @@ bool PumpUntil(TWin32Toolkit& toolkit, const std::function<bool()>& done, int mi
 // as WM_CHAR, the other keys as WM_KEYDOWN and WM_KEYUP; "select all" as
 // End and Shift+Home, Shift held in the thread's keyboard state.
 void TypeKeys(HWND control, std::string_view keys);
-// The text and the caret of an edit control as it holds them.
-std::pair<std::string, int> Shown(HWND edit);
+// The text, the caret and the selected text of an edit control as it holds them.
+TShownField Shown(HWND edit);
 // A mouse click on a button or check box.
 void Click(HWND button);
 // The dialog box (a file dialog, a message box) the thread shows now; null
 // for none.
 HWND ShownDialog();
+
+// The calculator window on the Windows backend, with its toolkit at hand
+// for what only Windows has (the dialog manager's loop, the recorded dialogs).
+class TWin32WindowTest : public TBackendWindowTest {
+ protected:
+  TRecordingToolkit<TWin32Toolkit>& Toolkit() {
+    return dynamic_cast<TRecordingToolkit<TWin32Toolkit>&>(driver_->Toolkit());
+  }
+  static HWND Field(TNumberField& field) { return Win32Handle(field.Field()); }
+};
 
 }  // namespace weektimer::testing

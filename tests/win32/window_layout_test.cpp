@@ -1,5 +1,5 @@
 // What the Win32 controls make of the window's layout: the outer size and
-// place on the screen, the frame's style, the caption and icon, the fonts,
+// place on the screen, the frame's style, the caption and icon,
 // and the places of the controls in their parents.
 #include <utility>
 #include <vector>
@@ -18,12 +18,6 @@ RECT PlaceInParent(HWND control) {
   GetWindowRect(control, &rect);
   MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
   return rect;
-}
-
-std::string FontName(HWND control) {
-  LOGFONTW font{};
-  GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)), sizeof font, &font);
-  return Utf8Text(font.lfFaceName);
 }
 
 TEST_F(Win32WindowTest, WindowHasItsFixedLayout) {
@@ -53,15 +47,13 @@ TEST_F(Win32WindowTest, WindowHasItsFixedLayout) {
   const RECT line = PlaceInParent(codeLine);
   EXPECT_EQ(std::vector<long>({line.left, line.top, line.right, line.bottom}),
             std::vector<long>({10, 360, 960, 385}));
-  EXPECT_EQ(FontName(codeLine), "Arial Narrow");
-  EXPECT_EQ(FontName(Win32Handle(window_->SaveButton())), "MS Sans Serif");
-  // The open and write buttons beside it, in its font.
+  // Its font, and every other: window_fonts_test.cpp.
+  // The open and write buttons beside the save button.
   for (const auto& [button, place] :
        {std::pair{&window_->OpenButton(), std::vector<long>{265, 395, 435, 415}},
         std::pair{&window_->WriteButton(), std::vector<long>{445, 395, 660, 415}}}) {
     const RECT rect = PlaceInParent(Win32Handle(*button));
     EXPECT_EQ(std::vector<long>({rect.left, rect.top, rect.right, rect.bottom}), place);
-    EXPECT_EQ(FontName(Win32Handle(*button)), "MS Sans Serif");
   }
 
   HWND panel8 = GetParent(Win32Handle(window_->IntervalPanel(8).TimeField(ifOnHour).Field()));

@@ -10,6 +10,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QIcon>
 #include <QIdentityProxyModel>
@@ -22,10 +24,14 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTimer>
 #include <QUrl>
 #include <iterator>
 #include <utility>
+
+#include "ui/toolkit/font_faces.h"
 
 namespace weektimer {
 
@@ -35,16 +41,18 @@ QString ToQString(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// The first of the font's nearest faces that is installed; where none is,
+// the name as it stands, for Qt's own fallback to the sans font.
+QString InstalledFace(const std::string& name) {
+  for (const std::string& face : NearestFaces(name)) {
+    QString family = ToQString(face);
+    if (QFontDatabase::hasFamily(family)) return family;
+  }
+  return ToQString(name);
+}
+
 QFont ToQFont(const TFont& font) {
-  // Where "MS Sans Serif" is missing, the Arial-metric sans font comes
-  // closest to its widths ("Понедельник" must fit the weekday list); any
-  // other missing font falls back to the system's sans font.
-  static const bool substituted = [] {
-    QFont::insertSubstitutions("MS Sans Serif", {"Microsoft Sans Serif", "Liberation Sans"});
-    return true;
-  }();
-  (void)substituted;
-  QFont qfont(ToQString(font.Name), font.PointSize, font.Bold ? QFont::Bold : QFont::Normal);
+  QFont qfont(InstalledFace(font.Name), font.PointSize, font.Bold ? QFont::Bold : QFont::Normal);
   qfont.setStyleHint(QFont::SansSerif);
   return qfont;
 }
@@ -144,25 +152,38 @@ class TQtWindowWidget : public QWidget {
   std::function<void(const std::string&)> onFileDropped_;
 };
 
+// Qt keeps each window's focus widget and gives it the focus again when the
+// window is activated, so only the first focus is the layer's.
 class TQtWindow : public TQtControl<TWindow, QWidget> {
  public:
   using TQtControl::TQtControl;
   void Show() override {
     W().show();
     W().activateWindow();
+    if (first_) {
+      first_->setFocus(Qt::TabFocusReason);
+      // As when Tab reaches it; set here too, for a window not active yet.
+      if (auto* edit = qobject_cast<QLineEdit*>(first_.data())) edit->selectAll();
+    }
   }
   void SetTabOrder(const std::vector<TControl*>& controls) override {
     QWidget* previous = nullptr;
     for (TControl* control : controls) {
       QWidget* widget = QtWidget(*control);
       if (!widget) continue;
-      if (previous) QWidget::setTabOrder(previous, widget);
+      if (previous)
+        QWidget::setTabOrder(previous, widget);
+      else
+        first_ = widget;
       previous = widget;
     }
   }
   void SetOnFileDropped(std::function<void(const std::string& path)> handler) override {
     static_cast<TQtWindowWidget&>(W()).SetOnFileDropped(std::move(handler));
   }
+
+ private:
+  QPointer<QWidget> first_;
 };
 
 class TQtGroupBox : public TQtControl<TGroupBox, QGroupBox> {
@@ -185,9 +206,34 @@ class TQtLabel : public TQtControl<TLabel, QLabel> {
   bool autoSize_;
 };
 
-class TQtEntryField : public TQtControl<TEntryField, QLineEdit> {
+// A line edit that knows the width its text has to fit in.
+class TQtLineEdit : public QLineEdit {
  public:
-  using TQtControl::TQtControl;
+  using QLineEdit::QLineEdit;
+  // The room for the text: the contents without the frame, the text margins
+  // and the two pixels QLineEdit keeps at each side.
+  int TextWidth() const {
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+    return contents.width() - textMargins().left() - textMargins().right() - 2 * 2;
+  }
+};
+
+class TQtEntryField : public TQtControl<TEntryField, TQtLineEdit> {
+ public:
+  TQtEntryField(TQtLineEdit* edit, bool fitText) : TQtControl(edit), fitText_(fitText) {
+    fullSize_ = edit->font().pointSize();
+    before_ = Selection();
+    // The selection as the field last reported it: QLineEdit reports a
+    // change of the text before the caret and selection it moved, so while
+    // the text change is being handled this is the selection before it.
+    auto track = [this] { before_ = Selection(); };
+    QObject::connect(edit, &QLineEdit::cursorPositionChanged, edit, track);
+    QObject::connect(edit, &QLineEdit::selectionChanged, edit, track);
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [this] { Changed(); });
+    FitText();
+  }
   std::string Text() const override { return W().text().toStdString(); }
   void SetText(std::string_view text) override {
     const QString qtext = ToQString(text);
@@ -200,15 +246,38 @@ class TQtEntryField : public TQtControl<TEntryField, QLineEdit> {
   }
   int Caret() const override { return W().cursorPosition(); }
   void SetCaret(int position) override { W().setCursorPosition(position); }
-  void SetOnTextChanged(std::function<void()> handler) override {
-    handler_ = std::move(handler);
-    QObject::connect(&W(), &QLineEdit::textChanged, &W(), [this] { Changed(); });
+  TTextSelection Selection() const override {
+    const int caret = W().cursorPosition();
+    if (!W().hasSelectedText()) return {caret, caret};
+    return {caret == W().selectionStart() ? W().selectionEnd() : W().selectionStart(), caret};
   }
+  void SetSelection(TTextSelection selection) override {
+    if (selection.Anchor == selection.Caret)
+      W().setCursorPosition(selection.Caret);
+    else
+      W().setSelection(selection.Anchor, selection.Caret - selection.Anchor);
+  }
+  TTextSelection SelectionBeforeChange() const override { return before_; }
+  void SetOnTextChanged(std::function<void()> handler) override { handler_ = std::move(handler); }
 
  private:
   void Changed() {
+    FitText();
     if (handler_) handler_();
   }
+  // The largest point size up to the font's own at which the whole text fits.
+  void FitText() {
+    if (!fitText_) return;
+    QFont font = W().font();
+    for (int size = fullSize_; size > 1; --size) {
+      font.setPointSize(size);
+      if (QFontMetrics(font).horizontalAdvance(W().text()) <= W().TextWidth()) break;
+    }
+    if (font != W().font()) W().setFont(font);
+  }
+  bool fitText_;
+  int fullSize_ = 0;
+  TTextSelection before_;
   std::function<void()> handler_;
 };
 
@@ -366,14 +435,16 @@ std::unique_ptr<TLabel> TQtToolkit::CreateLabel(TContainer& parent,
 
 std::unique_ptr<TEntryField> TQtToolkit::CreateEntryField(TContainer& parent,
                                                           const TEntryFieldSettings& settings) {
-  auto* field = new QLineEdit(ParentWidget(parent));
+  auto* field = new TQtLineEdit(ParentWidget(parent));
   field->setFont(ToQFont(settings.Font));
   field->setAlignment(ToQAlignment(settings.Alignment) | Qt::AlignVCenter);
   if (settings.MaxLength > 0) field->setMaxLength(settings.MaxLength);
   field->setReadOnly(settings.ReadOnly);
+  // A click still selects and copies; Tab passes it over.
+  if (settings.ReadOnly) field->setFocusPolicy(Qt::ClickFocus);
   field->setText(ToQString(settings.Text));
   Place(*field, settings.Rect);
-  return std::make_unique<TQtEntryField>(field);
+  return std::make_unique<TQtEntryField>(field, settings.FitText);
 }
 
 std::unique_ptr<TCheckBox> TQtToolkit::CreateCheckBox(TContainer& parent,

@@ -46,7 +46,7 @@ struct TSize {
 enum TCharset { csDefault, csCyrillic };
 
 struct TFont {
-  std::string Name;  // a font the system may lack falls back to its sans font
+  std::string Name;  // where the system lacks it, the nearest face it has (NearestFaces)
   int PointSize = 8;
   bool Bold = false;
   TCharset Charset = csDefault;
@@ -80,7 +80,10 @@ struct TWindowSettings {
 
 class TWindow : public TContainer {
  public:
-  // Makes the window visible and active.
+  // Makes the window visible and active, with the focus on the first control
+  // of the Tab order (an entry field there has its whole text selected).
+  // Whenever the window is activated again, the focus is back on the control
+  // that had it when the window was left.
   virtual void Show() = 0;
   // The order in which Tab moves the focus (Shift+Tab the reverse). Controls
   // that take no focus are passed over.
@@ -125,8 +128,21 @@ struct TEntryFieldSettings {
   std::string Text;
   TFont Font;
   TAlignment Alignment = taLeft;
-  int MaxLength = 0;      // characters the user can enter; 0: the system's default
-  bool ReadOnly = false;  // the user cannot change the text but can select and copy it
+  int MaxLength = 0;  // characters the user can enter; 0: the system's default
+  // The user cannot change the text but can select and copy it; Tab passes
+  // the field over (a click still gives it the focus).
+  bool ReadOnly = false;
+  // The whole text always shows: where it is wider than the field in the
+  // font, the font is made smaller, to the largest point size at which it fits.
+  bool FitText = false;
+};
+
+// The selected part of an entry field's text: the caret and the other end
+// of the selection, the anchor; the two are the same when nothing is selected.
+struct TTextSelection {
+  int Anchor = 0;
+  int Caret = 0;
+  bool operator==(const TTextSelection&) const = default;
 };
 
 class TEntryField : public TControl {
@@ -139,6 +155,12 @@ class TEntryField : public TControl {
   // The caret position in characters from the start of the text.
   virtual int Caret() const = 0;
   virtual void SetCaret(int position) = 0;
+  virtual TTextSelection Selection() const = 0;
+  // Selects from the anchor to the caret; both within the text.
+  virtual void SetSelection(TTextSelection selection) = 0;
+  // While "text changed" is being reported: the selection the field had just
+  // before the change (the user's key or paste, or SetText).
+  virtual TTextSelection SelectionBeforeChange() const = 0;
   // "Text changed": after every change of the text, by the user or by
   // SetText (a key refused at the maximum length changes nothing). The
   // handler reads the new text and caret from the field.

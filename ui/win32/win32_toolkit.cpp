@@ -4,10 +4,15 @@
 #include <commdlg.h>
 #include <shellapi.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <map>
+#include <optional>
 #include <tuple>
 #include <utility>
 #include <vector>
+
+#include "ui/toolkit/font_faces.h"
 
 namespace weektimer {
 
@@ -52,6 +57,23 @@ std::wstring WindowText(HWND window) {
 
 class TWin32Timer;
 
+int CALLBACK FoundFace(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
+  *reinterpret_cast<bool*>(found) = true;
+  return 0;
+}
+
+// Whether the system has a font of that face name.
+bool FaceInstalled(const std::wstring& face) {
+  LOGFONTW wanted{};
+  wanted.lfCharSet = DEFAULT_CHARSET;
+  face.copy(wanted.lfFaceName, LF_FACESIZE - 1);
+  bool found = false;
+  HDC screen = GetDC(nullptr);
+  EnumFontFamiliesExW(screen, &wanted, &FoundFace, reinterpret_cast<LPARAM>(&found), 0);
+  ReleaseDC(nullptr, screen);
+  return found;
+}
+
 }  // namespace
 
 // What the toolkit keeps for the controls it made: the scale, fonts and
@@ -60,25 +82,40 @@ struct TWin32Toolkit::TState {
   int Dpi = USER_DEFAULT_SCREEN_DPI;
   HWND TimerWindow = nullptr;
   HFONT DefaultFont = nullptr;
-  std::map<std::tuple<std::string, int, bool, int>, HFONT> Fonts;
+  std::map<std::tuple<std::string, int, bool, int, int>, HFONT> Fonts;
+  std::map<std::string, std::wstring, std::less<>> Faces;
   std::map<std::string, HBITMAP, std::less<>> Bitmaps;
   std::map<UINT_PTR, TWin32Timer*> Timers;
   UINT_PTR NextTimerId = 1;
   int NextControlId = 100;
   HWND MainWindow = nullptr;
   std::vector<HWND> TabOrder;
+  HWND SavedFocus = nullptr;  // the focus when the window was last left
 
   int Scale(int pixels) const { return MulDiv(pixels, Dpi, USER_DEFAULT_SCREEN_DPI); }
 
+  // The first of the font's nearest faces that is installed; where none is,
+  // the name itself, for the system's own choice of a sans face.
+  const std::wstring& Face(const std::string& name) {
+    if (auto found = Faces.find(name); found != Faces.end()) return found->second;
+    std::wstring face = WideText(name);
+    for (const std::string& candidate : NearestFaces(name)) {
+      if (FaceInstalled(WideText(candidate))) {
+        face = WideText(candidate);
+        break;
+      }
+    }
+    return Faces.emplace(name, std::move(face)).first->second;
+  }
+
   HFONT Font(const TFont& font) {
     if (font.Name.empty()) return DefaultFont;
-    const auto key = std::make_tuple(font.Name, font.PointSize, font.Bold, int(font.Charset));
+    const auto key = std::make_tuple(font.Name, font.PointSize, font.Bold, int(font.Charset), Dpi);
     if (auto found = Fonts.find(key); found != Fonts.end()) return found->second;
-    HFONT handle = CreateFontW(-MulDiv(font.PointSize, Dpi, 72), 0, 0, 0,
-                               font.Bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
-                               font.Charset == csCyrillic ? RUSSIAN_CHARSET : DEFAULT_CHARSET,
-                               OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                               DEFAULT_PITCH | FF_SWISS, WideText(font.Name).c_str());
+    HFONT handle = CreateFontW(
+        -MulDiv(font.PointSize, Dpi, 72), 0, 0, 0, font.Bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE,
+        FALSE, font.Charset == csCyrillic ? RUSSIAN_CHARSET : DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, Face(font.Name).c_str());
     Fonts.emplace(key, handle);
     return handle;
   }
@@ -109,6 +146,22 @@ class TWin32Handle {
   virtual ~TWin32Handle() { Destroy(); }
 
   HWND Handle() const { return handle_; }
+
+  // Where the control stands in pixels of a 96 DPI screen and the font it
+  // was given, for laying it out again at another DPI.
+  void SetLayout(const TRect& rect, std::optional<TFont> font) {
+    layout_ = rect;
+    layoutFont_ = std::move(font);
+  }
+  // Places the control and sets its font at the state's DPI.
+  virtual void Rescale(TState& state) {
+    if (!layout_ || !handle_) return;
+    SetWindowPos(handle_, nullptr, state.Scale(layout_->Left), state.Scale(layout_->Top),
+                 state.Scale(layout_->Width), state.Scale(layout_->Height),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    if (layoutFont_)
+      SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(state.Font(*layoutFont_)), TRUE);
+  }
 
   // A notification (WM_COMMAND code) the control sent its parent.
   virtual void Command(WORD code) { (void)code; }
@@ -182,6 +235,10 @@ class TWin32Handle {
   }
 
   HWND handle_ = nullptr;
+
+ protected:
+  std::optional<TRect> layout_;
+  std::optional<TFont> layoutFont_;
 };
 
 template <class TBase>
@@ -269,29 +326,60 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       ShowWindow(window, SW_HIDE);
       PostQuitMessage(0);
       return 0;
-    case WM_DPICHANGED:
-      // The layout keeps the scale it was made with.
-      return 0;
     default:
       return DefWindowProcW(window, message, wParam, lParam);
   }
 }
 
+// Gives a control the focus as the dialog manager does when Tab reaches it:
+// an entry field gets its whole text selected.
+void FocusAsTabDoes(HWND control) {
+  SetFocus(control);
+  if (SendMessageW(control, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
+    SendMessageW(control, EM_SETSEL, 0, -1);
+}
+
+bool IsCheckBox(HWND control) {
+  wchar_t className[16]{};
+  GetClassNameW(control, className, 16);
+  const auto type = GetWindowLongPtrW(control, GWL_STYLE) & BS_TYPEMASK;
+  return lstrcmpiW(className, L"Button") == 0 && (type == BS_AUTOCHECKBOX || type == BS_CHECKBOX);
+}
+
+BOOL CALLBACK RescaleChild(HWND child, LPARAM state) {
+  if (TWin32Handle* control = TWin32Handle::FromHandle(child))
+    control->Rescale(*reinterpret_cast<TState*>(state));
+  return TRUE;
+}
+
+BOOL CALLBACK StartGroup(HWND child, LPARAM) {
+  SetWindowLongPtrW(child, GWL_STYLE, GetWindowLongPtrW(child, GWL_STYLE) | WS_GROUP);
+  return TRUE;
+}
+
+// The keyboard of the window is the dialog manager's (IsDialogMessage): Tab
+// follows the z-order of the controls with WS_TABSTOP, arrow keys move within
+// a group that starts at a control with WS_GROUP, Enter presses the focused
+// button. The window answers what the dialog manager asks of a dialog.
 class TWin32Window : public TWin32Control<TWindow> {
  public:
-  TWin32Window(HWND window, TState& state, SIZE size, HICON bigIcon, HICON smallIcon)
+  TWin32Window(HWND window, TState& state, const TWindowSettings& settings, SIZE size,
+               HICON bigIcon, HICON smallIcon)
       : TWin32Control(window),
         state_(state),
+        outerSize_(settings.OuterSize),
         data_{size, {}},
         bigIcon_(bigIcon),
         smallIcon_(smallIcon) {
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&data_));
+    layoutFont_ = settings.Font;
     state_.MainWindow = window;
   }
   ~TWin32Window() override {
     if (state_.MainWindow == Handle()) {
       state_.MainWindow = nullptr;
       state_.TabOrder.clear();
+      state_.SavedFocus = nullptr;
     }
     if (Handle()) SetWindowLongPtrW(Handle(), GWLP_USERDATA, 0);
     Destroy();
@@ -304,12 +392,81 @@ class TWin32Window : public TWin32Control<TWindow> {
     ShowWindow(Handle(), SW_SHOWNORMAL);
     UpdateWindow(Handle());
     SetForegroundWindow(Handle());
-    if (!state_.TabOrder.empty()) SetFocus(state_.TabOrder.front());
+    if (!state_.TabOrder.empty()) FocusAsTabDoes(state_.TabOrder.front());
   }
   void SetTabOrder(const std::vector<TControl*>& controls) override {
     state_.TabOrder.clear();
     for (TControl* control : controls)
       if (HWND window = Win32Handle(*control)) state_.TabOrder.push_back(window);
+    // Every control is a group of its own, but for the check boxes that
+    // follow one another in a group box: arrow keys go round those.
+    EnumChildWindows(Handle(), &StartGroup, 0);
+    std::vector<HWND> placed;
+    HWND previous = nullptr;
+    for (HWND window : state_.TabOrder) {
+      auto style = GetWindowLongPtrW(window, GWL_STYLE);
+      if (previous && IsCheckBox(window) && IsCheckBox(previous) &&
+          GetParent(window) == GetParent(previous))
+        style &= ~static_cast<LONG_PTR>(WS_GROUP);
+      SetWindowLongPtrW(window, GWL_STYLE, style);
+      previous = window;
+      // The z-order of the controls and of the group boxes that hold them
+      // follows the Tab order.
+      constexpr UINT keep = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+      SetWindowPos(window, HWND_BOTTOM, 0, 0, 0, 0, keep);
+      HWND top = window;
+      while (GetParent(top) && GetParent(top) != Handle()) top = GetParent(top);
+      if (std::find(placed.begin(), placed.end(), top) == placed.end()) {
+        SetWindowPos(top, HWND_BOTTOM, 0, 0, 0, 0, keep);
+        placed.push_back(top);
+      }
+    }
+  }
+
+ protected:
+  bool OwnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override {
+    switch (message) {
+      case WM_ACTIVATE:
+        if (LOWORD(wParam) == WA_INACTIVE) {
+          // Left: keep the focus for when the window is activated again.
+          HWND focus = GetFocus();
+          if (focus && IsChild(Handle(), focus)) state_.SavedFocus = focus;
+          return false;
+        }
+        if (HIWORD(wParam)) return false;  // minimized
+        RestoreFocus();
+        result = 0;
+        return true;
+      case WM_SETFOCUS:
+        // The window itself takes no keys: the focus goes on to its control.
+        RestoreFocus();
+        result = 0;
+        return true;
+      case WM_NEXTDLGCTL: {
+        HWND next = LOWORD(lParam) ? reinterpret_cast<HWND>(wParam)
+                                   : GetNextDlgTabItem(Handle(), GetFocus(), wParam != 0);
+        if (next) FocusAsTabDoes(next);
+        result = 0;
+        return true;
+      }
+      case WM_DPICHANGED: {
+        // Dragged to a screen of another DPI: everything is laid out again
+        // at the new scale, where Windows suggests.
+        state_.Dpi = HIWORD(wParam);
+        state_.DefaultFont = state_.Font(*layoutFont_);
+        data_.Size = {state_.Scale(outerSize_.Width), state_.Scale(outerSize_.Height)};
+        SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(state_.DefaultFont), FALSE);
+        EnumChildWindows(Handle(), &RescaleChild, reinterpret_cast<LPARAM>(&state_));
+        const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+        SetWindowPos(Handle(), nullptr, suggested->left, suggested->top, data_.Size.cx,
+                     data_.Size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+        InvalidateRect(Handle(), nullptr, TRUE);
+        result = 0;
+        return true;
+      }
+      default:
+        return false;
+    }
   }
   void SetOnFileDropped(std::function<void(const std::string& path)> handler) override {
     data_.OnFileDropped = std::move(handler);
@@ -317,7 +474,15 @@ class TWin32Window : public TWin32Control<TWindow> {
   }
 
  private:
+  void RestoreFocus() {
+    HWND focus = state_.SavedFocus;
+    if (!focus || !IsWindow(focus) || !IsChild(Handle(), focus))
+      focus = state_.TabOrder.empty() ? nullptr : state_.TabOrder.front();
+    if (focus) SetFocus(focus);
+  }
+
   TState& state_;
+  TSize outerSize_;  // in pixels of a 96 DPI screen
   TWindowData data_;
   HICON bigIcon_;
   HICON smallIcon_;
@@ -354,8 +519,11 @@ class TWin32GroupBox : public TWin32Control<TGroupBox> {
 
 class TWin32Label : public TWin32Control<TLabel> {
  public:
-  TWin32Label(HWND window, HFONT font, bool autoSize)
-      : TWin32Control(window), font_(font), autoSize_(autoSize) {
+  TWin32Label(HWND window, bool autoSize) : TWin32Control(window), autoSize_(autoSize) {
+    if (autoSize_) FitToText();
+  }
+  void Rescale(TState& state) override {
+    TWin32Control::Rescale(state);
     if (autoSize_) FitToText();
   }
   void SetCaption(std::string_view caption) override {
@@ -368,7 +536,8 @@ class TWin32Label : public TWin32Control<TLabel> {
   void FitToText() {
     const std::wstring text = WindowText(Handle());
     HDC dc = GetDC(Handle());
-    HGDIOBJ previous = SelectObject(dc, font_);
+    HGDIOBJ previous =
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(Handle(), WM_GETFONT, 0, 0)));
     SIZE extent{};
     GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
     SelectObject(dc, previous);
@@ -378,14 +547,26 @@ class TWin32Label : public TWin32Control<TLabel> {
     SetWindowPos(Handle(), nullptr, 0, 0, extent.cx, rect.bottom,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
-  HFONT font_;
   bool autoSize_;
 };
 
+// The text extent of `text` in `font`.
+int TextWidth(HWND window, HFONT font, const std::wstring& text) {
+  HDC dc = GetDC(window);
+  HGDIOBJ previous = SelectObject(dc, font);
+  SIZE extent{};
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+  SelectObject(dc, previous);
+  ReleaseDC(window, dc);
+  return extent.cx;
+}
+
 class TWin32EntryField : public TWin32Control<TEntryField> {
  public:
-  TWin32EntryField(HWND window, bool readOnly) : TWin32Control(window), readOnly_(readOnly) {
+  TWin32EntryField(HWND window, TState& state, bool readOnly, bool fitText)
+      : TWin32Control(window), state_(state), readOnly_(readOnly), fitText_(fitText) {
     SetCaret(GetWindowTextLengthW(window));
+    before_ = Selection();
   }
 
   std::string Text() const override { return Utf8Text(WindowText(Handle())); }
@@ -394,31 +575,68 @@ class TWin32EntryField : public TWin32Control<TEntryField> {
     // writes (whether it comes for an unchanged text differs between
     // systems): every write reports exactly one change, once the text stands.
     const std::wstring wide = WideText(text);
+    before_ = Selection();
     writing_ = true;
     SetWindowTextW(Handle(), wide.c_str());
     writing_ = false;
     SetCaret(static_cast<int>(wide.size()));
     Changed();
   }
-  int Caret() const override {
+  int Caret() const override { return Selection().Caret; }
+  void SetCaret(int position) override { SetSelection({position, position}); }
+  TTextSelection Selection() const override {
+    DWORD start = 0;
     DWORD end = 0;
-    SendMessageW(Handle(), EM_GETSEL, 0, reinterpret_cast<LPARAM>(&end));
-    return static_cast<int>(end);
+    SendMessageW(Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                 reinterpret_cast<LPARAM>(&end));
+    const auto first = static_cast<int>(start);
+    const auto last = static_cast<int>(end);
+    // EM_GETSEL gives the two ends in order; where the caret stands tells
+    // which one it is. Without the focus there is no caret: the end.
+    if (first == last || GetFocus() != Handle()) return {first, last};
+    POINT caret{};
+    const LRESULT at = SendMessageW(Handle(), EM_POSFROMCHAR, start, 0);
+    if (at != -1 && GetCaretPos(&caret) &&
+        std::abs(caret.x - static_cast<short>(LOWORD(static_cast<DWORD_PTR>(at)))) <= 1)
+      return {last, first};
+    return {first, last};
   }
-  void SetCaret(int position) override {
-    SendMessageW(Handle(), EM_SETSEL, static_cast<WPARAM>(position), position);
+  void SetSelection(TTextSelection selection) override {
+    SendMessageW(Handle(), EM_SETSEL, static_cast<WPARAM>(selection.Anchor),
+                 static_cast<LPARAM>(selection.Caret));
   }
+  TTextSelection SelectionBeforeChange() const override { return before_; }
   void SetOnTextChanged(std::function<void()> handler) override { handler_ = std::move(handler); }
 
   void Command(WORD code) override {
     if (code == EN_CHANGE && !writing_ && !refusedKey_) Changed();
   }
+  void Rescale(TState& state) override {
+    TWin32Control::Rescale(state);
+    FitText();
+  }
 
  protected:
-  // Wine's edit control reports a character refused at the length limit as
-  // a change of the text; it changed nothing, so it raises nothing.
   bool OwnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override {
+    switch (message) {
+      case WM_CHAR:
+      case WM_KEYDOWN:
+      case WM_IME_CHAR:
+      case WM_PASTE:
+      case WM_CUT:
+      case WM_CLEAR:
+      case WM_UNDO:
+      case EM_UNDO:
+      case EM_REPLACESEL:
+      case WM_CONTEXTMENU:  // its commands change the text without a message
+        before_ = Selection();
+        break;
+      default:
+        break;
+    }
     if (message != WM_CHAR || wParam < L' ') return false;
+    // Wine's edit control reports a character refused at the length limit as
+    // a change of the text; it changed nothing, so it raises nothing.
     DWORD start = 0;
     DWORD end = 0;
     SendMessageW(Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
@@ -442,11 +660,39 @@ class TWin32EntryField : public TWin32Control<TEntryField> {
 
  private:
   void Changed() {
+    FitText();
     if (handler_) handler_();
   }
+  // The largest point size up to the font's own at which the whole text
+  // fits the field's formatting rectangle.
+  void FitText() {
+    if (!fitText_ || !layoutFont_ || !Handle()) return;
+    const std::wstring text = WindowText(Handle());
+    auto room = [this] {
+      RECT rect{};
+      SendMessageW(Handle(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&rect));
+      return static_cast<int>(rect.right - rect.left);
+    };
+    TFont font = *layoutFont_;
+    for (; font.PointSize > 1; --font.PointSize)
+      if (TextWidth(Handle(), state_.Font(font), text) <= room()) break;
+    HFONT chosen = state_.Font(font);
+    if (reinterpret_cast<HFONT>(SendMessageW(Handle(), WM_GETFONT, 0, 0)) == chosen) return;
+    SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(chosen), TRUE);
+    // The margins follow the font: one size smaller where the text now
+    // misses the room by a pixel.
+    if (TextWidth(Handle(), chosen, text) > room() && font.PointSize > 1) {
+      --font.PointSize;
+      SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(state_.Font(font)), TRUE);
+    }
+  }
+
+  TState& state_;
   bool readOnly_;
+  bool fitText_;
   bool writing_ = false;
   bool refusedKey_ = false;
+  TTextSelection before_;
   std::function<void()> handler_;
 };
 
@@ -477,6 +723,17 @@ class TWin32DropDownList : public TWin32Control<TDropDownList> {
     SendMessageW(Handle(), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
   }
   void SetOnChosen(std::function<void(int)> handler) override { handler_ = std::move(handler); }
+  // The height a combo box is given is that of its open list: room for
+  // every entry at once.
+  void Rescale(TState& state) override {
+    TWin32Control::Rescale(state);
+    if (!layout_ || !Handle()) return;
+    const auto count = static_cast<int>(SendMessageW(Handle(), CB_GETCOUNT, 0, 0));
+    const auto itemHeight = static_cast<int>(SendMessageW(Handle(), CB_GETITEMHEIGHT, 0, 0));
+    SetWindowPos(Handle(), nullptr, 0, 0, state.Scale(layout_->Width),
+                 state.Scale(layout_->Height) + itemHeight * count + 2 * state.Scale(2),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
   // Sent for the user's choices only, never for CB_SETCURSEL; choosing the
   // entry already selected sends nothing.
   void Command(WORD code) override {
@@ -547,6 +804,16 @@ class TWin32PushButton : public TWin32Control<TPushButton> {
     if (code == BN_CLICKED && handler_) handler_();
   }
   HBRUSH Colours(HDC) override { return nullptr; }
+
+ protected:
+  // As in a dialog, the focused button is the default one: drawn so, and
+  // the one that Enter presses.
+  bool OwnMessage(UINT message, WPARAM, LPARAM, LRESULT&) override {
+    if (message == WM_SETFOCUS || message == WM_KILLFOCUS)
+      SendMessageW(Handle(), BM_SETSTYLE, message == WM_SETFOCUS ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON,
+                   TRUE);
+    return false;
+  }
 
  private:
   std::function<void()> handler_;
@@ -659,7 +926,7 @@ std::unique_ptr<TWindow> TWin32Toolkit::CreateMainWindow(const TWindowSettings& 
   HICON smallIcon = icon(SM_CXSMICON, SM_CYSMICON);
   SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon));
   SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon));
-  return std::make_unique<TWin32Window>(window, state, size, bigIcon, smallIcon);
+  return std::make_unique<TWin32Window>(window, state, settings, size, bigIcon, smallIcon);
 }
 
 std::unique_ptr<TGroupBox> TWin32Toolkit::CreateGroupBox(TContainer& parent,
@@ -667,29 +934,37 @@ std::unique_ptr<TGroupBox> TWin32Toolkit::CreateGroupBox(TContainer& parent,
   HWND box = MakeChild(*state_, parent, L"BUTTON", WideText(settings.Caption),
                        BS_GROUPBOX | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, settings.Rect,
                        state_->Font(settings.Font));
-  return std::make_unique<TWin32GroupBox>(box);
+  auto control = std::make_unique<TWin32GroupBox>(box);
+  control->SetLayout(settings.Rect, settings.Font);
+  return control;
 }
 
 std::unique_ptr<TLabel> TWin32Toolkit::CreateLabel(TContainer& parent,
                                                    const TLabelSettings& settings) {
-  HFONT font = state_->Font(settings.Font);
   HWND label =
       MakeChild(*state_, parent, L"STATIC", WideText(settings.Caption),
                 SS_NOPREFIX | TextAlignment(settings.Alignment, SS_LEFT, SS_CENTER, SS_RIGHT), 0,
-                settings.Rect, font);
-  return std::make_unique<TWin32Label>(label, font, settings.AutoSize);
+                settings.Rect, state_->Font(settings.Font));
+  auto control = std::make_unique<TWin32Label>(label, settings.AutoSize);
+  control->SetLayout(settings.Rect, settings.Font);
+  return control;
 }
 
 std::unique_ptr<TEntryField> TWin32Toolkit::CreateEntryField(TContainer& parent,
                                                              const TEntryFieldSettings& settings) {
-  const DWORD style = WS_TABSTOP | ES_AUTOHSCROLL |
+  // A read-only field is no Tab stop; a click still gives it the focus.
+  const DWORD style = ES_AUTOHSCROLL |
                       TextAlignment(settings.Alignment, ES_LEFT, ES_CENTER, ES_RIGHT) |
-                      (settings.ReadOnly ? ES_READONLY : 0);
+                      (settings.ReadOnly ? ES_READONLY : WS_TABSTOP);
   HWND field = MakeChild(*state_, parent, L"EDIT", WideText(settings.Text), style, WS_EX_CLIENTEDGE,
                          settings.Rect, state_->Font(settings.Font));
   if (settings.MaxLength > 0)
     SendMessageW(field, EM_SETLIMITTEXT, static_cast<WPARAM>(settings.MaxLength), 0);
-  return std::make_unique<TWin32EntryField>(field, settings.ReadOnly);
+  auto control =
+      std::make_unique<TWin32EntryField>(field, *state_, settings.ReadOnly, settings.FitText);
+  control->SetLayout(settings.Rect, settings.Font);
+  control->Rescale(*state_);
+  return control;
 }
 
 std::unique_ptr<TCheckBox> TWin32Toolkit::CreateCheckBox(TContainer& parent,
@@ -697,6 +972,7 @@ std::unique_ptr<TCheckBox> TWin32Toolkit::CreateCheckBox(TContainer& parent,
   HWND box = MakeChild(*state_, parent, L"BUTTON", WideText(settings.Caption),
                        BS_AUTOCHECKBOX | WS_TABSTOP, 0, settings.Rect, state_->Font(settings.Font));
   auto control = std::make_unique<TWin32CheckBox>(box);
+  control->SetLayout(settings.Rect, settings.Font);
   control->SetChecked(settings.Checked);
   return control;
 }
@@ -708,16 +984,12 @@ std::unique_ptr<TDropDownList> TWin32Toolkit::CreateDropDownList(
                 settings.Rect, state_->Font(settings.Font));
   for (const auto& item : settings.Items)
     SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(WideText(item).c_str()));
-  // The height a combo box is created with is that of its open list: room
-  // for every entry at once.
-  const int count = static_cast<int>(settings.Items.size());
-  SendMessageW(list, CB_SETMINVISIBLE, static_cast<WPARAM>(count), 0);
-  const auto itemHeight = static_cast<int>(SendMessageW(list, CB_GETITEMHEIGHT, 0, 0));
-  SetWindowPos(list, nullptr, 0, 0, state_->Scale(settings.Rect.Width),
-               state_->Scale(settings.Rect.Height) + itemHeight * count + 2 * state_->Scale(2),
-               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SendMessageW(list, CB_SETMINVISIBLE, static_cast<WPARAM>(settings.Items.size()), 0);
   SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(settings.Selected), 0);
-  return std::make_unique<TWin32DropDownList>(list);
+  auto control = std::make_unique<TWin32DropDownList>(list);
+  control->SetLayout(settings.Rect, settings.Font);
+  control->Rescale(*state_);
+  return control;
 }
 
 std::unique_ptr<TPicture> TWin32Toolkit::CreatePicture(TContainer& parent,
@@ -725,7 +997,9 @@ std::unique_ptr<TPicture> TWin32Toolkit::CreatePicture(TContainer& parent,
   HWND picture = MakeChild(*state_, parent, PictureClass, L"", 0, 0, settings.Rect, nullptr);
   SetWindowLongPtrW(picture, GWLP_USERDATA,
                     reinterpret_cast<LONG_PTR>(state_->Bitmap(settings.BitmapResource)));
-  return std::make_unique<TWin32Picture>(picture);
+  auto control = std::make_unique<TWin32Picture>(picture);
+  control->SetLayout(settings.Rect, std::nullopt);
+  return control;
 }
 
 std::unique_ptr<TPushButton> TWin32Toolkit::CreatePushButton(TContainer& parent,
@@ -733,7 +1007,9 @@ std::unique_ptr<TPushButton> TWin32Toolkit::CreatePushButton(TContainer& parent,
   HWND button =
       MakeChild(*state_, parent, L"BUTTON", WideText(settings.Caption), BS_PUSHBUTTON | WS_TABSTOP,
                 0, settings.Rect, state_->Font(settings.Font));
-  return std::make_unique<TWin32PushButton>(button);
+  auto control = std::make_unique<TWin32PushButton>(button);
+  control->SetLayout(settings.Rect, settings.Font);
+  return control;
 }
 
 std::unique_ptr<TOneShotTimer> TWin32Toolkit::CreateOneShotTimer(int milliseconds,
@@ -864,33 +1140,10 @@ TSize TWin32Toolkit::PrimaryScreenSize() {
           MulDiv(GetSystemMetrics(SM_CYSCREEN), USER_DEFAULT_SCREEN_DPI, state_->Dpi)};
 }
 
-bool TWin32Toolkit::PreTranslate(const MSG& message) {
-  const TState& state = *state_;
-  if (message.message != WM_KEYDOWN || message.wParam != VK_TAB || state.TabOrder.empty() ||
-      !state.MainWindow ||
-      (message.hwnd != state.MainWindow && !IsChild(state.MainWindow, message.hwnd)))
-    return false;
-  const bool backwards = GetKeyState(VK_SHIFT) < 0;
-  const auto count = static_cast<int>(state.TabOrder.size());
-  int at = -1;
-  for (int i = 0; i < count; ++i)
-    if (state.TabOrder[static_cast<std::size_t>(i)] == message.hwnd) at = i;
-  for (int step = 1; step <= count; ++step) {
-    const int next = at < 0 ? (backwards ? count - step : step - 1)
-                            : ((at + (backwards ? -step : step)) % count + count) % count;
-    HWND candidate = state.TabOrder[static_cast<std::size_t>(next)];
-    // Labels, pictures and group boxes take no focus: they have no tab stop.
-    const bool takesFocus = (GetWindowLongPtrW(candidate, GWL_STYLE) & WS_TABSTOP) != 0;
-    if (takesFocus && IsWindowVisible(candidate) && IsWindowEnabled(candidate)) {
-      SetFocus(candidate);
-      // As in a dialog: a field reached by Tab has its whole text selected.
-      wchar_t className[16]{};
-      GetClassNameW(candidate, className, 16);
-      if (lstrcmpiW(className, L"Edit") == 0) SendMessageW(candidate, EM_SETSEL, 0, -1);
-      return true;
-    }
-  }
-  return true;
+bool TWin32Toolkit::PreTranslate(MSG& message) {
+  HWND window = state_->MainWindow;
+  if (!window || (message.hwnd != window && !IsChild(window, message.hwnd))) return false;
+  return IsDialogMessageW(window, &message) != FALSE;
 }
 
 int TWin32Toolkit::RunMessageLoop() {

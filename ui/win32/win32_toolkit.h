@@ -9,8 +9,11 @@
 //
 // The layout is given in pixels of a 96 DPI screen; the backend scales
 // positions, sizes and fonts to the DPI of the screen the window starts on,
-// and reports the screen size in the same 96 DPI pixels, so the window is
+// and again to that of a screen it is dragged to (WM_DPICHANGED), and
+// reports the screen size in the same 96 DPI pixels, so the window is
 // centred at any DPI. At 96 DPI every figure stands as given.
+//
+// The window's keyboard is the dialog manager's (PreTranslate).
 #pragma once
 
 #include <windows.h>
@@ -57,9 +60,10 @@ class TWin32Toolkit : public TToolkit {
   TSize PrimaryScreenSize() override;
   int RunMessageLoop() override;
 
-  // Handles what the message loop must see before the window does (Tab and
-  // Shift+Tab); true when the message was used up. For loops of tests.
-  bool PreTranslate(const MSG& message);
+  // Hands a message of the window to the dialog manager, which handles its
+  // keyboard (Tab, Shift+Tab, arrow keys in groups, Enter on a button) and
+  // dispatches the rest; true when it did. For loops of tests too.
+  bool PreTranslate(MSG& message);
 
   struct TState;
 

@@ -22,9 +22,9 @@ class TQtDriver : public TBackendDriver {
   void TypeKeys(TEntryField& field, std::string_view keys) override {
     testing::TypeKeys(LineEdit(field), keys);
   }
-  std::pair<std::string, int> Shown(TEntryField& field) override {
+  TShownField Shown(TEntryField& field) override {
     const QLineEdit* edit = LineEdit(field);
-    return {edit->text().toStdString(), edit->cursorPosition()};
+    return {edit->text().toStdString(), edit->cursorPosition(), edit->selectedText().toStdString()};
   }
   void Click(TCheckBox& box) override { QTest::mouseClick(CheckBox(box), Qt::LeftButton); }
   void ChooseFirstByKey(TDropDownList& list) override {

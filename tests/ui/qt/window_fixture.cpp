@@ -39,6 +39,9 @@ void TypeKeys(QWidget* widget, std::string_view keys) {
       case KeyLeft:
         QTest::keyClick(widget, Qt::Key_Left);
         break;
+      case KeyRight:
+        QTest::keyClick(widget, Qt::Key_Right);
+        break;
       default:
         QTest::keyClicks(widget, QString(QChar(key)));
         break;

@@ -7,6 +7,8 @@
 #include <QGuiApplication>
 #include <QTest>
 
+#include "code_output/summary.h"
+#include "settings/eeprom_image.h"
 #include "tests/ui/backend_driver.h"
 #include "tests/ui/qt/window_fixture.h"
 
@@ -40,6 +42,22 @@ TEST_F(QtWindowTest, WindowHasItsFixedLayout) {
   EXPECT_EQ(QtWidget(window_->WriteButton())->geometry(), QRect(445, 395, 215, 20));
   EXPECT_EQ(QtWidget(window_->OpenButton())->font(), save->font());
   EXPECT_EQ(QtWidget(window_->WriteButton())->font(), save->font());
+}
+
+TEST_F(QtWindowTest, FirstFocusIsIntervalOnesOnHourWithItsTextSelected) {
+  QLineEdit* onHour = LineEdit(window_->IntervalPanel(1).TimeField(ifOnHour));
+  EXPECT_EQ(QtWidget(window_->Window())->focusWidget(), onHour);
+  EXPECT_EQ(onHour->selectedText(), "0");
+  StartUp();
+  TypeKeys(onHour, "7");
+  TTimerSettings settings;
+  settings.Intervals[0].OnHour = 7;
+  EXPECT_EQ(window_->CodeLine().Text(), SummaryText(ValueTexts(settings)));
+}
+
+// Tab passes the summary line over; a click still gives it the focus.
+TEST_F(QtWindowTest, CodeLineTakesTheFocusByClickOnly) {
+  EXPECT_EQ(LineEdit(window_->CodeLine())->focusPolicy(), Qt::ClickFocus);
 }
 
 TEST_F(QtWindowTest, CodeLineCopies) {

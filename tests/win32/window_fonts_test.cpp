@@ -1,0 +1,120 @@
+// The window's fonts on Windows: each is the face named or the nearest one
+// installed, and the summary line always shows its whole text, also where
+// no narrow face is installed (the test "...WithoutNarrowFaces" runs these
+// tests in a wine prefix of their own without font replacements, where
+// fontconfig hides every narrow face).
+#include <algorithm>
+
+#include "tests/win32/window_fixture.h"
+#include "ui/toolkit/font_faces.h"
+
+namespace weektimer::testing {
+namespace {
+
+int CALLBACK Found(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
+  *reinterpret_cast<bool*>(found) = true;
+  return 0;
+}
+
+bool Installed(const std::string& face) {
+  LOGFONTW wanted{};
+  wanted.lfCharSet = DEFAULT_CHARSET;
+  WideText(face).copy(wanted.lfFaceName, LF_FACESIZE - 1);
+  bool found = false;
+  HDC screen = GetDC(nullptr);
+  EnumFontFamiliesExW(screen, &wanted, &Found, reinterpret_cast<LPARAM>(&found), 0);
+  ReleaseDC(nullptr, screen);
+  return found;
+}
+
+LOGFONTW FontOf(HWND control) {
+  LOGFONTW font{};
+  GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)), sizeof font, &font);
+  return font;
+}
+
+int PointSize(const LOGFONTW& font) {
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  return MulDiv(-font.lfHeight, 72, dpi);
+}
+
+// The width of the control's text in its font at another point size.
+int TextWidth(HWND control, int pointSize) {
+  LOGFONTW font = FontOf(control);
+  HDC dc = GetDC(control);
+  font.lfHeight = -MulDiv(pointSize, GetDeviceCaps(dc, LOGPIXELSY), 72);
+  HFONT sized = CreateFontIndirectW(&font);
+  HGDIOBJ previous = SelectObject(dc, sized);
+  const std::wstring text = WideText(Shown(control).Text);
+  SIZE extent{};
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+  SelectObject(dc, previous);
+  DeleteObject(sized);
+  ReleaseDC(control, dc);
+  return extent.cx;
+}
+
+// The room the edit control gives its text: its formatting rectangle.
+int TextRoom(HWND edit) {
+  RECT rect{};
+  SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&rect));
+  return rect.right - rect.left;
+}
+
+class FontsTest : public TWin32WindowTest {
+ protected:
+  // The summary of settings whose texts hold the widest hex letters.
+  void ShowWideSummary() {
+    StartUp();
+    const std::string selectAll(1, KeySelectAll);
+    for (int panel = 1; panel <= IntervalCount; ++panel) {
+      TypeKeys(Field(window_->IntervalPanel(panel).TimeField(ifOnHour)), selectAll + "23");
+      TypeKeys(Field(window_->IntervalPanel(panel).TimeField(ifOffMinute)), selectAll + "59");
+    }
+    TypeKeys(Field(window_->CorrectionPanel().CorrectionField()), selectAll + "$dd");
+  }
+  HWND Summary() { return Win32Handle(window_->CodeLine()); }
+};
+
+TEST_F(FontsTest, EveryFontIsTheNamedFaceOrTheNearestInstalled) {
+  auto nearestInstalled = [](const std::string& name, HWND control) {
+    const std::string face = Utf8Text(FontOf(control).lfFaceName);
+    const auto faces = NearestFaces(name);
+    const auto at = std::find(faces.begin(), faces.end(), face);
+    if (at == faces.end()) return "\"" + face + "\" is no face near " + name;
+    if (!Installed(face)) return "\"" + face + "\" is not installed";
+    for (auto before = faces.begin(); before != at; ++before)
+      if (Installed(*before))
+        return "\"" + *before + "\" is installed and nearer to " + name + " than \"" + face + "\"";
+    return std::string();
+  };
+  EXPECT_EQ(nearestInstalled("Arial Narrow", Summary()), "");
+  EXPECT_EQ(nearestInstalled("Arial", Field(window_->IntervalPanel(1).TimeField(ifOnHour))), "");
+  EXPECT_EQ(nearestInstalled("MS Sans Serif", Win32Handle(window_->SaveButton())), "");
+}
+
+TEST_F(FontsTest, SummaryLineShowsItsWholeTextAtTheLargestSizeThatFits) {
+  ShowWideSummary();
+  ASSERT_EQ(Shown(Summary()).Text.size(), 153u);
+  const int size = PointSize(FontOf(Summary()));
+  EXPECT_LE(size, 12);
+  EXPECT_LE(TextWidth(Summary(), size), TextRoom(Summary()));
+  if (size < 12) {
+    EXPECT_GT(TextWidth(Summary(), size + 1), TextRoom(Summary()));
+  }
+}
+
+TEST_F(FontsTest, WithoutNarrowFacesTheSummaryTakesArialsTwinSmaller) {
+  for (const char* narrow : {"Arial Narrow", "Liberation Sans Narrow", "Nimbus Sans Narrow"})
+    if (Installed(narrow)) GTEST_SKIP() << narrow << " is installed";
+  ShowWideSummary();
+  EXPECT_EQ(Utf8Text(FontOf(Summary()).lfFaceName), "Liberation Sans");
+  const int size = PointSize(FontOf(Summary()));
+  EXPECT_LT(size, 12);
+  EXPECT_LE(TextWidth(Summary(), size), TextRoom(Summary()));
+}
+
+}  // namespace
+}  // namespace weektimer::testing
