@@ -685,6 +685,13 @@ class TWin32EntryField : public TWin32Control<TEntryField> {
       --font.PointSize;
       SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(state_.Font(font)), TRUE);
     }
+    // While the text was too wide for the old font the control scrolled it
+    // to keep the caret in view, and a new font keeps that scroll: show the
+    // text from its start again, selection unchanged.
+    const TTextSelection selection = Selection();
+    SetCaret(0);
+    SendMessageW(Handle(), EM_SCROLLCARET, 0, 0);
+    SetSelection(selection);
   }
 
   TState& state_;
