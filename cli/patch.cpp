@@ -23,6 +23,7 @@ struct TPatchOptions {
   TSettingOptions Settings;
   std::optional<std::string> Output;
   bool DryRun = false;
+  bool DropTextLines = false;
 };
 
 std::string Counted(std::size_t count, const std::string& one, const std::string& many) {
@@ -40,12 +41,27 @@ void Patch(const TPatchOptions& options) {
   const auto text = ReadInput(options.Firmware, FirmwareInputLimits());
   const auto file = ReadFirmwareFile(text, source);
   // The new file goes out as it is made, so a large one is not held twice.
+  const TTextLines textLines = options.DropTextLines ? tlDrop : tlRefuse;
   TFirmwarePatch patch;
-  if (options.DryRun)
-    patch = PatchFirmware(file, image, [](std::string_view) {});
-  else
-    WriteOutput(options.Output,
-                [&](const TPieceWriter& write) { patch = PatchFirmware(file, image, write); });
+  try {
+    if (options.DryRun)
+      patch = PatchFirmware(
+          file, image, [](std::string_view) {}, textLines);
+    else
+      WriteOutput(options.Output, [&](const TPieceWriter& write) {
+        patch = PatchFirmware(file, image, write, textLines);
+      });
+  } catch (const THexReadError& error) {
+    throw TCliError(esFileError, source + ":" + std::to_string(error.Line) + ": " + error.what());
+  }
+  if (!patch.TextLines.empty()) {
+    std::string numbers;
+    for (const auto number : patch.TextLines)
+      numbers += (numbers.empty() ? "" : ", ") + std::to_string(number);
+    std::cerr << "weektimer: " << source << ": " << Counted(patch.TextLines.size(), "line", "lines")
+              << " without a record " << (options.DryRun ? "to leave out" : "left out") << " ("
+              << numbers << ")\n";
+  }
   const auto changes = RegionChanges(patch.OldRegion, ImageRegion(image));
 
   const auto lines = Counted(patch.RewrittenLines, "line", "lines");
@@ -60,7 +76,8 @@ void Patch(const TPatchOptions& options) {
     return;
   }
   const auto target = OutputName(*options.Output);
-  if (changes.empty())
+  // Missing pad bytes are no change of a value, but they are added.
+  if (patch.RegionUnchanged())
     std::cerr << "weektimer: " << target << ": the EEPROM region already held these settings; "
               << lines << " rewritten, " << records << " added\n";
   else
@@ -105,6 +122,9 @@ void AddPatchCommand(CLI::App& app) {
       ->check(FileNameGiven());
   command->add_flag("--dry-run", options->DryRun,
                     "Show what would change in the EEPROM region and write nothing");
+  command->add_flag("--drop-text-lines", options->DropTextLines,
+                    "Leave out lines that are not Intel HEX records (a pasted heading, a comment) "
+                    "instead of refusing the file");
   command->callback([options] { Patch(*options); });
 }
 

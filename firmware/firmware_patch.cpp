@@ -7,6 +7,7 @@ namespace weektimer {
 namespace {
 
 constexpr std::size_t NewRecordSize = 16;
+constexpr std::size_t MaxRecordData = 255;
 constexpr std::string_view DefaultEnding = "\r\n";
 
 // Hands the new file's pieces on, joining pieces that lie next to each other
@@ -47,21 +48,71 @@ class TPieceJoiner {
   std::string_view pending_;
 };
 
-// The record with its region bytes set from `target`, or nothing when none of
-// them changes.
-std::optional<std::string> RewrittenRecord(const THexRecord& record, const TEepromRegion& target,
-                                           TLetterCase letterCase) {
-  if (!TouchesEepromRegion(record)) return std::nullopt;
-  std::vector<std::uint8_t> data(record.Data.begin(), record.Data.end());
-  bool changed = false;
-  for (std::size_t i = 0; i < data.size(); ++i) {
+// Where the region bytes of a record lie, or of a new record: a stretch of
+// consecutive addresses.
+struct TSpan {
+  std::uint64_t Begin;
+  std::uint64_t End;                // one past the last byte
+  std::optional<std::size_t> Line;  // the line index of a record the file holds
+  bool Rewrite = false;             // a new record, or one that changes
+  std::size_t Size() const { return static_cast<std::size_t>(End - Begin); }
+};
+
+// Whether a region byte of `record` differs from `target`.
+bool ChangesRegion(const THexRecord& record, const TEepromRegion& target) {
+  for (std::size_t i = 0; i < record.Data.size(); ++i) {
     const auto address = record.ByteAddress(i);
-    if (!InEepromRegion(address)) continue;
-    const auto value = *target.Bytes[address - EepromHexBase];
-    changed = changed || data[i] != value;
-    data[i] = value;
+    if (InEepromRegion(address) && record.Data[i] != *target.Bytes[address - EepromHexBase])
+      return true;
   }
-  if (!changed) return std::nullopt;
+  return false;
+}
+
+// PIC tools load HEX files in 16-bit words, so records that are written hold
+// whole words: where a record that is written meets another at an odd
+// address in the region, the byte there moves to the one below, so that both
+// end and start on even addresses. Region bounds are even, so only inner
+// edges move. Spans are in address order; the pass goes upwards, so a record
+// that a move makes rewritten has its upper edge seen next.
+void AlignToWords(std::vector<TSpan>& spans) {
+  for (auto& below : spans) {
+    if (below.End % 2 == 0 || !InEepromRegion(below.End)) continue;
+    for (auto& above : spans) {
+      if (above.Begin != below.End || above.Begin == above.End) continue;
+      if (!below.Rewrite && !above.Rewrite) continue;
+      if (below.Size() >= MaxRecordData) continue;
+      // A record the file holds keeps a byte; a new one of one byte goes
+      // into the record below it whole.
+      if (above.Size() < 2 && above.Line) continue;
+      ++below.End;
+      ++above.Begin;
+      below.Rewrite = above.Rewrite = true;
+      break;
+    }
+  }
+}
+
+// The record of `span`'s line remade over the span: region bytes from
+// `target`, the others as they were.
+std::string RemadeRecord(const THexRecord& record, const TSpan& span, const TEepromRegion& target,
+                         TLetterCase letterCase) {
+  const auto first = record.ByteAddress(0);
+  std::vector<std::uint8_t> data;
+  for (auto address = span.Begin; address < span.End; ++address)
+    data.push_back(InEepromRegion(address) ? *target.Bytes[address - EepromHexBase]
+                                           : record.Data[address - first]);
+  const auto offset = static_cast<std::uint16_t>(record.Offset + (span.Begin - first));
+  return RecordLine(record.Type, offset, data, letterCase);
+}
+
+// A segment record that wraps within its segment, its region bytes set from
+// `target`, its shape kept.
+std::string WrappedRecord(const THexRecord& record, const TEepromRegion& target,
+                          TLetterCase letterCase) {
+  std::vector<std::uint8_t> data(record.Data.begin(), record.Data.end());
+  for (std::size_t i = 0; i < data.size(); ++i)
+    if (const auto address = record.ByteAddress(i); InEepromRegion(address))
+      data[i] = *target.Bytes[address - EepromHexBase];
   return RecordLine(record.Type, record.Offset, data, letterCase);
 }
 
@@ -128,6 +179,20 @@ bool DataFollows(const THexFile& file, std::size_t index) {
   return false;
 }
 
+// Whether line `index` is the one `next` points at in `lines`, stepping on.
+bool TakeLine(std::vector<std::size_t>::const_iterator& next, const std::vector<std::size_t>& lines,
+              std::size_t index) {
+  if (next == lines.end() || *next != index) return false;
+  ++next;
+  return true;
+}
+bool TakeLine(std::vector<THexFile::TMarkedLine>::const_iterator& next,
+              const std::vector<THexFile::TMarkedLine>& lines, std::size_t index) {
+  if (next == lines.end() || next->Index != index) return false;
+  ++next;
+  return true;
+}
+
 std::string BaseRecord(TAddressMode mode, std::uint32_t base, TLetterCase letterCase) {
   const unsigned value = mode == amSegment ? base >> 4 : base >> 16;
   const std::uint8_t data[2] = {static_cast<std::uint8_t>(value >> 8),
@@ -138,32 +203,60 @@ std::string BaseRecord(TAddressMode mode, std::uint32_t base, TLetterCase letter
 }  // namespace
 
 TFirmwarePatch PatchFirmware(const THexFile& file, const TEepromImage& image,
-                             const TPieceWriter& write) {
+                             const TPieceWriter& write, TTextLines textLines) {
   TFirmwarePatch patch;
+  const auto& textIndices = file.TextLines();
+  if (textLines == tlRefuse && !textIndices.empty())
+    throw THexReadError(textIndices.front().Number, heTextLine, std::string(TextLineReason));
+  for (const auto& line : textIndices) patch.TextLines.push_back(line.Number);
   const auto regionLines = EepromRegionLines(file);
   patch.OldRegion = ReadEepromRegion(file, regionLines);
   const TEepromRegion target = ImageRegion(image);
   const THexLine firstLine = file.LineCount() == 0 ? THexLine{} : file.Line(0);
   const std::string_view ending = firstLine.Ending.empty() ? DefaultEnding : firstLine.Ending;
 
+  // The region records and the new ones in address order, set to whole words.
+  std::vector<TSpan> spans;
+  for (const auto index : regionLines) {
+    const auto record = *file.Line(index).Record;
+    const auto first = record.ByteAddress(0);
+    // A segment record that wraps within its segment keeps its shape.
+    if (record.ByteAddress(record.Data.size() - 1) != first + record.Data.size() - 1) continue;
+    spans.push_back({first, first + record.Data.size(), index, ChangesRegion(record, target)});
+  }
+  for (const auto& run : MissingRuns(patch.OldRegion))
+    spans.push_back(
+        {EepromHexBase + run.First, EepromHexBase + run.First + run.Size, std::nullopt, true});
+  std::stable_sort(spans.begin(), spans.end(),
+                   [](const TSpan& a, const TSpan& b) { return a.Begin < b.Begin; });
+  AlignToWords(spans);
+  std::map<std::size_t, const TSpan*> lineSpans;
+  for (const auto& span : spans)
+    if (span.Line) lineSpans[*span.Line] = &span;
+
   // The new records, grouped by the line they go before.
   std::map<std::size_t, std::vector<std::string>> insertions;
-  for (const auto& run : MissingRuns(patch.OldRegion)) {
+  for (const auto& span : spans) {
+    if (span.Line || span.Size() == 0) continue;
     std::vector<std::uint8_t> data;
-    for (std::size_t i = run.First; i < run.First + run.Size; ++i) data.push_back(*target.Bytes[i]);
-    const auto address = EepromHexBase + run.First;
-    insertions[InsertionPoint(file, address)].push_back(
-        RecordLine(rtData, static_cast<std::uint16_t>(address), data, file.LetterCase()));
+    for (auto address = span.Begin; address < span.End; ++address)
+      data.push_back(*target.Bytes[address - EepromHexBase]);
+    insertions[InsertionPoint(file, span.Begin)].push_back(
+        RecordLine(rtData, static_cast<std::uint16_t>(span.Begin), data, file.LetterCase()));
     ++patch.AddedRecords;
   }
 
   TPieceJoiner out(write);
   // A byte order mark belongs to the start of the file, also when new records
-  // go before the first line.
-  const bool byteOrderMark = firstLine.Text.starts_with(ByteOrderMark);
+  // go before the first line; a text line that is left out takes it along.
+  const bool byteOrderMark = firstLine.Record && firstLine.Text.starts_with(ByteOrderMark);
   if (byteOrderMark) out.Keep(firstLine.Text.substr(0, ByteOrderMark.size()));
 
+  // The lines to make again, in order: those with region bytes and those
+  // whose record stands among blanks. Text lines are left out.
   auto nextRegionLine = regionLines.begin();
+  auto nextBlanked = file.BlankedLines().begin();
+  auto nextText = textIndices.begin();
   for (std::size_t index = 0; index < file.LineCount(); ++index) {
     if (auto group = insertions.find(index); group != insertions.end()) {
       // Region addresses are below 64 KiB: under a base of 0 they need no more.
@@ -174,39 +267,57 @@ TFirmwarePatch PatchFirmware(const THexFile& file, const TEepromImage& image,
       if (otherBase && DataFollows(file, index))
         out.AddLine(BaseRecord(next.Mode, next.Base, file.LetterCase()), ending);
     }
+    if (TakeLine(nextText, textIndices, index)) {
+      // Left out; the blank lines after it stay, as blank lines do.
+      const auto line = file.Line(index);
+      out.Keep(file.LineWithEnding(index).substr(line.Text.size() + line.Ending.size()));
+      continue;
+    }
+    const bool region = TakeLine(nextRegionLine, regionLines, index);
+    const bool blanked = TakeLine(nextBlanked, file.BlankedLines(), index);
 
-    const std::size_t skip = index == 0 && byteOrderMark ? ByteOrderMark.size() : 0;
-    // Only a line with region bytes can change; the others are copied
-    // without being made again.
-    if (nextRegionLine == regionLines.end() || *nextRegionLine != index) {
+    // The other lines are copied without being made again.
+    if (!region && !blanked) {
+      const std::size_t skip = index == 0 && byteOrderMark ? ByteOrderMark.size() : 0;
       out.Keep(file.LineWithEnding(index).substr(skip));
       continue;
     }
-    ++nextRegionLine;
     const auto line = file.Line(index);
-    const std::string_view text = std::string_view(line.Text).substr(skip);
-    const auto rewritten = RewrittenRecord(*line.Record, target, file.LetterCase());
-    // The line end and the blank lines that belong to the line.
-    const auto after = file.LineWithEnding(index).substr(line.Text.size());
+    std::optional<std::string> rewritten;
+    if (region) {
+      if (const auto span = lineSpans.find(index); span != lineSpans.end()) {
+        if (span->second->Rewrite)
+          rewritten = RemadeRecord(*line.Record, *span->second, target, file.LetterCase());
+      } else if (ChangesRegion(*line.Record, target)) {
+        rewritten = WrappedRecord(*line.Record, target, file.LetterCase());
+      }
+    }
     if (rewritten) {
-      out.Keep(text.substr(0, line.RecordBegin - skip));
       out.Add(*rewritten);
-      out.Keep(text.substr(line.RecordEnd - skip));
       ++patch.RewrittenLines;
     } else {
-      out.Keep(text);
+      out.Keep(line.Text.substr(line.RecordBegin, line.RecordEnd - line.RecordBegin));
     }
-    out.Keep(after);
+    // The line end and the blank lines that belong to the line.
+    out.Keep(file.LineWithEnding(index).substr(line.Text.size()));
+    patch.TrimmedLines += blanked;
   }
   out.Flush();
   return patch;
 }
 
-TFirmwarePatch PatchFirmware(const THexFile& file, const TEepromImage& image) {
+TFirmwarePatch PatchFirmware(const THexFile& file, const TEepromImage& image,
+                             TTextLines textLines) {
   std::string text;
-  auto patch = PatchFirmware(file, image, [&text](std::string_view piece) { text += piece; });
+  auto patch = PatchFirmware(
+      file, image, [&text](std::string_view piece) { text += piece; }, textLines);
   patch.Text = std::move(text);
   return patch;
+}
+
+TFirmwarePatch PlanFirmwarePatch(const THexFile& file, const TEepromImage& image) {
+  return PatchFirmware(
+      file, image, [](std::string_view) {}, tlDrop);
 }
 
 }  // namespace weektimer

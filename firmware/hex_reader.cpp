@@ -54,7 +54,9 @@ THexRecord RecordOf(std::string_view digits) {
 // The record of one line, checked on its own; `digits` follow the colon,
 // the first of them at `firstColumn` (1-based) of the line.
 THexRecord ParseRecord(std::string_view digits, std::size_t lineNumber, std::size_t firstColumn) {
-  auto fail = [lineNumber](const std::string& reason) { throw THexReadError(lineNumber, reason); };
+  auto fail = [lineNumber](THexErrorKind kind, const std::string& reason) {
+    throw THexReadError(lineNumber, kind, reason);
+  };
   // One pass checks the digits and sums the bytes: a large file has millions.
   unsigned sum = 0;
   int allDigits = 0;  // negative once a character is not a hex digit
@@ -66,31 +68,33 @@ THexRecord ParseRecord(std::string_view digits, std::size_t lineNumber, std::siz
   if (allDigits < 0 || digits.size() % 2 != 0)
     for (std::size_t i = 0; i < digits.size(); ++i)
       if (HexDigitValue(digits[i]) < 0)
-        fail(CharacterText(digits[i]) + " at column " + std::to_string(firstColumn + i) +
-             " is not a hex digit");
+        fail(heBadCharacter, CharacterText(digits[i]) + " at column " +
+                                 std::to_string(firstColumn + i) + " is not a hex digit");
   if (digits.size() % 2 != 0)
-    fail("odd number of hex digits (" + std::to_string(digits.size()) + ")");
+    fail(heOddDigits, "odd number of hex digits (" + std::to_string(digits.size()) + ")");
   const std::size_t size = digits.size() / 2;
   if (size < RecordOverhead)
-    fail("record too short: " + std::to_string(size) + " bytes, a record needs at least 5");
+    fail(heTooShort,
+         "record too short: " + std::to_string(size) + " bytes, a record needs at least 5");
 
   const std::size_t dataSize = size - RecordOverhead;
   if (HexByteAt(digits, 0) != dataSize)
-    fail("byte count " + ByteText(HexByteAt(digits, 0)) + " does not match the " +
-         std::to_string(dataSize) + " data bytes on the line");
+    fail(heCountMismatch, "byte count " + ByteText(HexByteAt(digits, 0)) + " does not match the " +
+                              std::to_string(dataSize) + " data bytes on the line");
   const std::uint8_t checksum = HexByteAt(digits, size - 1);
   const auto expected = ChecksumOfSum(sum - checksum);
   if (checksum != expected)
-    fail("bad checksum " + ByteText(checksum) + ", expected " + ByteText(expected));
+    fail(heBadChecksum, "bad checksum " + ByteText(checksum) + ", expected " + ByteText(expected));
   if (HexByteAt(digits, 3) > rtStartLinear)
-    fail("unknown record type " + ByteText(HexByteAt(digits, 3)));
+    fail(heUnknownType, "unknown record type " + ByteText(HexByteAt(digits, 3)));
 
   const THexRecord record = RecordOf(digits);
   if ((record.Type == rtExtendedSegment || record.Type == rtExtendedLinear) &&
       (record.Data.size() != 2 || record.Offset != 0))
-    fail(std::string(record.Type == rtExtendedSegment ? "bad extended segment address record"
+    fail(heBadAddressRecord,
+         std::string(record.Type == rtExtendedSegment ? "bad extended segment address record"
                                                       : "bad extended linear address record") +
-         ": it needs a byte count of 2 and an offset of 0000");
+             ": it needs a byte count of 2 and an offset of 0000");
   return record;
 }
 
@@ -178,9 +182,10 @@ THexFile ReadHexFile(std::string_view text) {
     // Before anything else: the text may end inside this line when reading
     // stopped at it.
     if (lineText.size() > MaxHexLineLength)
-      throw THexReadError(number, "line longer than " + std::to_string(MaxHexLineLength) +
-                                      " characters (a record has at most " +
-                                      std::to_string(MaxRecordLength) + ")");
+      throw THexReadError(number, heTooLong,
+                          "line longer than " + std::to_string(MaxHexLineLength) +
+                              " characters (a record has at most " +
+                              std::to_string(MaxRecordLength) + ")");
     const std::size_t lineBegin = begin;
     // On past the line end: a CR, an LF, or both.
     begin += lineText.size();
@@ -194,11 +199,20 @@ THexFile ReadHexFile(std::string_view text) {
     file.lines_.push_back({lineBegin, base, mode});
 
     const auto span = FindRecord(lineText, index == 0);
-    if (!span) continue;
+    if (!span) {
+      // A blank first line is no text: blank lines stay as they are.
+      if (!std::all_of(lineText.begin(), lineText.end(), IsBlank))
+        file.textLines_.push_back({index, number});
+      continue;
+    }
+    const std::size_t bom =
+        index == 0 && lineText.starts_with(ByteOrderMark) ? ByteOrderMark.size() : 0;
+    if (span->Begin != bom || span->End != lineText.size())
+      file.blankedLines_.push_back({index, number});
     const auto digits = lineText.substr(span->Begin + 1, span->End - span->Begin - 1);
     THexRecord record = ParseRecord(digits, number, span->Begin + 2);
     if (endLine)
-      throw THexReadError(number,
+      throw THexReadError(number, heAfterEnd,
                           "record after the end record of line " + std::to_string(*endLineNumber));
     if (!letterCase) letterCase = LetterCaseOf(digits);
     record.Base = base;
@@ -216,7 +230,7 @@ THexFile ReadHexFile(std::string_view text) {
     }
   }
   if (!endLine)
-    throw THexReadError(std::max<std::size_t>(number, 1), "no end record (:00000001FF)");
+    throw THexReadError(std::max<std::size_t>(number, 1), heNoEnd, "no end record (:00000001FF)");
   file.endLine_ = *endLine;
   file.letterCase_ = letterCase.value_or(lcUpper);
   // A file out of address order is sorted to find an address given twice.

@@ -1,8 +1,9 @@
 // libFuzzer target: the HEX reader, decode, and patch on any input.
 //
 // Besides not crashing, a file the reader accepts must patch into a file that
-// it accepts again, whose region holds the image and whose other bytes are
-// the input's.
+// it accepts again, that holds only records without blanks around them,
+// whose region holds the image and whose other bytes are the input's; and
+// the plan must count what the patch did.
 #include <cstdint>
 #include <cstdlib>
 #include <sstream>
@@ -47,9 +48,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const THexReadError&) {
     return 0;
   }
-  const auto patch = PatchFirmware(file, SomeImage());
+  const auto patch = PatchFirmware(file, SomeImage(), tlDrop);
+  const auto plan = PlanFirmwarePatch(file, SomeImage());
+  if (plan.RewrittenLines != patch.RewrittenLines || plan.AddedRecords != patch.AddedRecords ||
+      plan.TextLines != patch.TextLines)
+    std::abort();
   try {
     const auto patched = ReadHexFile(patch.Text);
+    if (!patched.TextLines().empty() || !patched.BlankedLines().empty()) std::abort();
     if (ReadEepromRegion(patched) != ImageRegion(SomeImage())) std::abort();
     if (test::BytesOutsideRegion(patched) != test::BytesOutsideRegion(file)) std::abort();
   } catch (const THexReadError&) {
