@@ -1,7 +1,7 @@
 // Reading a whole file, and removing one, by a UTF-8 name: what the window
 // needs beside the atomic writer to open a firmware file and keep its old
 // version. On Windows on the system's UTF-16 names, with no std::filesystem,
-// for the same reason as WriteFileAtomicallyUtf8.
+// for the same reason as SaveFileUtf8.
 #pragma once
 
 #include <optional>

@@ -30,9 +30,7 @@ std::string RangeText(const TEepromItem& item) {
     case ikStartWeekday:
       return "above " + std::to_string(max) + " (" + LongDayName(max) + ")";
     case ikCorrection: {
-      auto steps = [](unsigned word) {
-        return std::to_string(CorrectionZeroWord - static_cast<int>(word));
-      };
+      auto steps = [](unsigned word) { return std::to_string(CorrectionStepsOfWord(word)); };
       return "out of range " + ValueText(item.MinValue, item.Size) + ".." +
              ValueText(max, item.Size) + " (" + steps(item.MinValue) + ".." + steps(max) +
              " steps)";
@@ -67,7 +65,7 @@ void SetItem(TTimerSettings& settings, const TEepromItem& item, unsigned value) 
       settings.Start.StartWeekday = value;
       break;
     case ikCorrection:
-      settings.Correction.CorrectionSteps = static_cast<int>(CorrectionWord({}) - value);
+      settings.Correction.CorrectionSteps = CorrectionStepsOfWord(value);
       break;
     case ikFiller:
       break;
