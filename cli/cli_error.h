@@ -23,7 +23,8 @@ constexpr std::size_t MaxQuotedCharacters = 40;
 
 // `text` as a message repeats it: its first 40 characters and "…" when it is
 // longer, so that a huge bad value does not come back whole. Counted in UTF-8
-// characters, never cut inside one.
+// characters, never cut inside one; a byte that starts no character shows as
+// U+FFFD, so that the message is UTF-8 throughout.
 std::string Shortened(std::string_view text);
 
 // The same in single quotes: "'07.30'".

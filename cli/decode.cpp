@@ -9,7 +9,9 @@
 #include "cli/firmware_file.h"
 #include "cli/io.h"
 #include "cli/settings_json.h"
-#include "firmware/eeprom_decode.h"
+#include "code_output/code_text.h"
+#include "firmware/firmware_decode.h"
+#include "firmware/firmware_patch.h"
 #include "settings/hex_text.h"
 #include "settings/setting_text.h"
 
@@ -68,7 +70,14 @@ std::string SettingsTable(const TTimerSettings& settings) {
 std::string DecodeFirmware(std::string_view text, const std::string& source,
                            const std::string& format, std::ostream& messages) {
   const auto file = ReadFirmwareFile(text, source);
-  const auto decode = DecodeEepromRegion(ReadEepromRegion(file));
+  const auto whole = DecodeFirmwareFile(file, HeadingWindows1251());
+  for (const auto& line : whole.Lines)
+    messages << "weektimer: warning: " << source << ":" << line.Line << ": "
+             << (line.Kind == lkTextLine
+                     ? std::string(TextLineReason) + "; patch refuses it without --drop-text-lines"
+                     : std::string("blanks around the record; patch leaves them out"))
+             << "\n";
+  const auto& decode = whole.Region;
   std::size_t errors = 0;
   for (const auto& finding : decode.Findings) {
     errors += finding.Severity == fsError;

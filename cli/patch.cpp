@@ -24,6 +24,7 @@ struct TPatchOptions {
   TSettingOptions Settings;
   std::optional<std::string> Output;
   bool DryRun = false;
+  bool DropTextLines = false;
 };
 
 bool WrittenInPlace(const std::filesystem::path& input, const std::filesystem::path& output) {
@@ -66,7 +67,7 @@ void Patch(const TPatchOptions& options) {
   }
   TFirmwarePatch patch;
   try {
-    const auto plan = PlanFirmwarePatch(*input, image);
+    const auto plan = PlanFirmwarePatch(*input, image, options.DropTextLines ? tlDrop : tlRefuse);
     patch = plan.Patch;
     // A file with another hard link is written in place, over bytes the
     // second pass has yet to read: that one is held whole for it.
@@ -84,6 +85,14 @@ void Patch(const TPatchOptions& options) {
   } catch (const TInputError& error) {
     throw TCliError(esFileError, source + ": " + error.what());
   }
+  if (!patch.TextLines.empty()) {
+    std::string numbers;
+    for (const auto number : patch.TextLines)
+      numbers += (numbers.empty() ? "" : ", ") + std::to_string(number);
+    std::cerr << "weektimer: " << source << ": " << Counted(patch.TextLines.size(), "line", "lines")
+              << " without a record " << (options.DryRun ? "to leave out" : "left out") << " ("
+              << numbers << ")\n";
+  }
   const auto changes = RegionChanges(patch.OldRegion, ImageRegion(image));
 
   const auto lines = Counted(patch.RewrittenLines, "line", "lines");
@@ -98,7 +107,8 @@ void Patch(const TPatchOptions& options) {
     return;
   }
   const auto target = OutputName(*options.Output);
-  if (changes.empty())
+  // Missing pad bytes are no change of a value, but they are added.
+  if (patch.RegionUnchanged())
     std::cerr << "weektimer: " << target << ": the EEPROM region already held these settings; "
               << lines << " rewritten, " << records << " added\n";
   else
@@ -143,6 +153,9 @@ void AddPatchCommand(CLI::App& app) {
       ->check(FileNameGiven());
   command->add_flag("--dry-run", options->DryRun,
                     "Show what would change in the EEPROM region and write nothing");
+  command->add_flag("--drop-text-lines", options->DropTextLines,
+                    "Leave out lines that are not Intel HEX records (a pasted heading, a comment) "
+                    "instead of refusing the file");
   command->callback([options] { Patch(*options); });
 }
 

@@ -50,7 +50,12 @@ constexpr std::size_t RecordStride = DataRecordLength + LineEnd.size();
 constexpr std::size_t EndRecordAt = FirstRecordAt + DataRecordCount * RecordStride;
 static_assert(EndRecordAt + EndRecord.size() + LineEnd.size() == CodeTextSize);
 
-// The heading as it stands in the file, converted once.
+void Put(std::array<char, CodeTextSize>& text, std::size_t at, std::string_view piece) {
+  piece.copy(text.data() + at, piece.size());
+}
+
+}  // namespace
+
 std::string_view HeadingWindows1251() {
   static const std::string heading = [] {
     auto converted = ToWindows1251(CodeHeading);
@@ -60,12 +65,6 @@ std::string_view HeadingWindows1251() {
   }();
   return heading;
 }
-
-void Put(std::array<char, CodeTextSize>& text, std::size_t at, std::string_view piece) {
-  piece.copy(text.data() + at, piece.size());
-}
-
-}  // namespace
 
 void RebuildCode(TEepromCode& code, const TEepromImage& image) {
   // Every line has its fixed place: the whole text is written again.

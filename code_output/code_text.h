@@ -16,6 +16,9 @@ namespace weektimer {
 // The heading line (UTF-8 here; Windows-1251 in the text form).
 constexpr std::string_view CodeHeading = "Замените эти строки в файле прошивки Zarvelo_firmware";
 
+// The heading as the code file holds it, in Windows-1251.
+std::string_view HeadingWindows1251();
+
 // The name the save dialog offers for the code file.
 constexpr std::string_view DefaultCodeFileName = "Config_EEPROM_week_8.txt";
 

@@ -59,8 +59,8 @@ enum TOldContent {
 
 // Why a write failed.
 struct TWriteFailure {
-  std::string Reason =
-      {};  // the system's words (e.g. "No space left on device") or ours, in English
+  // The system's words (e.g. "No space left on device") or ours, in English.
+  std::string Reason = {};
   TFileFault Fault = ffOther;
   TOldContent OldContent = ocUntouched;
   std::string LinkedTo = {};  // the file a symbolic link led to, when that is what failed
@@ -94,9 +94,6 @@ std::optional<TFileError> WriteFileAtomically(const std::filesystem::path& targe
 // into a static executable: the window's program stays small with it.
 std::optional<TWriteFailure> SaveFileUtf8(std::string_view target, std::string_view bytes);
 std::optional<TWriteFailure> SaveFileUtf8(std::string_view target, const TPieceProducer& produce);
-
-// SaveFileUtf8 with the failure as the text of TFileError::Message().
-std::optional<std::string> WriteFileAtomicallyUtf8(std::string_view target, std::string_view bytes);
 
 #ifdef _WIN32
 // The Windows implementation of all of them, on the system's own UTF-16

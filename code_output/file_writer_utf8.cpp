@@ -16,12 +16,4 @@ std::optional<TWriteFailure> SaveFileUtf8(std::string_view target, std::string_v
   return SaveFileUtf8(target, [bytes](const TPieceWriter& write) { write(bytes); });
 }
 
-std::optional<std::string> WriteFileAtomicallyUtf8(std::string_view target,
-                                                   std::string_view bytes) {
-  // The same words as TFileError::Message().
-  if (auto failure = SaveFileUtf8(target, bytes))
-    return std::string(target) + ": " + failure->Text();
-  return std::nullopt;
-}
-
 }  // namespace weektimer

@@ -88,9 +88,11 @@ void CheckAddressConflicts(const THexFile& file) {
       const auto there = file.LineNumber(std::min(run.LineIndex, seen.LineIndex));
       const auto hereValue = run.LineIndex > seen.LineIndex ? value : seen.Value;
       const auto thereValue = run.LineIndex > seen.LineIndex ? seen.Value : value;
-      throw THexReadError(here, "address " + HexAddressText(run.Address + i) + " given 0x" +
-                                    ToHexText(hereValue, 2) + " here and 0x" +
-                                    ToHexText(thereValue, 2) + " on line " + std::to_string(there));
+      throw THexReadError(here, heConflict,
+                          "address " + HexAddressText(run.Address + i) + " given 0x" +
+                              ToHexText(hereValue, 2) + " here and 0x" + ToHexText(thereValue, 2) +
+                              " on line " + std::to_string(there),
+                          run.Address + i);
     }
   }
 }

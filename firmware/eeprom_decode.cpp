@@ -30,9 +30,7 @@ std::string RangeText(const TEepromItem& item) {
     case ikStartWeekday:
       return "above " + std::to_string(max) + " (" + LongDayName(max) + ")";
     case ikCorrection: {
-      auto steps = [](unsigned word) {
-        return std::to_string(CorrectionZeroWord - static_cast<int>(word));
-      };
+      auto steps = [](unsigned word) { return std::to_string(CorrectionStepsOfWord(word)); };
       return "out of range " + ValueText(item.MinValue, item.Size) + ".." +
              ValueText(max, item.Size) + " (" + steps(item.MinValue) + ".." + steps(max) +
              " steps)";
@@ -67,7 +65,7 @@ void SetItem(TTimerSettings& settings, const TEepromItem& item, unsigned value) 
       settings.Start.StartWeekday = value;
       break;
     case ikCorrection:
-      settings.Correction.CorrectionSteps = static_cast<int>(CorrectionWord({}) - value);
+      settings.Correction.CorrectionSteps = CorrectionStepsOfWord(value);
       break;
     case ikFiller:
       break;
@@ -79,12 +77,14 @@ void SetItem(TTimerSettings& settings, const TEepromItem& item, unsigned value) 
 TEepromDecode DecodeEepromRegion(const TEepromRegion& region) {
   TEepromDecode decode;
   if (region.Empty()) {
-    decode.Findings.push_back(
-        {fsError, EepromHexBase, "the file holds no byte of the EEPROM region 0x4200..0x425F"});
+    decode.Findings.push_back({fsError, fkNoRegion, EepromHexBase,
+                               "the file holds no byte of the EEPROM region 0x4200..0x425F"});
     return decode;
   }
-  auto report = [&decode](TFindingSeverity severity, unsigned eepromAddress, std::string message) {
-    decode.Findings.push_back({severity, EepromHexAddress(eepromAddress), std::move(message)});
+  auto report = [&decode](TFindingSeverity severity, TFindingKind kind, unsigned eepromAddress,
+                          std::string message, const TEepromItem& item, unsigned value) {
+    decode.Findings.push_back(
+        {severity, kind, EepromHexAddress(eepromAddress), std::move(message), item, value});
   };
 
   bool failed = false;
@@ -95,19 +95,20 @@ TEepromDecode DecodeEepromRegion(const TEepromRegion& region) {
       // Named once, at its first missing byte.
       unsigned missing = item.Address;
       while (region.EepromByte(missing)) ++missing;
-      report(fsError, missing, item.Name() + ": the file holds no byte here");
+      report(fsError, fkMissingByte, missing, item.Name() + ": the file holds no byte here", item,
+             0);
       failed = true;
       continue;
     }
     if (item.Kind == ikFiller) {
       for (unsigned i = 0; i < item.Size; ++i)
-        if (*region.EepromByte(item.Address + i) != 0xFF)
-          report(fsWarning, item.Address + i,
-                 "filler byte " + ValueText(*region.EepromByte(item.Address + i), 1) +
-                     ", expected 0xFF");
+        if (const unsigned byte = *region.EepromByte(item.Address + i); byte != 0xFF)
+          report(fsWarning, fkFillerByte, item.Address + i,
+                 "filler byte " + ValueText(byte, 1) + ", expected 0xFF", item, byte);
     } else if (!ItemValueUsable(item, *value)) {
-      report(fsError, item.Address,
-             item.Name() + " " + ValueText(*value, item.Size) + " is " + RangeText(item));
+      report(fsError, fkUnusableValue, item.Address,
+             item.Name() + " " + ValueText(*value, item.Size) + " is " + RangeText(item), item,
+             *value);
       failed = true;
     } else {
       SetItem(settings, item, *value);
@@ -118,10 +119,12 @@ TEepromDecode DecodeEepromRegion(const TEepromRegion& region) {
     const auto address = EepromHexAddress(a) + 1;
     // A pad byte missing beside a missing EEPROM byte says nothing more.
     if (!pad && region.EepromByte(a))
-      decode.Findings.push_back({fsWarning, address, "pad byte: the file holds no byte here"});
-    else if (pad && *pad != 0)
       decode.Findings.push_back(
-          {fsWarning, address, "pad byte " + ValueText(*pad, 1) + ", expected 0x00"});
+          {fsWarning, fkMissingPad, address, "pad byte: the file holds no byte here"});
+    else if (pad && *pad != 0)
+      decode.Findings.push_back({fsWarning, fkPadByte, address,
+                                 "pad byte " + ValueText(*pad, 1) + ", expected 0x00", std::nullopt,
+                                 *pad});
   }
   std::stable_sort(decode.Findings.begin(), decode.Findings.end(),
                    [](const auto& a, const auto& b) { return a.Address < b.Address; });

@@ -12,16 +12,31 @@
 #include <string>
 #include <vector>
 
+#include "firmware/eeprom_items.h"
 #include "firmware/eeprom_region.h"
 
 namespace weektimer {
 
 enum TFindingSeverity { fsError, fsWarning };
 
+enum TFindingKind {
+  fkNoRegion,       // the file holds no byte of the region
+  fkMissingByte,    // a byte of Item is missing
+  fkUnusableValue,  // Item holds Value, which the firmware cannot use
+  fkFillerByte,     // a filler byte holds Value instead of 0xFF
+  fkMissingPad,     // a pad byte is missing
+  fkPadByte,        // a pad byte holds Value instead of 0x00
+};
+
+// One thing wrong in the region, as data for messages in any language, and
+// in the command line's words.
 struct TEepromFinding {
   TFindingSeverity Severity;
-  std::uint64_t Address;  // HEX address of the byte concerned
-  std::string Message;    // names the item and the value
+  TFindingKind Kind;
+  std::uint64_t Address;                           // HEX address of the byte concerned
+  std::string Message;                             // names the item and the value
+  std::optional<TEepromItem> Item = std::nullopt;  // the item concerned; none for pad bytes
+  unsigned Value = 0;                              // the value found, where one was
 };
 
 struct TEepromDecode {

@@ -17,23 +17,74 @@ namespace weektimer {
 namespace {
 
 constexpr std::size_t NewRecordSize = 16;
+constexpr std::size_t MaxRecordData = 255;
 constexpr std::string_view DefaultEnding = "\r\n";
 
-// The record with its region bytes set from `target`, or nothing when none of
-// them changes.
-std::optional<std::string> RewrittenRecord(const THexRecord& record, const TEepromRegion& target,
-                                           TLetterCase letterCase) {
-  if (!TouchesEepromRegion(record)) return std::nullopt;
-  std::vector<std::uint8_t> data(record.Data.begin(), record.Data.end());
-  bool changed = false;
-  for (std::size_t i = 0; i < data.size(); ++i) {
+// Where the region bytes of a record lie, or of a new record: a stretch of
+// consecutive addresses.
+struct TSpan {
+  std::uint64_t Begin;
+  std::uint64_t End;                // one past the last byte
+  std::optional<std::size_t> Line;  // the line index of a record the file holds
+  bool Rewrite = false;             // a new record, or one that changes
+  std::size_t Size() const { return static_cast<std::size_t>(End - Begin); }
+};
+
+// Whether a region byte of `record` differs from `target`.
+bool ChangesRegion(const THexRecord& record, const TEepromRegion& target) {
+  for (std::size_t i = 0; i < record.Data.size(); ++i) {
     const auto address = record.ByteAddress(i);
-    if (!InEepromRegion(address)) continue;
-    const auto value = *target.Bytes[address - EepromHexBase];
-    changed = changed || data[i] != value;
-    data[i] = value;
+    if (InEepromRegion(address) && record.Data[i] != *target.Bytes[address - EepromHexBase])
+      return true;
   }
-  if (!changed) return std::nullopt;
+  return false;
+}
+
+// PIC tools load HEX files in 16-bit words, so records that are written hold
+// whole words: where a record that is written meets another at an odd
+// address in the region, the byte there moves to the one below, so that both
+// end and start on even addresses. Region bounds are even, so only inner
+// edges move. Spans are in address order; the pass goes upwards, so a record
+// that a move makes rewritten has its upper edge seen next.
+void AlignToWords(std::vector<TSpan>& spans) {
+  for (auto& below : spans) {
+    if (below.End % 2 == 0 || !InEepromRegion(below.End)) continue;
+    for (auto& above : spans) {
+      if (above.Begin != below.End || above.Begin == above.End) continue;
+      if (!below.Rewrite && !above.Rewrite) continue;
+      if (below.Size() >= MaxRecordData) continue;
+      // A record the file holds keeps a byte; a new one of one byte goes
+      // into the record below it whole.
+      if (above.Size() < 2 && above.Line) continue;
+      ++below.End;
+      ++above.Begin;
+      below.Rewrite = above.Rewrite = true;
+      break;
+    }
+  }
+}
+
+// The record of `span`'s line remade over the span: region bytes from
+// `target`, the others as they were.
+std::string RemadeRecord(const THexRecord& record, const TSpan& span, const TEepromRegion& target,
+                         TLetterCase letterCase) {
+  const auto first = record.ByteAddress(0);
+  std::vector<std::uint8_t> data;
+  for (auto address = span.Begin; address < span.End; ++address)
+    data.push_back(InEepromRegion(address) ? *target.Bytes[address - EepromHexBase]
+                                           : record.Data[address - first]);
+  const auto offset = static_cast<std::uint16_t>(record.Offset + (span.Begin - first));
+  return RecordLine(record.Type, offset, data, letterCase);
+}
+
+// A segment record that wraps within its segment, its region bytes set from
+// `target`, its shape kept.
+std::string WrappedRecord(const THexRecord& record, const TEepromRegion& target,
+                          TLetterCase letterCase) {
+  std::vector<std::uint8_t> data(record.Data.begin(), record.Data.end());
+  for (std::size_t i = 0; i < data.size(); ++i)
+    if (const auto address = record.ByteAddress(i); InEepromRegion(address))
+      data[i] = *target.Bytes[address - EepromHexBase];
   return RecordLine(record.Type, record.Offset, data, letterCase);
 }
 
@@ -78,13 +129,16 @@ struct TInsertion {
 
 // A line of the file with a byte of the region: what a rewrite needs of it.
 struct TRegionLine {
-  std::uint64_t RecordOffset;  // of the record's ":" in the input
-  std::size_t RecordSize;      // its characters, without the blanks around it
+  // The input a rewrite replaces: the record, and the blanks around it where
+  // it has them (not a byte order mark).
+  std::uint64_t EditOffset;
+  std::size_t EditSize;
+  bool Blanked;            // blanks around the record, which a write leaves out
+  std::string RecordText;  // from its ":" to its checksum
   THexRecordType Type;
   std::uint16_t Offset;
   std::uint32_t Base;
   TAddressMode Mode;
-  std::string DataDigits;
 
   THexRecord Record() const {
     THexRecord record;
@@ -92,9 +146,16 @@ struct TRegionLine {
     record.Offset = Offset;
     record.Base = Base;
     record.Mode = Mode;
-    record.Data = THexData(DataDigits);
+    record.Data = THexData(std::string_view(RecordText).substr(9, RecordText.size() - 11));
     return record;
   }
+};
+
+// A line of the file that holds no record.
+struct TTextLine {
+  std::uint64_t Offset;
+  std::size_t Size;  // with its line end
+  std::size_t Number;
 };
 
 // The first pass's view of the lines: the first line's end and byte order
@@ -119,7 +180,22 @@ class TPatchPlanner final : public THexScanner::TVisitor {
     sawOther_ = true;
     extendFrom_.reset();
     const THexRecord* record = line.Record;
-    if (!record) return;
+    if (!record) {
+      // A blank first line is no text: blank lines stay as they are.
+      if (!std::all_of(line.Text.begin(), line.Text.end(),
+                       [](char c) { return c == ' ' || c == '\t'; }))
+        textLines_.push_back({line.Offset, line.Text.size() + line.Ending.size(), line.Index + 1});
+      return;
+    }
+    // Records are written without the blanks around them.
+    const std::size_t bom = line.Offset == 0 && byteOrderMark_ ? ByteOrderMark.size() : 0;
+    const bool blanked = line.RecordBegin != bom || line.RecordEnd != line.Text.size();
+    const auto recordText = line.Text.substr(line.RecordBegin, line.RecordEnd - line.RecordBegin);
+    const bool inRegion = record->Type == rtData && !record->Data.empty() &&
+                          line.Base < EepromHexEnd && TouchesEepromRegion(*record);
+    if (blanked && !inRegion)
+      trims_.push_back({line.Offset + bom, line.Text.size() - bom, std::string(recordText)});
+    trimmed_ += blanked;
     if (!firstRecord_) firstRecord_ = line.Offset;
     const bool tellsWhatFollows = record->Type == rtData || record->Type == rtExtendedSegment ||
                                   record->Type == rtExtendedLinear;
@@ -145,18 +221,23 @@ class TPatchPlanner final : public THexScanner::TVisitor {
       pending_ = sequence_;
       extendFrom_ = end;
     }
-    if (!TouchesEepromRegion(*record)) return;
-    const auto digits = line.Text.substr(line.RecordBegin + 9, 2 * record->Data.size());
-    regionLines_.push_back({line.Offset + line.RecordBegin, line.RecordEnd - line.RecordBegin,
-                            record->Type, record->Offset, record->Base, record->Mode,
-                            std::string(digits)});
+    if (!inRegion) return;
+    if (blanked)
+      regionLines_.push_back({line.Offset + bom, line.Text.size() - bom, true,
+                              std::string(recordText), record->Type, record->Offset, record->Base,
+                              record->Mode});
+    else
+      regionLines_.push_back({line.Offset + line.RecordBegin, recordText.size(), false,
+                              std::string(recordText), record->Type, record->Offset, record->Base,
+                              record->Mode});
     for (std::size_t i = 0; i < record->Data.size(); ++i)
       if (const auto address = record->ByteAddress(i); InEepromRegion(address))
         oldRegion_.Bytes[address - EepromHexBase] = record->Data[i];
   }
 
-  // What `next` found in the lines that follow these.
-  void Append(const TPatchPlanner& next) {
+  // What `next` found in the lines that follow these, the first `lines`
+  // lines of the input.
+  void Append(const TPatchPlanner& next, std::size_t lines) {
     if (extendFrom_ && extendFrom_ == next.firstOffset_ && next.leadingBlankEnd_)
       MovePlaces(*extendFrom_, *next.leadingBlankEnd_);
     if (next.sawOther_) extendFrom_ = next.extendFrom_;
@@ -178,29 +259,61 @@ class TPatchPlanner final : public THexScanner::TVisitor {
     if (next.pending_) pending_ = *next.pending_ + sequence_;
     sequence_ += next.sequence_;
     regionLines_.insert(regionLines_.end(), next.regionLines_.begin(), next.regionLines_.end());
+    for (auto line : next.textLines_) {
+      line.Number += lines;
+      textLines_.push_back(line);
+    }
+    trims_.insert(trims_.end(), next.trims_.begin(), next.trims_.end());
+    trimmed_ += next.trimmed_;
     for (std::size_t i = 0; i < EepromRegionSize; ++i)
       if (next.oldRegion_.Bytes[i]) oldRegion_.Bytes[i] = next.oldRegion_.Bytes[i];
   }
 
-  TFirmwarePatchPlan Plan(const TEepromImage& image, TLetterCase letterCase) const {
+  TFirmwarePatchPlan Plan(const TEepromImage& image, TLetterCase letterCase,
+                          TTextLines textLines) const {
+    if (textLines == tlRefuse && !textLines_.empty())
+      throw THexReadError(textLines_.front().Number, heTextLine, std::string(TextLineReason));
     TFirmwarePatchPlan plan;
     auto& patch = plan.Patch;
     patch.OldRegion = oldRegion_;
+    patch.TrimmedLines = trimmed_;
     const TEepromRegion target = ImageRegion(image);
     const std::string_view ending = firstEnding_.empty() ? DefaultEnding : firstEnding_;
 
+    // The region records and the new ones in address order, set to whole
+    // words.
+    std::vector<TSpan> spans;
+    for (std::size_t i = 0; i < regionLines_.size(); ++i) {
+      const auto record = regionLines_[i].Record();
+      const auto first = record.ByteAddress(0);
+      // A segment record that wraps within its segment keeps its shape.
+      if (record.ByteAddress(record.Data.size() - 1) != first + record.Data.size() - 1) continue;
+      spans.push_back({first, first + record.Data.size(), i, ChangesRegion(record, target)});
+    }
+    for (const auto& run : MissingRuns(oldRegion_))
+      spans.push_back(
+          {EepromHexBase + run.First, EepromHexBase + run.First + run.Size, std::nullopt, true});
+    std::stable_sort(spans.begin(), spans.end(),
+                     [](const TSpan& a, const TSpan& b) { return a.Begin < b.Begin; });
+    AlignToWords(spans);
+
     // The new records, grouped by the line they go before.
     std::map<std::uint64_t, std::pair<TInsertion, std::vector<std::string>>> insertions;
-    for (const auto& run : MissingRuns(oldRegion_)) {
+    std::vector<const TSpan*> lineSpans(regionLines_.size(), nullptr);
+    for (const auto& span : spans) {
+      if (span.Line) {
+        lineSpans[*span.Line] = &span;
+        continue;
+      }
+      if (span.Size() == 0) continue;
       std::vector<std::uint8_t> data;
-      for (std::size_t i = run.First; i < run.First + run.Size; ++i)
-        data.push_back(*target.Bytes[i]);
-      const auto address = EepromHexBase + run.First;
-      const auto where = InsertionPoint(address);
+      for (auto address = span.Begin; address < span.End; ++address)
+        data.push_back(*target.Bytes[address - EepromHexBase]);
+      const auto where = InsertionPoint(span.Begin);
       auto& group = insertions[where.Offset];
       group.first = where;
       group.second.push_back(
-          RecordLine(rtData, static_cast<std::uint16_t>(address), data, letterCase));
+          RecordLine(rtData, static_cast<std::uint16_t>(span.Begin), data, letterCase));
       ++patch.AddedRecords;
     }
     for (const auto& [offset, group] : insertions) {
@@ -217,11 +330,28 @@ class TPatchPlanner final : public THexScanner::TVisitor {
       plan.Edits.push_back(
           {offset == 0 && byteOrderMark_ ? ByteOrderMark.size() : offset, 0, std::move(text)});
     }
-    for (const auto& line : regionLines_)
-      if (auto rewritten = RewrittenRecord(line.Record(), target, letterCase)) {
-        plan.Edits.push_back({line.RecordOffset, line.RecordSize, std::move(*rewritten)});
-        ++patch.RewrittenLines;
+    for (std::size_t i = 0; i < regionLines_.size(); ++i) {
+      const auto& line = regionLines_[i];
+      std::optional<std::string> rewritten;
+      const auto record = line.Record();
+      if (const auto* span = lineSpans[i]) {
+        if (span->Rewrite) rewritten = RemadeRecord(record, *span, target, letterCase);
+      } else if (ChangesRegion(record, target)) {
+        rewritten = WrappedRecord(record, target, letterCase);
       }
+      if (rewritten) {
+        plan.Edits.push_back({line.EditOffset, line.EditSize, std::move(*rewritten)});
+        ++patch.RewrittenLines;
+      } else if (line.Blanked) {
+        plan.Edits.push_back({line.EditOffset, line.EditSize, line.RecordText});
+      }
+    }
+    for (const auto& trim : trims_) plan.Edits.push_back(trim);
+    // Lines without a record are left out; the blank lines after them stay.
+    for (const auto& line : textLines_) {
+      plan.Edits.push_back({line.Offset, line.Size, {}});
+      patch.TextLines.push_back(line.Number);
+    }
     // New records before a line go before its rewritten record too.
     std::stable_sort(plan.Edits.begin(), plan.Edits.end(),
                      [](const auto& a, const auto& b) { return a.Offset < b.Offset; });
@@ -269,6 +399,10 @@ class TPatchPlanner final : public THexScanner::TVisitor {
   std::optional<std::uint64_t> pending_;
   std::array<TPlace, EepromRegionSize> places_{};
   std::vector<TRegionLine> regionLines_;
+  std::vector<TTextLine> textLines_;
+  // The records other than region ones written without their blanks.
+  std::vector<TFirmwarePatchPlan::TEdit> trims_;
+  std::size_t trimmed_ = 0;  // records with blanks around them
   TEepromRegion oldRegion_;
 };
 
@@ -402,7 +536,8 @@ class TWorker {
 }  // namespace
 
 TFirmwarePatchPlan PlanFirmwarePatch(TPatchInput& input, const TEepromImage& image,
-                                     std::size_t pieceSize, std::uint64_t partsFrom) {
+                                     TTextLines textLines, std::size_t pieceSize,
+                                     std::uint64_t partsFrom) {
   TPatchPlanner planner;
   THexScanner scanner;
   const auto total = input.Size();
@@ -430,8 +565,8 @@ TFirmwarePatchPlan PlanFirmwarePatch(TPatchInput& input, const TEepromImage& ima
       auto& part = parts[i];
       if (!part.Done || part.Begin != read) break;
       if (scanner.Continues(*part.Scanner)) {
+        planner.Append(part.Planner, scanner.LineCount());
         scanner.Append(*part.Scanner);
-        planner.Append(part.Planner);
       } else {
         ScanPart(input, part.Begin, part.End, partPieceSize, scanner, planner);
       }
@@ -453,7 +588,7 @@ TFirmwarePatchPlan PlanFirmwarePatch(TPatchInput& input, const TEepromImage& ima
     }
     ReadHexFile(text);
   }
-  return planner.Plan(image, scanner.LetterCase());
+  return planner.Plan(image, scanner.LetterCase(), textLines);
 }
 
 void WriteFirmwarePatch(const TFirmwarePatchPlan& plan, TPatchInput& input,
@@ -478,18 +613,25 @@ void WriteFirmwarePatch(const TFirmwarePatchPlan& plan, TPatchInput& input,
 }
 
 TFirmwarePatch PatchFirmware(const THexFile& file, const TEepromImage& image,
-                             const TPieceWriter& write) {
+                             const TPieceWriter& write, TTextLines textLines) {
   TMemoryInput input(file.Text());
-  const auto plan = PlanFirmwarePatch(input, image);
+  const auto plan = PlanFirmwarePatch(input, image, textLines);
   WriteFirmwarePatch(plan, input, write);
   return plan.Patch;
 }
 
-TFirmwarePatch PatchFirmware(const THexFile& file, const TEepromImage& image) {
+TFirmwarePatch PatchFirmware(const THexFile& file, const TEepromImage& image,
+                             TTextLines textLines) {
   std::string text;
-  auto patch = PatchFirmware(file, image, [&text](std::string_view piece) { text += piece; });
+  auto patch = PatchFirmware(
+      file, image, [&text](std::string_view piece) { text += piece; }, textLines);
   patch.Text = std::move(text);
   return patch;
+}
+
+TFirmwarePatch PlanFirmwarePatch(const THexFile& file, const TEepromImage& image) {
+  return PatchFirmware(
+      file, image, [](std::string_view) {}, tlDrop);
 }
 
 }  // namespace weektimer

@@ -57,6 +57,17 @@ class THexFile {
   std::uint32_t LineBase(std::size_t index) const { return lines_[index].Base; }
   std::size_t EndLine() const { return endLine_; }        // index of the end record
   TLetterCase LetterCase() const { return letterCase_; }  // of the first hex letter in a record
+  // A line the reader marked: its index and its number in the text.
+  struct TMarkedLine {
+    std::size_t Index;
+    std::size_t Number;
+  };
+  // In order, the lines that hold no record but text (the heading of a code
+  // file, a comment): PIC tools refuse them.
+  const std::vector<TMarkedLine>& TextLines() const { return textLines_; }
+  // In order, the record lines with blanks before the colon or after the
+  // checksum.
+  const std::vector<TMarkedLine>& BlankedLines() const { return blankedLines_; }
 
  private:
   friend THexFile ReadHexFile(std::string_view text);
@@ -70,16 +81,38 @@ class THexFile {
   };
   std::string_view text_;
   std::vector<TLineStart> lines_;
+  std::vector<TMarkedLine> textLines_;
+  std::vector<TMarkedLine> blankedLines_;
   std::size_t endLine_ = 0;
   TLetterCase letterCase_ = lcUpper;
+};
+
+// What is wrong with a refused file, for messages in other words than the
+// reason's.
+enum THexErrorKind {
+  heBadCharacter,      // a character that is not a hex digit
+  heOddDigits,         // an odd number of hex digits
+  heTooShort,          // too short to hold the fields of a record
+  heCountMismatch,     // the byte count does not match the line
+  heBadChecksum,       // a checksum that does not match the bytes
+  heUnknownType,       // a record type other than 00..05
+  heBadAddressRecord,  // a 02 or 04 record without count 2 and offset 0
+  heAfterEnd,          // a record after the end record
+  heNoEnd,             // no end record
+  heConflict,          // an address given two different values (Address)
+  heTextLine,          // a line that is not a record, where only records may stand
+  heTooLong,           // a line longer than any record
 };
 
 // A reason the reader refused a file, with the line it concerns.
 class THexReadError : public std::runtime_error {
  public:
-  THexReadError(std::size_t line, const std::string& reason)
-      : std::runtime_error(reason), Line(line) {}
+  THexReadError(std::size_t line, THexErrorKind kind, const std::string& reason,
+                std::uint64_t address = 0)
+      : std::runtime_error(reason), Line(line), Kind(kind), Address(address) {}
   std::size_t Line;
+  THexErrorKind Kind;
+  std::uint64_t Address;  // the address given twice, for heConflict
 };
 
 }  // namespace weektimer

@@ -55,7 +55,9 @@ THexRecord RecordOf(std::string_view digits) {
 // The record of one line, checked on its own; `digits` follow the colon,
 // the first of them at `firstColumn` (1-based) of the line.
 THexRecord ParseRecord(std::string_view digits, std::size_t lineNumber, std::size_t firstColumn) {
-  auto fail = [lineNumber](const std::string& reason) { throw THexReadError(lineNumber, reason); };
+  auto fail = [lineNumber](THexErrorKind kind, const std::string& reason) {
+    throw THexReadError(lineNumber, kind, reason);
+  };
   // One pass checks the digits and sums the bytes: a large file has millions.
   unsigned sum = 0;
   int allDigits = 0;  // negative once a character is not a hex digit
@@ -67,31 +69,33 @@ THexRecord ParseRecord(std::string_view digits, std::size_t lineNumber, std::siz
   if (allDigits < 0 || digits.size() % 2 != 0)
     for (std::size_t i = 0; i < digits.size(); ++i)
       if (HexDigitValue(digits[i]) < 0)
-        fail(CharacterText(digits[i]) + " at column " + std::to_string(firstColumn + i) +
-             " is not a hex digit");
+        fail(heBadCharacter, CharacterText(digits[i]) + " at column " +
+                                 std::to_string(firstColumn + i) + " is not a hex digit");
   if (digits.size() % 2 != 0)
-    fail("odd number of hex digits (" + std::to_string(digits.size()) + ")");
+    fail(heOddDigits, "odd number of hex digits (" + std::to_string(digits.size()) + ")");
   const std::size_t size = digits.size() / 2;
   if (size < RecordOverhead)
-    fail("record too short: " + std::to_string(size) + " bytes, a record needs at least 5");
+    fail(heTooShort,
+         "record too short: " + std::to_string(size) + " bytes, a record needs at least 5");
 
   const std::size_t dataSize = size - RecordOverhead;
   if (HexByteAt(digits, 0) != dataSize)
-    fail("byte count " + ByteText(HexByteAt(digits, 0)) + " does not match the " +
-         std::to_string(dataSize) + " data bytes on the line");
+    fail(heCountMismatch, "byte count " + ByteText(HexByteAt(digits, 0)) + " does not match the " +
+                              std::to_string(dataSize) + " data bytes on the line");
   const std::uint8_t checksum = HexByteAt(digits, size - 1);
   const auto expected = ChecksumOfSum(sum - checksum);
   if (checksum != expected)
-    fail("bad checksum " + ByteText(checksum) + ", expected " + ByteText(expected));
+    fail(heBadChecksum, "bad checksum " + ByteText(checksum) + ", expected " + ByteText(expected));
   if (HexByteAt(digits, 3) > rtStartLinear)
-    fail("unknown record type " + ByteText(HexByteAt(digits, 3)));
+    fail(heUnknownType, "unknown record type " + ByteText(HexByteAt(digits, 3)));
 
   const THexRecord record = RecordOf(digits);
   if ((record.Type == rtExtendedSegment || record.Type == rtExtendedLinear) &&
       (record.Data.size() != 2 || record.Offset != 0))
-    fail(std::string(record.Type == rtExtendedSegment ? "bad extended segment address record"
+    fail(heBadAddressRecord,
+         std::string(record.Type == rtExtendedSegment ? "bad extended segment address record"
                                                       : "bad extended linear address record") +
-         ": it needs a byte count of 2 and an offset of 0000");
+             ": it needs a byte count of 2 and an offset of 0000");
   return record;
 }
 
@@ -167,7 +171,19 @@ THexFile ReadHexFile(std::string_view text) {
       // of blank lines takes no memory beyond its text. The first line
       // always has one: the table starts at the text's start.
       if (line.Blank) return;
-      if (line.Record && line.Record->Type == rtEndOfFile) File.endLine_ = File.lines_.size();
+      const std::size_t index = File.lines_.size();
+      const THexFile::TMarkedLine marked{index, line.Index + 1};
+      if (!line.Record) {
+        // A blank first line is no text: blank lines stay as they are.
+        if (!std::all_of(line.Text.begin(), line.Text.end(), IsBlank))
+          File.textLines_.push_back(marked);
+      } else {
+        const std::size_t bom =
+            line.Offset == 0 && line.Text.starts_with(ByteOrderMark) ? ByteOrderMark.size() : 0;
+        if (line.RecordBegin != bom || line.RecordEnd != line.Text.size())
+          File.blankedLines_.push_back(marked);
+        if (line.Record->Type == rtEndOfFile) File.endLine_ = index;
+      }
       File.lines_.push_back({static_cast<std::size_t>(line.Offset), line.Base, line.Mode});
     }
     THexFile& File;
@@ -185,7 +201,7 @@ THexFile ReadHexFile(std::string_view text) {
                                                        std::string_view digits, TVisitor& visitor) {
   line.Index = lineCount_++;
   if (endLine_)
-    throw THexReadError(line.Index + 1,
+    throw THexReadError(line.Index + 1, heAfterEnd,
                         "record after the end record of line " + std::to_string(*endLine_ + 1));
   if (!letterCase_) letterCase_ = LetterCaseOf(digits);
   record.Base = line.Base = base_;
@@ -321,14 +337,16 @@ void THexScanner::Append(const THexScanner& next) {
 }
 
 void THexScanner::LineTooLong() const {
-  throw THexReadError(lineCount_ + 1, "line longer than " + std::to_string(MaxHexLineLength) +
-                                          " characters (a record has at most " +
-                                          std::to_string(MaxRecordLength) + ")");
+  throw THexReadError(lineCount_ + 1, heTooLong,
+                      "line longer than " + std::to_string(MaxHexLineLength) +
+                          " characters (a record has at most " + std::to_string(MaxRecordLength) +
+                          ")");
 }
 
 void THexScanner::Finish() const {
   if (!endLine_)
-    throw THexReadError(std::max<std::size_t>(lineCount_, 1), "no end record (:00000001FF)");
+    throw THexReadError(std::max<std::size_t>(lineCount_, 1), heNoEnd,
+                        "no end record (:00000001FF)");
 }
 
 }  // namespace weektimer

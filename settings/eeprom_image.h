@@ -2,8 +2,9 @@
 //
 // The image is assembled as text: every value leaves the settings model as a
 // fixed-width hex text, and the image text is their plain concatenation in
-// the order of the layout table's addresses, the filler "FFFFFF" among them. The summary line is
-// built from the same value texts, so a value's digits are the same in both.
+// the order of the layout table's addresses, the filler "FFFFFF" among them.
+// The summary line is built from the same value texts, so a value's digits
+// are the same in both.
 #pragma once
 
 #include <array>

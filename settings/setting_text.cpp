@@ -52,8 +52,7 @@ std::string ItemValueText(const TEepromItem& item, std::optional<unsigned> value
     case ikStartWeekday:
       return usable ? DayName(v) : "0x" + ToHexText(v, 2) + ", not a weekday";
     case ikCorrection:
-      return usable ? std::to_string(static_cast<int>(CorrectionWord({}) - v)) + " steps (" +
-                          ToHexText(v, 4) + ")"
+      return usable ? std::to_string(CorrectionStepsOfWord(v)) + " steps (" + ToHexText(v, 4) + ")"
                     : "word 0x" + ToHexText(v, 4) + ", out of range";
     case ikFiller:
       return ToHexText(v >> 16 & 0xFF, 2) + " " + ToHexText(v >> 8 & 0xFF, 2) + " " +

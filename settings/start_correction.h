@@ -45,6 +45,10 @@ std::string StartWeekdayText(const TStartTime& start);
 
 // 32768 - CorrectionSteps: below 0x8000 for a positive correction.
 unsigned CorrectionWord(const TRateCorrection& correction);
+// The steps a correction word stands for: CorrectionWord read backwards.
+constexpr int CorrectionStepsOfWord(unsigned word) {
+  return CorrectionZeroWord - static_cast<int>(word);
+}
 std::string CorrectionText(const TRateCorrection& correction);
 double CorrectionSecondsPerDay(const TRateCorrection& correction);
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "settings/start_correction.h"
 #include "ui/number_field.h"
 #include "ui/toolkit/toolkit.h"
 
@@ -21,6 +22,11 @@ class TCorrectionPanel {
   // Reads the field (a started number counts as 0), shows the seconds per
   // day, stores CorrectionText and notifies.
   void Recompute();
+  // Writes the steps into the field in decimal, which recomputes. The value
+  // must be in range.
+  void ShowCorrection(const TRateCorrection& correction) {
+    correctionField_->Write(std::to_string(correction.CorrectionSteps));
+  }
   // The text stored by the last Recompute; empty before the first.
   const std::string& CorrectionText() const { return correctionText_; }
 

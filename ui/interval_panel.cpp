@@ -84,6 +84,17 @@ std::vector<TControl*> TIntervalPanel::TabOrder() {
   return order;
 }
 
+void TIntervalPanel::ShowInterval(const TSwitchInterval& interval) {
+  // Each write recomputes on the way, with the fields written so far.
+  timeFields_[ifOnHour]->Write(std::to_string(interval.OnHour));
+  timeFields_[ifOnMinute]->Write(std::to_string(interval.OnMinute));
+  timeFields_[ifOffHour]->Write(std::to_string(interval.OffHour));
+  timeFields_[ifOffMinute]->Write(std::to_string(interval.OffMinute));
+  for (std::size_t day = 0; day < dayBoxes_.size(); ++day)
+    dayBoxes_[day]->SetChecked(interval.Days[day]);
+  Recompute();
+}
+
 TSwitchInterval TIntervalPanel::ReadInterval() const {
   TSwitchInterval interval;
   interval.OnHour = static_cast<unsigned>(timeFields_[ifOnHour]->Value());

@@ -27,6 +27,10 @@ class TIntervalPanel {
   // The text stored by the last Recompute; empty before the first.
   const std::string& IntervalText(TIntervalText index) const { return texts_[index]; }
 
+  // Shows `interval` in the controls and recomputes once; its fields take
+  // the numbers as the user would type them. The values must be in range.
+  void ShowInterval(const TSwitchInterval& interval);
+
   // The status whose picture is visible; nothing before the first Recompute.
   std::optional<TIntervalStatus> ShownStatus() const;
 

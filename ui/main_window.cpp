@@ -1,6 +1,7 @@
 #include "ui/main_window.h"
 
 #include "settings/eeprom_image.h"
+#include "ui/firmware_file.h"
 
 namespace weektimer {
 
@@ -32,6 +33,15 @@ TMainWindow::TMainWindow(TToolkit& toolkit) : toolkit_(toolkit) {
   saveButton_->SetOnClicked([this] {
     if (!building_) SaveCode(toolkit_, *window_, code_, saveState_);
   });
+  openButton_ = toolkit.CreatePushButton(
+      *window_, {{265, 395, 170, 20}, "Загрузить из файла…", {"MS Sans Serif", 8}});
+  openButton_->SetOnClicked([this] { OpenClicked(); });
+  writeButton_ = toolkit.CreatePushButton(
+      *window_, {{445, 395, 215, 20}, "Записать в файл прошивки…", {"MS Sans Serif", 8}});
+  writeButton_->SetOnClicked([this] { WriteClicked(); });
+  window_->SetOnFileDropped([this](const std::string& path) {
+    if (!building_) OpenFile(path);
+  });
 
   auto intervalPanel = [this](int number) {
     intervalPanels_[static_cast<std::size_t>(number - 1)] = std::make_unique<TIntervalPanel>(
@@ -55,14 +65,52 @@ TMainWindow::TMainWindow(TToolkit& toolkit) : toolkit_(toolkit) {
   for (auto controls : {startTimePanel_->TabOrder(), correctionPanel_->TabOrder()})
     tabOrder.insert(tabOrder.end(), controls.begin(), controls.end());
   tabOrder.push_back(saveButton_.get());
+  tabOrder.push_back(openButton_.get());
+  tabOrder.push_back(writeButton_.get());
   window_->SetTabOrder(tabOrder);
 
   building_ = false;
 }
 
 void TMainWindow::Notified(TPassEntry entry) {
-  if (building_) return;
+  if (building_ || showing_) return;
   RebuildPass(entry);
+}
+
+void TMainWindow::ShowSettings(const TTimerSettings& settings) {
+  // The panels recompute as their controls are written; the one pass at the
+  // end builds the summary and the code from all of them.
+  showing_ = true;
+  for (std::size_t n = 0; n < intervalPanels_.size(); ++n)
+    intervalPanels_[n]->ShowInterval(settings.Intervals[n]);
+  startTimePanel_->ShowStartTime(settings.Start);
+  correctionPanel_->ShowCorrection(settings.Correction);
+  showing_ = false;
+  RebuildPass(peIntervals);
+}
+
+void TMainWindow::OpenFile(const std::string& path) {
+  const auto read = ReadSettingsFile(path);
+  if (read.Settings) ShowSettings(*read.Settings);
+  if (!read.Message.empty()) toolkit_.ShowMessageBox(window_.get(), read.Message, OpenDialogTitle);
+}
+
+void TMainWindow::OpenClicked() {
+  if (building_) return;
+  const auto chosen = toolkit_.ShowOpenDialog(*window_, OpenDialogSettings(saveState_));
+  if (!chosen) return;
+  if (auto folder = FolderOf(*chosen); !folder.empty()) saveState_.Folder = folder;
+  OpenFile(*chosen);
+}
+
+void TMainWindow::WriteClicked() {
+  // As for the save: nothing before the window has computed its values.
+  if (building_ || !image_) return;
+  const auto chosen = toolkit_.ShowOpenDialog(*window_, WriteDialogSettings(saveState_));
+  if (!chosen) return;
+  if (auto folder = FolderOf(*chosen); !folder.empty()) saveState_.Folder = folder;
+  // The dialogs are modal, so the image cannot change until the write ends.
+  WriteFirmwareFile(toolkit_, *window_, *image_, *chosen);
 }
 
 // One fixed chain of steps. Entered from an interval panel it builds the
@@ -106,6 +154,7 @@ void TMainWindow::CodeLineChanged() {
                     correctionPanel_->CorrectionText()};
   if (auto image = TEepromImage::FromText(JoinImageText(texts))) {
     RebuildCode(code_, *image);
+    image_ = *image;
     ++counts_.CodeRebuilds;
   }
 }

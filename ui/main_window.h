@@ -1,5 +1,8 @@
 // The calculator's one window: eight interval panels, the start-time and
-// correction panels, the summary line under "Код EEPROM" and the save button.
+// correction panels, the summary line under "Код EEPROM", the save button,
+// and the buttons that open a firmware or code file into the window and
+// write the settings into a firmware file (a file dropped onto the window
+// opens too).
 //
 // Every completed recomputation of a panel notifies the window, which answers
 // with one rebuild pass: the summary line is written from the panels' value
@@ -8,6 +11,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "code_output/code_text.h"
@@ -50,10 +54,20 @@ class TMainWindow {
   const TEepromCode& Code() const { return code_; }
   const TPassCounts& PassCounts() const { return counts_; }
   const TSaveState& SaveState() const { return saveState_; }
+  // The image the code was last rebuilt from; nothing before the first rebuild.
+  const std::optional<TEepromImage>& Image() const { return image_; }
+
+  // Opens a firmware or code file as the open button does after its dialog:
+  // every control takes the file's settings, or, on an error, none changes.
+  void OpenFile(const std::string& path);
+  // Shows `settings` in every control, then runs one rebuild pass.
+  void ShowSettings(const TTimerSettings& settings);
 
   TWindow& Window() { return *window_; }
   TEntryField& CodeLine() { return *codeLine_; }
   TPushButton& SaveButton() { return *saveButton_; }
+  TPushButton& OpenButton() { return *openButton_; }
+  TPushButton& WriteButton() { return *writeButton_; }
   TIntervalPanel& IntervalPanel(int number) {
     return *intervalPanels_[static_cast<std::size_t>(number - 1)];
   }
@@ -66,15 +80,20 @@ class TMainWindow {
   void RebuildPass(TPassEntry entry);
   void CodeLineChanged();
   void Notified(TPassEntry entry);
+  void OpenClicked();
+  void WriteClicked();
 
   TToolkit& toolkit_;
   bool building_ = true;
+  bool showing_ = false;  // ShowSettings is writing the controls
   // Declared first, so destroyed last: the panels go before the window that
   // holds their controls.
   std::unique_ptr<TWindow> window_;
   std::unique_ptr<TLabel> codeLabel_;
   std::unique_ptr<TEntryField> codeLine_;
   std::unique_ptr<TPushButton> saveButton_;
+  std::unique_ptr<TPushButton> openButton_;
+  std::unique_ptr<TPushButton> writeButton_;
   std::array<std::unique_ptr<TIntervalPanel>, IntervalCount> intervalPanels_;
   std::unique_ptr<TStartTimePanel> startTimePanel_;
   std::unique_ptr<TCorrectionPanel> correctionPanel_;
@@ -87,6 +106,7 @@ class TMainWindow {
   std::string startWeekdaySummary_;
 
   TEepromCode code_;
+  std::optional<TEepromImage> image_;
   TSaveState saveState_;
   TPassCounts counts_;
 };

@@ -57,6 +57,13 @@ void TStartTimePanel::Recompute() {
   if (onStartTimeChanged_) onStartTimeChanged_();
 }
 
+void TStartTimePanel::ShowStartTime(const TStartTime& start) {
+  startupTimer_.reset();
+  weekdayList_->SetSelected(static_cast<int>(start.StartWeekday));
+  hourField_->Write(std::to_string(start.StartHour));
+  minuteField_->Write(std::to_string(start.StartMinute));
+}
+
 unsigned TStartTimePanel::StartWeekday() const {
   const int selected = weekdayList_->Selected();
   return selected < 0 ? 0u : static_cast<unsigned>(selected);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "settings/start_correction.h"
 #include "ui/number_field.h"
 #include "ui/toolkit/toolkit.h"
 
@@ -19,6 +20,9 @@ class TStartTimePanel {
 
   // Reads the hour and minute fields, stores StartTimeText and notifies.
   void Recompute();
+  // Shows `start` in the controls and recomputes; the start-up selection of
+  // the first weekday no longer comes. The values must be in range.
+  void ShowStartTime(const TStartTime& start);
   // The text stored by the last Recompute; empty before the first.
   const std::string& StartTimeText() const { return startTimeText_; }
   // The position (0..6) of the weekday the list shows selected now.

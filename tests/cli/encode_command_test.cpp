@@ -487,6 +487,21 @@ INSTANTIATE_TEST_SUITE_P(
                       2,
                       "weektimer: start weekday: unknown day '" + Repeated("\u0434", 40) +
                           "\u2026' (write mon tue wed thu fri sat sun)\n"},
+        // A byte that starts no UTF-8 character comes back as U+FFFD, so that
+        // the message is UTF-8 whole (a Windows console would take the whole
+        // line for another code page).
+        TBadInputCase{"BadUtf8InAValueIsReplaced",
+                      {"-s", "06:00@\xFF\xD0"},
+                      2,
+                      "weektimer: start weekday: unknown day '\uFFFD\uFFFD' (write mon tue wed "
+                      "thu fri sat sun)\n"},
+        TBadInputCase{"BadUtf8LastReadIsReplaced",
+                      {"settings.json"},
+                      1,
+                      "weektimer: settings.json: not valid JSON: parse error at line 1, column 1: "
+                      "syntax error while parsing value - invalid literal; last read: "
+                      "'\uFFFD'\n",
+                      "\xFF{}"},
         TBadInputCase{"LongIntervalOptionIsCut",
                       {"-i", "1=" + std::string(100, '7')},
                       2,

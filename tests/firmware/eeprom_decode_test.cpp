@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "code_output/code_text.h"
+#include "firmware/firmware_decode.h"
+#include "firmware/hex_reader.h"
 #include "tests/support/case_name.h"
 
 namespace weektimer {
@@ -100,6 +103,29 @@ TEST(EepromDecode, TheLargestValuesTheFirmwareTakesAreNoFinding) {
   EXPECT_TRUE(decode.Findings.empty());
   ASSERT_TRUE(decode.Settings);
   EXPECT_EQ(*decode.Settings, settings);
+}
+
+// Lines PIC tools refuse are warnings here; the heading of a saved code
+// file, where the calculator put it, is not.
+TEST(FirmwareDecode, WarnsOfLinesThatAreNoRecordsButTheCodeFilesHeading) {
+  const auto code = CodeText(MakeCode(BuildEepromImage(SomeSettings())));
+  const auto saved = DecodeFirmwareFile(ReadHexFile(code), HeadingWindows1251());
+  EXPECT_TRUE(saved.Lines.empty());
+  ASSERT_TRUE(saved.Region.Settings);
+
+  const auto firstRecord = code.find(':');
+  const std::string pasted = ":0100000055AA\r\n" + code.substr(0, firstRecord) + "  " +
+                             code.substr(firstRecord, 45) + "\r\n; note\r\n" +
+                             code.substr(firstRecord + 45);
+  const auto decode = DecodeFirmwareFile(ReadHexFile(pasted), HeadingWindows1251());
+  ASSERT_EQ(decode.Lines.size(), 3u);
+  EXPECT_EQ(decode.Lines[0].Line, 2u);
+  EXPECT_EQ(decode.Lines[0].Kind, lkTextLine);
+  EXPECT_EQ(decode.Lines[1].Line, 3u);
+  EXPECT_EQ(decode.Lines[1].Kind, lkBlanksAround);
+  EXPECT_EQ(decode.Lines[2].Line, 5u);  // after a blank line, which is none
+  EXPECT_EQ(decode.Lines[2].Kind, lkTextLine);
+  EXPECT_EQ(decode.Region.Settings, SomeSettings());
 }
 
 }  // namespace

@@ -207,6 +207,63 @@ TEST_F(PatchInPlace, DryRunTellsEachChangeAndWritesNothing) {
   EXPECT_EQ(testing::ReadFileBytes(firmware_), original_);
 }
 
+// The whole saved code file pasted over the region, heading included: PIC
+// tools refuse the heading line, so patch does too.
+class PastedHeading : public PatchInPlace {
+ protected:
+  void SetUp() override {
+    PatchInPlace::SetUp();
+    auto code = test::FixtureBytes("code_file.txt");
+    code = code.substr(0, code.find(":00000001FF"));
+    const auto region = original_.find(":20420000");
+    pasted_ = original_.substr(0, region) + code + "  " + original_.substr(region);
+    testing::WriteFileBytes(firmware_, pasted_);
+  }
+  std::string pasted_;
+};
+
+TEST_F(PastedHeading, PatchRefusesItNamingTheLine) {
+  for (const bool dryRun : {false, true}) {
+    std::vector<std::string> arguments{"patch", firmware_.string(), "-c", "5",
+                                       "-o",    firmware_.string()};
+    if (dryRun) arguments.emplace_back("--dry-run");
+    const auto result = Weektimer(arguments);
+    EXPECT_EQ(result.ExitStatus, 1);
+    EXPECT_EQ(result.Err, "weektimer: " + firmware_.string() +
+                              ":5: not an Intel HEX record (a pasted heading?)\n");
+    EXPECT_EQ(testing::ReadFileBytes(firmware_), pasted_);
+  }
+}
+
+TEST_F(PastedHeading, DecodeWarnsOncePerLineAndPatchLeavesItOutOnRequest) {
+  const auto decoded = Weektimer({"decode", "-f", "json", firmware_.string()});
+  EXPECT_EQ(decoded.ExitStatus, 0) << decoded.Err;
+  const auto name = firmware_.string();
+  EXPECT_EQ(decoded.Err,
+            "weektimer: warning: " + name +
+                ":5: not an Intel HEX record (a pasted heading?); patch refuses it without "
+                "--drop-text-lines\n"
+                "weektimer: warning: " +
+                name + ":12: blanks around the record; patch leaves them out\n");
+
+  const auto result = Weektimer({"patch", name, "-c", "5", "--drop-text-lines", "-o", name});
+  ASSERT_EQ(result.ExitStatus, 0) << result.Err;
+  EXPECT_TRUE(
+      result.Err.starts_with("weektimer: " + name + ": 1 line without a record left out (5)\n"))
+      << result.Err;
+  const auto written = testing::ReadFileBytes(firmware_);
+  for (std::size_t at = 0, next; at < written.size(); at = next + 1) {
+    next = written.find('\n', at);
+    ASSERT_NE(next, std::string::npos);
+    auto line = written.substr(at, next - at);
+    if (line.ends_with('\r')) line.pop_back();
+    EXPECT_TRUE(line.starts_with(':') && !line.ends_with(' ')) << line;
+  }
+  const auto again = Weektimer({"decode", name});
+  EXPECT_EQ(again.ExitStatus, 0);
+  EXPECT_EQ(again.Err, "");
+}
+
 TEST_F(PatchInPlace, OutputDashIsStandardOutputAsForEncode) {
   const auto output = folder_ / "out.hex";
   const auto toFile = Weektimer({"patch", firmware_.string(), "-c", "5", "-o", output.string()});

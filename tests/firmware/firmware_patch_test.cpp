@@ -35,18 +35,39 @@ bool InLetterCase(std::string_view text, TLetterCase letterCase) {
   return true;
 }
 
+// Whether the record's edges that lie in the region are even addresses.
+bool WholeWordsInRegion(const THexRecord& record) {
+  const auto first = record.ByteAddress(0);
+  const auto end = first + record.Data.size();
+  return !(InEepromRegion(first) && first % 2 != 0) && !(InEepromRegion(end) && end % 2 != 0);
+}
+
+// The text without its lines that hold no record, as a patch that leaves
+// them out writes it.
+std::string WithoutTextLines(const std::string& text) {
+  const auto file = ReadHexFile(text);
+  std::string kept;
+  for (std::size_t i = 0; i < file.LineCount(); ++i)
+    if (file.Line(i).Record) kept += file.LineWithEnding(i);
+  return kept;
+}
+
 class FirmwarePatch : public ::testing::TestWithParam<TFirmwareVariant> {
  protected:
   void SetUp() override {
     input_ = test::FixtureBytes(GetParam().File);
     file_ = ReadHexFile(input_);
   }
+  // The saved code file's heading is left out; the firmware files have none.
+  TFirmwarePatch Patch(const TTimerSettings& settings) {
+    return PatchFirmware(file_, BuildEepromImage(settings), tlDrop);
+  }
   std::string input_;
   THexFile file_;
 };
 
 TEST_P(FirmwarePatch, TheRegionHoldsTheNewSettings) {
-  const auto patch = PatchFirmware(file_, BuildEepromImage(test::NewSettings()));
+  const auto patch = Patch(test::NewSettings());
   const auto decode = DecodeEepromRegion(ReadEepromRegion(ReadHexFile(patch.Text)));
   EXPECT_TRUE(decode.Findings.empty());
   ASSERT_TRUE(decode.Settings);
@@ -57,7 +78,7 @@ TEST_P(FirmwarePatch, TheRegionHoldsTheNewSettings) {
 
 TEST_P(FirmwarePatch, EveryOtherByteAndLineStaysAsItWas) {
   const auto& row = GetParam();
-  const auto patch = PatchFirmware(file_, BuildEepromImage(test::NewSettings()));
+  const auto patch = Patch(test::NewSettings());
   EXPECT_EQ(patch.RewrittenLines, row.RewrittenLines);
   EXPECT_EQ(patch.AddedRecords, row.AddedRecords);
   const auto out = ReadHexFile(patch.Text);
@@ -69,13 +90,22 @@ TEST_P(FirmwarePatch, EveryOtherByteAndLineStaysAsItWas) {
   std::size_t j = 0, dataAdded = 0, baseAdded = 0;
   for (std::size_t i = 0; i < file_.LineCount(); ++i) {
     const auto before = file_.Line(i);
+    if (!before.Record) continue;  // left out
     const bool region = HoldsRegionBytes(before);
+    // A region record keeps its place; at an odd edge in the region it may
+    // give or take one byte.
     auto matches = [&](const THexLine& after) {
       if (!region) return after.Text == before.Text && after.Ending == before.Ending;
-      return after.Record && after.Record->Type == rtData &&
-             after.Record->Offset == before.Record->Offset &&
-             after.Record->Data.size() == before.Record->Data.size() &&
-             after.Text.size() == before.Text.size() && after.Ending == before.Ending;
+      if (!after.Record || after.Record->Type != rtData || after.Ending != before.Ending)
+        return false;
+      const auto beginBefore = before.Record->ByteAddress(0);
+      const auto beginAfter = after.Record->ByteAddress(0);
+      const auto endBefore = beginBefore + before.Record->Data.size();
+      const auto endAfter = beginAfter + after.Record->Data.size();
+      auto near = [](std::uint64_t a, std::uint64_t b) {
+        return a == b || a + 1 == b || b + 1 == a;
+      };
+      return near(beginBefore, beginAfter) && near(endBefore, endAfter);
     };
     for (; j < out.LineCount() && !matches(out.Line(j)); ++j) {
       const auto added = out.Line(j);
@@ -86,6 +116,7 @@ TEST_P(FirmwarePatch, EveryOtherByteAndLineStaysAsItWas) {
         ++dataAdded;
         EXPECT_EQ(added.Record->Base, 0u) << "line " << out.LineNumber(j);
         EXPECT_LE(added.Record->Data.size(), 16u);
+        EXPECT_TRUE(WholeWordsInRegion(*added.Record)) << added.Text;
       } else {
         ++baseAdded;
         EXPECT_TRUE(added.Record->Type == rtExtendedLinear ||
@@ -95,6 +126,7 @@ TEST_P(FirmwarePatch, EveryOtherByteAndLineStaysAsItWas) {
     ASSERT_LT(j, out.LineCount()) << "no counterpart of line " << file_.LineNumber(i);
     if (region) {
       EXPECT_TRUE(InLetterCase(out.Line(j).Text, file_.LetterCase())) << out.Line(j).Text;
+      EXPECT_TRUE(WholeWordsInRegion(*out.Line(j).Record)) << out.Line(j).Text;
     }
     ++j;
   }
@@ -105,10 +137,11 @@ TEST_P(FirmwarePatch, EveryOtherByteAndLineStaysAsItWas) {
 
 TEST_P(FirmwarePatch, TheSettingsAlreadyThereLeaveTheFileAsItWas) {
   const auto image = BuildEepromImage(test::OldSettings());
-  const auto patch = PatchFirmware(file_, image);
+  const auto patch = Patch(test::OldSettings());
   EXPECT_EQ(patch.RewrittenLines, 0u);
+  EXPECT_EQ(patch.RegionUnchanged(), GetParam().AddedRecords == 0);
   if (GetParam().AddedRecords == 0) {
-    EXPECT_EQ(patch.Text, input_);
+    EXPECT_EQ(patch.Text, WithoutTextLines(input_));
   }
   // Patching its own output again changes nothing at all.
   EXPECT_EQ(PatchFirmware(ReadHexFile(patch.Text), image).Text, patch.Text);
@@ -153,15 +186,104 @@ TEST(FirmwarePatchShape, AByteOrderMarkStaysAtTheStartOfTheFile) {
   }
 }
 
-TEST(FirmwarePatchShape, ARewrittenRecordKeepsItsBlanksAndEnding) {
-  const std::string input = "  :10420000010068000100A4000000000000000000A0 \n:00000001FF";
+// The lines PIC tools refuse or misread, and what the patch makes of them.
+struct TLineShapeCase {
+  std::string Name;
+  std::string Input;
+  TTextLines TextLines;
+  std::string Expected;  // the whole new file; empty: refused
+  std::size_t RefusedLine = 0;
+  std::size_t RewrittenLines = 0;
+  std::size_t AddedRecords = 0;
+};
+
+void PrintTo(const TLineShapeCase& row, std::ostream* out) { *out << row.Name; }
+
+// The region of OldSettings() in six rows, and the same with 06:01 as the
+// on time of interval 1 (byte 0x4202 is 0x69).
+const std::string Region =
+    ":10420000010068000100A4000000000000000000A0\n"
+    ":1042100005000A0001005900000000000000000035\n"
+    ":10422000000000000000000000000000000000008E\n"
+    ":10423000000000000000000000000000000000007E\n"
+    ":104240001F000000600000000000000000000000EF\n"
+    ":1042500002000200D00080000700FF00FF00FF0006\n";
+const std::string Row0Changed = ":10420000010069000100A40000000000000000009F\n";
+const std::string Rows1To5 = Region.substr(44);
+
+class FirmwarePatchLines : public ::testing::TestWithParam<TLineShapeCase> {};
+
+TEST_P(FirmwarePatchLines, OnlyRecordsInWholeWords) {
+  const auto& row = GetParam();
   TTimerSettings settings = test::OldSettings();
-  settings.Intervals[0].OnMinute = 1;  // 06:01: byte 0x4202 becomes 0x69
-  const auto patch = PatchFirmware(ReadHexFile(input), BuildEepromImage(settings));
-  EXPECT_EQ(patch.Text.substr(0, 47), "  :10420000010069000100A40000000000000000009F \n");
-  EXPECT_EQ(patch.Text.substr(47, 6), ":10421");  // the rest of the region, before the end
-  EXPECT_TRUE(patch.Text.ends_with("\n:00000001FF"));
+  settings.Intervals[0].OnMinute = 1;
+  const auto image = BuildEepromImage(settings);
+  const auto file = ReadHexFile(row.Input);
+  if (row.Expected.empty()) {
+    try {
+      PatchFirmware(file, image, row.TextLines);
+      FAIL() << "the patch went through";
+    } catch (const THexReadError& error) {
+      EXPECT_EQ(error.Line, row.RefusedLine);
+      EXPECT_EQ(error.Kind, heTextLine);
+      EXPECT_EQ(std::string(error.what()), "not an Intel HEX record (a pasted heading?)");
+    }
+    return;
+  }
+  const auto patch = PatchFirmware(file, image, row.TextLines);
+  EXPECT_EQ(patch.Text, row.Expected);
+  EXPECT_EQ(patch.RewrittenLines, row.RewrittenLines);
+  EXPECT_EQ(patch.AddedRecords, row.AddedRecords);
+  // The plan counts what the patch does.
+  const auto plan = PlanFirmwarePatch(file, image);
+  EXPECT_EQ(plan.RewrittenLines, row.RewrittenLines);
+  EXPECT_EQ(plan.AddedRecords, row.AddedRecords);
+  EXPECT_EQ(plan.TextLines, patch.TextLines);
+  EXPECT_EQ(ReadEepromRegion(ReadHexFile(patch.Text)), ImageRegion(image));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, FirmwarePatchLines,
+    ::testing::Values(
+        TLineShapeCase{
+            "BlanksAroundARewrittenRecordGo",
+            "  :10420000010068000100A4000000000000000000A0 \n" + Rows1To5 + ":00000001FF", tlRefuse,
+            Row0Changed + Rows1To5 + ":00000001FF", 0, 1, 0},
+        TLineShapeCase{"BlanksAroundAnotherRecordGo",
+                       "\t:0100000055AA\t\n" + Region + ":00000001FF \n", tlRefuse,
+                       ":0100000055AA\n" + Row0Changed + Rows1To5 + ":00000001FF\n", 0, 1, 0},
+        TLineShapeCase{"APastedHeadingIsRefused",
+                       "Замените эти строки\n" + Region + ":00000001FF\n", tlRefuse, "", 1},
+        // Blank lines are no text: they stay as they are.
+        TLineShapeCase{"ABlankLineStays", Region + "\n:00000001FF\n", tlRefuse,
+                       Row0Changed + Rows1To5 + "\n:00000001FF\n", 0, 1, 0},
+        TLineShapeCase{"TextLinesLeftOutOnRequest",
+                       "; comment\n" + Region + "\n:00000001FF\ntrailing words", tlDrop,
+                       Row0Changed + Rows1To5 + "\n:00000001FF\n", 0, 1, 0},
+        // A region record of odd length: the missing bytes after it start on
+        // an even address, the odd byte going to the record below.
+        TLineShapeCase{"AnOddRecordTakesTheByteAboveIt",
+                       ":0542000001006800014F\n" + Rows1To5 + ":00000001FF\n", tlRefuse,
+                       ":064200000100690001004D\n:0A420600A40000000000000000000A\n" + Rows1To5 +
+                           ":00000001FF\n",
+                       0, 1, 1},
+        // A single missing byte at an odd address goes into the record below.
+        TLineShapeCase{
+            "AMissingOddByteJoinsTheRecordBelow",
+            ":0542000001006800014F\n:0A420600A40000000000000000000A\n" + Rows1To5 + ":00000001FF\n",
+            tlRefuse,
+            ":064200000100690001004D\n:0A420600A40000000000000000000A\n" + Rows1To5 +
+                ":00000001FF\n",
+            0, 1, 0},
+        // Two records meeting at an odd address: the byte there moves down.
+        TLineShapeCase{"TwoRecordsMeetOnAWord",
+                       ":0342000001006852\n:0D420300000100A400000000000000000009\n" + Rows1To5 +
+                           ":00000001FF\n",
+                       tlRefuse,
+                       ":044200000100690050\n:0C4204000100A400000000000000000009\n" + Rows1To5 +
+                           ":00000001FF\n",
+                       0, 2, 0}),
+    testing::CaseName);
 
 TEST(FirmwarePatchShape, BlankLinesAroundARewrittenRecordStay) {
   const std::string input =

@@ -18,11 +18,11 @@ namespace {
 
 // The passes asking for `step` bytes at a time, so that pieces end inside
 // lines, between a CR and its LF, inside a byte order mark; the first pass
-// in order or in parts at once.
+// in order or in parts at once. Lines without a record are left out.
 std::string Streamed(std::string_view text, std::size_t step, const TEepromImage& image,
                      bool inParts = false) {
   TMemoryInput input(text);
-  const auto plan = PlanFirmwarePatch(input, image, step, inParts ? 0 : ~std::uint64_t{0});
+  const auto plan = PlanFirmwarePatch(input, image, tlDrop, step, inParts ? 0 : ~std::uint64_t{0});
   std::string out;
   WriteFirmwarePatch(
       plan, input, [&out](std::string_view piece) { out += piece; }, step);
@@ -36,7 +36,7 @@ class StreamedPatch : public ::testing::TestWithParam<test::TFirmwareVariant> {}
 TEST_P(StreamedPatch, InPiecesOfAnySizeGivesTheBytesOfTheWholeFile) {
   const auto text = test::FixtureBytes(GetParam().File);
   for (const auto& image : {BuildEepromImage(test::NewSettings()), BuildEepromImage({})}) {
-    const auto whole = PatchFirmware(ReadHexFile(text), image).Text;
+    const auto whole = PatchFirmware(ReadHexFile(text), image, tlDrop).Text;
     for (const auto step : Steps)
       EXPECT_EQ(Streamed(text, step, image), whole) << "pieces of " << step;
   }
@@ -96,6 +96,12 @@ INSTANTIATE_TEST_SUITE_P(
         // them: here they run across the parts.
         TPartsCase{"BlankLinesAfterThePlace", Records(0, 10) + std::string(100, '\n') +
                                                   " \t\r\n\r" + std::string(100, '\n') + End},
+        // Lines left out and records written without their blanks, also a
+        // region record, in the later parts.
+        TPartsCase{"TextAndBlanksInLaterParts",
+                   Records(0, 20) + "a comment\r\n" + Records(0x400, 20) + " \t" +
+                       Records(0x4200, 1) + "  " + Records(0x800, 20) + "stray text\r\n" +
+                       ":00100000F0" + std::string(" \t\r\n") + End},
         TPartsCase{"SegmentBaseBelowTheRegion",
                    Records(0, 30) + ":020000020100FB\r\n" + Records(0x100, 30) + End}),
     testing::CaseName);
@@ -106,12 +112,26 @@ TEST_P(StreamedRefusal, NamesTheLineAndReasonOfTheWholeFile) {
   for (const auto step : Steps) {
     TMemoryInput input(GetParam().Text);
     try {
-      PlanFirmwarePatch(input, BuildEepromImage({}), step);
+      PlanFirmwarePatch(input, BuildEepromImage({}), tlRefuse, step);
       ADD_FAILURE() << "accepted in pieces of " << step;
     } catch (const THexReadError& error) {
       EXPECT_EQ(error.Line, GetParam().Line) << "pieces of " << step;
       EXPECT_NE(std::string(error.what()).find(GetParam().Reason), std::string::npos)
           << error.what();
+    }
+  }
+}
+
+TEST(StreamedPatch, RefusesATextLineInALaterPartByItsNumberInTheFile) {
+  const auto text = Records(0, 40) + "a pasted heading\r\n" + Records(0x400, 40) + End;
+  for (const auto step : Steps) {
+    TMemoryInput input(text);
+    try {
+      PlanFirmwarePatch(input, BuildEepromImage({}), tlRefuse, step, 0);
+      ADD_FAILURE() << "accepted in pieces of " << step;
+    } catch (const THexReadError& error) {
+      EXPECT_EQ(error.Kind, heTextLine);
+      EXPECT_EQ(error.Line, 41u) << "pieces of " << step;
     }
   }
 }

@@ -1,8 +1,10 @@
 // libFuzzer target: the HEX reader, decode, and patch on any input.
 //
 // Besides not crashing, a file the reader accepts must patch into a file that
-// it accepts again, whose region holds the image and whose other bytes are
-// the input's; read in small pieces and in parts, into the same bytes.
+// it accepts again, that holds only records without blanks around them,
+// whose region holds the image and whose other bytes are the input's; read in
+// small pieces and in parts, into the same bytes; and the plan must count
+// what the patch did.
 #include <cstdint>
 #include <cstdlib>
 #include <sstream>
@@ -48,16 +50,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const THexReadError&) {
     return 0;
   }
-  const auto patch = PatchFirmware(file, SomeImage());
+  const auto patch = PatchFirmware(file, SomeImage(), tlDrop);
   // Read in small pieces and in parts at once, the same bytes come out.
   TMemoryInput input(text);
-  const auto plan = PlanFirmwarePatch(input, SomeImage(), 7, 0);
+  const auto plan = PlanFirmwarePatch(input, SomeImage(), tlDrop, 7, 0);
   std::string parted;
   WriteFirmwarePatch(
       plan, input, [&parted](std::string_view piece) { parted += piece; }, 7);
   if (parted != patch.Text) std::abort();
+  const auto counted = PlanFirmwarePatch(file, SomeImage());
+  if (counted.RewrittenLines != patch.RewrittenLines ||
+      counted.AddedRecords != patch.AddedRecords || counted.TextLines != patch.TextLines)
+    std::abort();
   try {
     const auto patched = ReadHexFile(patch.Text);
+    if (!patched.TextLines().empty() || !patched.BlankedLines().empty()) std::abort();
     if (ReadEepromRegion(patched) != ImageRegion(SomeImage())) std::abort();
     if (test::BytesOutsideRegion(patched) != test::BytesOutsideRegion(file)) std::abort();
   } catch (const THexReadError&) {

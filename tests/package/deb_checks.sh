@@ -147,6 +147,7 @@ PY
     done
     # weektimer's page is its --help: every subcommand and option is there.
     for word in encode decode patch --interval --start --correction --format --output --dry-run \
+      --drop-text-lines \
       'EXIT STATUS'; do
       grep -q -e "$word" "$scratch/weektimer.txt" || fail "weektimer(1) lacks $word"
     done
@@ -160,10 +161,11 @@ subcommand prefix|weektimer de|decode
 encode formats|weektimer encode -f |code summary image json
 decode formats|weektimer decode --format |table json
 encode options|weektimer encode --c|--correction
-patch dry run|weektimer patch timer.hex --d|--dry-run
+patch dry run|weektimer patch timer.hex --d|--drop-text-lines --dry-run
+patch text lines|weektimer patch timer.hex --dro|--drop-text-lines
 first weekday|weektimer encode -i 1=07:30-08:15@m|1=07:30-08:15@mon
 next weekday|weektimer encode -s 06:00@sat,s|06:00@sat,sat 06:00@sat,sun
-option after subcommand options|weektimer patch -c 5 --dr|--dry-run
+option after subcommand options|weektimer patch -c 5 --dry|--dry-run
 '
     completion=$root/usr/share/bash-completion/completions/weektimer
     while IFS='|' read -r name typed offered; do

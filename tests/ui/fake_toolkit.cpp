@@ -109,6 +109,12 @@ void TFakeWindow::Show() {
   ++shows_;
 }
 
+void TFakeWindow::DropFiles(const std::vector<std::string>& paths) {
+  ExpectReachable("a drop");
+  if (!onFileDropped_ || paths.empty()) Fault("a drop on a window that takes none");
+  onFileDropped_(paths.front());
+}
+
 TControl* TFakeWindow::NextTabStop(const TControl& from) const {
   const auto count = static_cast<std::ptrdiff_t>(tabOrder_.size());
   const auto at = std::find(tabOrder_.begin(), tabOrder_.end(), &from) - tabOrder_.begin();

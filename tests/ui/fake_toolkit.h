@@ -94,6 +94,9 @@ class TFakeWindow : public TFakeControl<TWindow> {
   explicit TFakeWindow(const TWindowSettings& settings);
   void Show() override;
   void SetTabOrder(const std::vector<TControl*>& controls) override { tabOrder_ = controls; }
+  void SetOnFileDropped(std::function<void(const std::string& path)> handler) override {
+    onFileDropped_ = std::move(handler);
+  }
 
   const TWindowSettings& Settings() const { return settings_; }
   const std::vector<TControl*>& TabOrder() const { return tabOrder_; }
@@ -101,11 +104,15 @@ class TFakeWindow : public TFakeControl<TWindow> {
   // that takes the focus and can be reached, after the last the first again.
   TControl* NextTabStop(const TControl& from) const;
   int Shows() const { return shows_; }
+  // The user drops files onto the window: the handler hears the first. A
+  // window without a handler takes no drop, which is a fault of the test.
+  void DropFiles(const std::vector<std::string>& paths);
 
  private:
   TWindowSettings settings_;
   std::vector<TControl*> tabOrder_;
   int shows_ = 0;
+  std::function<void(const std::string&)> onFileDropped_;
 };
 
 class TFakeGroupBox : public TFakeControl<TGroupBox> {

@@ -1,12 +1,13 @@
 // A backend of the toolkit layer with its dialogs replaced, for the window
-// tests of every backend (the fake one, Qt, Windows): the save dialog
-// answers with a path the test chose, and message boxes are recorded
-// instead of shown.
+// tests of every backend (the fake one, Qt, Windows): the save and open
+// dialogs answer with paths the test chose, questions with the answer it
+// chose, and message boxes and questions are recorded instead of shown.
 //
 // A new dialog or question of the layer gets here what the save dialog has:
 // the answer the test sets, the list of what it was asked, and the override.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +30,12 @@ class TRecordingToolkit : public TBackend {
   std::optional<std::string> DialogAnswer;
   std::vector<TSaveDialogSettings> Dialogs;
   std::vector<TMessage> Messages;
+  // What the open dialog answers; nothing: the user cancels.
+  std::optional<std::string> OpenAnswer;
+  std::vector<TOpenDialogSettings> OpenDialogs;
+  bool QuestionAnswer = true;         // "Да"
+  std::function<void()> WhileAsking;  // what happens while a question is open
+  std::vector<TMessage> Questions;
 
   std::optional<std::string> ShowSaveDialog(TWindow&,
                                             const TSaveDialogSettings& settings) override {
@@ -37,6 +44,16 @@ class TRecordingToolkit : public TBackend {
   }
   void ShowMessageBox(TWindow* owner, std::string_view text, std::string_view title) override {
     Messages.push_back({std::string(text), std::string(title), owner != nullptr});
+  }
+  std::optional<std::string> ShowOpenDialog(TWindow&,
+                                            const TOpenDialogSettings& settings) override {
+    OpenDialogs.push_back(settings);
+    return OpenAnswer;
+  }
+  bool AskYesNo(TWindow&, std::string_view text, std::string_view title) override {
+    Questions.push_back({std::string(text), std::string(title), true});
+    if (WhileAsking) WhileAsking();
+    return QuestionAnswer;
   }
 };
 

@@ -2,6 +2,7 @@
 // each kind of change runs, nested notifications, the status pictures, and
 // the layout and Tab order the window gives its toolkit.
 #include <set>
+#include <tuple>
 
 #include "tests/support/case_name.h"
 #include "tests/ui/fake_window_fixture.h"
@@ -203,6 +204,18 @@ TEST_F(UpdateFlowTest, WindowGivesItsToolkitTheFixedLayout) {
   EXPECT_EQ(std::vector<int>({box.Left, box.Top, box.Width, box.Height}),
             std::vector<int>({845, 10, 115, 295}));
   EXPECT_EQ(panel8->Settings().Caption, "Интервал 8");
+  // The buttons in the strip right of the save button, in its font.
+  for (auto* button : {&window_->SaveButton(), &window_->OpenButton(), &window_->WriteButton()})
+    EXPECT_EQ(Fake(*button).Settings().Font.Name, "MS Sans Serif");
+  const auto& open = Fake(window_->OpenButton()).Settings();
+  EXPECT_EQ(std::vector<int>({open.Rect.Left, open.Rect.Top, open.Rect.Width, open.Rect.Height}),
+            std::vector<int>({265, 395, 170, 20}));
+  EXPECT_EQ(open.Caption, "Загрузить из файла…");
+  const auto& write = Fake(window_->WriteButton()).Settings();
+  EXPECT_EQ(
+      std::vector<int>({write.Rect.Left, write.Rect.Top, write.Rect.Width, write.Rect.Height}),
+      std::vector<int>({445, 395, 215, 20}));
+  EXPECT_EQ(write.Caption, "Записать в файл прошивки…");
 }
 
 // The list's position is the weekday the image holds: Monday first.
@@ -222,7 +235,9 @@ TEST_F(UpdateFlowTest, TabGoesThroughPanelsLeftToRightThenToTheButton) {
   EXPECT_EQ(next(window_->IntervalPanel(8).DayBox(6)), &window_->StartTimePanel().WeekdayList());
   // The summary line is only read: Tab passes it over.
   EXPECT_EQ(next(window_->CorrectionPanel().CorrectionField().Field()), &window_->SaveButton());
-  EXPECT_EQ(next(window_->SaveButton()), &first.TimeField(ifOnHour).Field());
+  EXPECT_EQ(next(window_->SaveButton()), &window_->OpenButton());
+  EXPECT_EQ(next(window_->OpenButton()), &window_->WriteButton());
+  EXPECT_EQ(next(window_->WriteButton()), &first.TimeField(ifOnHour).Field());
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -26,18 +25,43 @@ struct TRun {
   std::string Output;
 };
 
-// Runs weektimer.exe with `arguments` and collects its standard output.
+// Runs weektimer.exe with `arguments` and collects its standard output. The
+// program is started directly, not through cmd, whose reading of a quoted
+// command line is not to be relied on.
 TRun RunWeektimer(const std::wstring& arguments) {
-  // cmd /c drops the outer pair of quotes and keeps the quoted program name.
-  const std::wstring command =
-      L"\"\"" + WeektimerExecutable().native() + L"\" " + arguments + L"\"";
-  FILE* pipe = _wpopen(command.c_str(), L"rb");
-  if (pipe == nullptr) return {-1, ""};
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  HANDLE readEnd = nullptr;
+  HANDLE writeEnd = nullptr;
+  if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) return {-1, ""};
+  // Only the child's end is inherited.
+  SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+  std::wstring command = L"\"" + WeektimerExecutable().native() + L"\" " + arguments;
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  startup.hStdOutput = writeEnd;
+  startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+  PROCESS_INFORMATION process{};
+  const bool started = CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                      nullptr, &startup, &process) != 0;
+  // Ours closed, the pipe ends when the child's copy does.
+  CloseHandle(writeEnd);
+  if (!started) {
+    CloseHandle(readEnd);
+    return {-1, ""};
+  }
   std::string output;
   char buffer[4096];
-  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+  for (DWORD got = 0; ReadFile(readEnd, buffer, sizeof buffer, &got, nullptr) && got > 0;)
     output.append(buffer, got);
-  return {_pclose(pipe), output};
+  CloseHandle(readEnd);
+  WaitForSingleObject(process.hProcess, INFINITE);
+  DWORD status = 0;
+  GetExitCodeProcess(process.hProcess, &status);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return {static_cast<int>(status), output};
 }
 
 const TTimerSettings Defaults{};

@@ -22,16 +22,6 @@ struct TDialogSeen {
 
 TDialogSeen* seen = nullptr;
 
-BOOL CALLBACK FindDialog(HWND window, LPARAM found) {
-  wchar_t className[16]{};
-  GetClassNameW(window, className, 16);
-  if (IsWindowVisible(window) && std::wstring_view(className) == L"#32770") {
-    *reinterpret_cast<HWND*>(found) = window;
-    return FALSE;
-  }
-  return TRUE;
-}
-
 std::string Text(HWND dialog, UINT message) {
   wchar_t text[1024]{};
   SendMessageW(dialog, message, 1024, reinterpret_cast<LPARAM>(text));
@@ -39,8 +29,7 @@ std::string Text(HWND dialog, UINT message) {
 }
 
 void CALLBACK AnswerDialog(HWND, UINT, UINT_PTR timer, DWORD) {
-  HWND dialog = nullptr;
-  EnumThreadWindows(GetCurrentThreadId(), &FindDialog, reinterpret_cast<LPARAM>(&dialog));
+  HWND dialog = ShownDialog();
   if (!dialog || seen->Answered) return;
   KillTimer(nullptr, timer);
   seen->Answered = true;

@@ -89,4 +89,24 @@ TShownField Shown(HWND edit) {
 
 void Click(HWND button) { SendMessageW(button, BM_CLICK, 0, 0); }
 
+namespace {
+
+BOOL CALLBACK FindDialog(HWND window, LPARAM found) {
+  wchar_t className[16]{};
+  GetClassNameW(window, className, 16);
+  if (IsWindowVisible(window) && std::wstring_view(className) == L"#32770") {
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+HWND ShownDialog() {
+  HWND dialog = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), &FindDialog, reinterpret_cast<LPARAM>(&dialog));
+  return dialog;
+}
+
 }  // namespace weektimer::testing

@@ -31,6 +31,9 @@ void TypeKeys(HWND control, std::string_view keys);
 TShownField Shown(HWND edit);
 // A mouse click on a button or check box.
 void Click(HWND button);
+// The dialog box (a file dialog, a message box) the thread shows now; null
+// for none.
+HWND ShownDialog();
 
 // The calculator window on the Windows backend, with its toolkit at hand
 // for what only Windows has (the dialog manager's loop, the recorded dialogs).

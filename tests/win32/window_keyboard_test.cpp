@@ -41,7 +41,13 @@ TEST_F(KeyboardTest, TabAndShiftTabGoRoundTheWindowSelectingFieldTexts) {
   EXPECT_EQ(Shown(onMinute).Selected, "0");
   Press(VK_TAB, true);
   Press(VK_TAB, true);
+  EXPECT_EQ(GetFocus(), Win32Handle(window_->WriteButton()));
+  Press(VK_TAB, true);
+  EXPECT_EQ(GetFocus(), Win32Handle(window_->OpenButton()));
+  Press(VK_TAB, true);
   EXPECT_EQ(GetFocus(), Win32Handle(window_->SaveButton()));
+  Press(VK_TAB);
+  Press(VK_TAB);
   Press(VK_TAB);
   EXPECT_EQ(GetFocus(), onHour);
 }

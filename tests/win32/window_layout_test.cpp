@@ -1,6 +1,7 @@
 // What the Win32 controls make of the window's layout: the outer size and
 // place on the screen, the frame's style, the caption and icon,
 // and the places of the controls in their parents.
+#include <utility>
 #include <vector>
 
 #include "tests/ui/backend_driver.h"
@@ -47,6 +48,13 @@ TEST_F(Win32WindowTest, WindowHasItsFixedLayout) {
   EXPECT_EQ(std::vector<long>({line.left, line.top, line.right, line.bottom}),
             std::vector<long>({10, 360, 960, 385}));
   // Its font, and every other: window_fonts_test.cpp.
+  // The open and write buttons beside the save button.
+  for (const auto& [button, place] :
+       {std::pair{&window_->OpenButton(), std::vector<long>{265, 395, 435, 415}},
+        std::pair{&window_->WriteButton(), std::vector<long>{445, 395, 660, 415}}}) {
+    const RECT rect = PlaceInParent(Win32Handle(*button));
+    EXPECT_EQ(std::vector<long>({rect.left, rect.top, rect.right, rect.bottom}), place);
+  }
 
   HWND panel8 = GetParent(Win32Handle(window_->IntervalPanel(8).TimeField(ifOnHour).Field()));
   const RECT box = PlaceInParent(panel8);

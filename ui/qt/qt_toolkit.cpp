@@ -4,6 +4,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -17,6 +19,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
@@ -24,6 +27,7 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTimer>
+#include <QUrl>
 #include <iterator>
 #include <utility>
 
@@ -108,11 +112,25 @@ class TQtWindowWidget : public QWidget {
  public:
   explicit TQtWindowWidget(QSize outerSize) : outerSize_(outerSize) { FitOuterSize(); }
 
+  void SetOnFileDropped(std::function<void(const std::string&)> handler) {
+    onFileDropped_ = std::move(handler);
+    setAcceptDrops(static_cast<bool>(onFileDropped_));
+  }
+
  protected:
   bool event(QEvent* event) override {
     const bool handled = QWidget::event(event);
     if (event->type() == QEvent::Show || event->type() == QEvent::Move) FitOuterSize();
     return handled;
+  }
+  void dragEnterEvent(QDragEnterEvent* event) override {
+    if (!DroppedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+  }
+  void dropEvent(QDropEvent* event) override {
+    const QString path = DroppedFile(event->mimeData());
+    if (path.isEmpty() || !onFileDropped_) return;
+    event->acceptProposedAction();
+    onFileDropped_(path.toStdString());
   }
 
  private:
@@ -122,7 +140,16 @@ class TQtWindowWidget : public QWidget {
     if (size() != client || minimumSize() != client || maximumSize() != client)
       setFixedSize(client);
   }
+  // The first local file among the dropped items; empty for none.
+  static QString DroppedFile(const QMimeData* data) {
+    if (!data) return {};
+    for (const QUrl& url : data->urls())
+      if (url.isLocalFile()) return url.toLocalFile();
+    return {};
+  }
+
   QSize outerSize_;
+  std::function<void(const std::string&)> onFileDropped_;
 };
 
 // Qt keeps each window's focus widget and gives it the focus again when the
@@ -150,6 +177,9 @@ class TQtWindow : public TQtControl<TWindow, QWidget> {
         first_ = widget;
       previous = widget;
     }
+  }
+  void SetOnFileDropped(std::function<void(const std::string& path)> handler) override {
+    static_cast<TQtWindowWidget&>(W()).SetOnFileDropped(std::move(handler));
   }
 
  private:
@@ -461,6 +491,17 @@ std::unique_ptr<TOneShotTimer> TQtToolkit::CreateOneShotTimer(int milliseconds,
   return std::make_unique<TQtOneShotTimer>(milliseconds, std::move(onFired));
 }
 
+namespace {
+
+QStringList NameFilters(const std::vector<TFileFilter>& filters) {
+  QStringList names;
+  for (const auto& filter : filters)
+    names << ToQString(filter.Name) + " (" + ToQString(filter.Pattern) + ")";
+  return names;
+}
+
+}  // namespace
+
 std::optional<std::string> TQtToolkit::ShowSaveDialog(TWindow& owner,
                                                       const TSaveDialogSettings& settings) {
   TQtSaveDialog dialog(QtWidget(owner), ToQString(settings.Title),
@@ -471,13 +512,33 @@ std::optional<std::string> TQtToolkit::ShowSaveDialog(TWindow& owner,
   // list and speaks the desktop's language.
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setProxyModel(new TRussianFileList(&dialog));
-  QStringList filters;
-  for (const auto& filter : settings.Filters)
-    filters << ToQString(filter.Name) + " (" + ToQString(filter.Pattern) + ")";
-  dialog.setNameFilters(filters);
+  dialog.setNameFilters(NameFilters(settings.Filters));
   dialog.selectFile(ToQString(settings.InitialFileName));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return dialog.selectedFiles().constFirst().toStdString();
+}
+
+std::optional<std::string> TQtToolkit::ShowOpenDialog(TWindow& owner,
+                                                      const TOpenDialogSettings& settings) {
+  QFileDialog dialog(QtWidget(owner), ToQString(settings.Title), ToQString(settings.InitialFolder));
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setProxyModel(new TRussianFileList(&dialog));
+  dialog.setNameFilters(NameFilters(settings.Filters));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().constFirst().toStdString();
+}
+
+bool TQtToolkit::AskYesNo(TWindow& owner, std::string_view text, std::string_view title) {
+  QMessageBox box(QMessageBox::Question, ToQString(title), ToQString(text),
+                  QMessageBox::Yes | QMessageBox::No, QtWidget(owner));
+  // Qt's own captions follow the system's language; these are the program's.
+  box.button(QMessageBox::Yes)->setText("Да");
+  box.button(QMessageBox::No)->setText("Нет");
+  box.setDefaultButton(QMessageBox::Yes);
+  box.setEscapeButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes;
 }
 
 void TQtToolkit::ShowMessageBox(TWindow* owner, std::string_view text, std::string_view title) {

@@ -33,7 +33,10 @@ class TQtToolkit : public TToolkit {
 
   std::optional<std::string> ShowSaveDialog(TWindow& owner,
                                             const TSaveDialogSettings& settings) override;
+  std::optional<std::string> ShowOpenDialog(TWindow& owner,
+                                            const TOpenDialogSettings& settings) override;
   void ShowMessageBox(TWindow* owner, std::string_view text, std::string_view title) override;
+  bool AskYesNo(TWindow& owner, std::string_view text, std::string_view title) override;
 
   TSize PrimaryScreenSize() override;
   int RunMessageLoop() override;

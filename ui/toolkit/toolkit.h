@@ -88,6 +88,10 @@ class TWindow : public TContainer {
   // The order in which Tab moves the focus (Shift+Tab the reverse). Controls
   // that take no focus are passed over.
   virtual void SetTabOrder(const std::vector<TControl*>& controls) = 0;
+  // "File dropped": the user dropped files onto the window; the handler
+  // receives the path of the first (UTF-8). Without a handler the window
+  // takes no drop.
+  virtual void SetOnFileDropped(std::function<void(const std::string& path)> handler) = 0;
 };
 
 // A framed box with an optional caption, parent of the controls inside it.
@@ -246,6 +250,13 @@ struct TSaveDialogSettings {
   std::string InitialFileName;
 };
 
+// A modal open-file dialog for a file that exists.
+struct TOpenDialogSettings {
+  std::string Title;
+  std::vector<TFileFilter> Filters;  // the first is chosen at first
+  std::string InitialFolder;
+};
+
 // ---------------------------------------------------------------- toolkit
 
 class TToolkit {
@@ -276,9 +287,16 @@ class TToolkit {
   // nothing when the user cancels or closes it.
   virtual std::optional<std::string> ShowSaveDialog(TWindow& owner,
                                                     const TSaveDialogSettings& settings) = 0;
+  // Opens the open dialog modal to `owner` and waits: the chosen path of an
+  // existing file, or nothing when the user cancels or closes it.
+  virtual std::optional<std::string> ShowOpenDialog(TWindow& owner,
+                                                    const TOpenDialogSettings& settings) = 0;
   // A modal message box with one OK button; `owner` may be null. Returns when
   // it is closed.
   virtual void ShowMessageBox(TWindow* owner, std::string_view text, std::string_view title) = 0;
+  // A modal question with the buttons "Да" and "Нет", "Да" the default (Enter
+  // chooses it): true for "Да", false for "Нет" or when it is closed.
+  virtual bool AskYesNo(TWindow& owner, std::string_view text, std::string_view title) = 0;
 
   // The size of the whole primary screen (not of its work area).
   virtual TSize PrimaryScreenSize() = 0;

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 #include <commdlg.h>
+#include <shellapi.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -285,11 +286,34 @@ DWORD TextAlignment(TAlignment alignment, DWORD left, DWORD centre, DWORD right)
 // has an object, during CreateWindowEx.
 SIZE creatingWindowSize{};
 
+// What the window procedure needs of the window object (in GWLP_USERDATA).
+struct TWindowData {
+  SIZE Size;
+  std::function<void(const std::string&)> OnFileDropped;
+};
+
+// The first file of a drop; empty when there is none.
+std::string DroppedFile(HDROP drop) {
+  const UINT length = DragQueryFileW(drop, 0, nullptr, 0);
+  if (length == 0) return {};
+  std::wstring path(length + 1, L'\0');
+  DragQueryFileW(drop, 0, path.data(), length + 1);
+  path.resize(length);
+  return Utf8Text(path);
+}
+
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* data = reinterpret_cast<TWindowData*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   switch (message) {
+    case WM_DROPFILES: {
+      auto* drop = reinterpret_cast<HDROP>(wParam);
+      const std::string path = DroppedFile(drop);
+      DragFinish(drop);
+      if (data && data->OnFileDropped && !path.empty()) data->OnFileDropped(path);
+      return 0;
+    }
     case WM_GETMINMAXINFO: {
-      const auto* stored = reinterpret_cast<const SIZE*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-      const SIZE size = stored ? *stored : creatingWindowSize;
+      const SIZE size = data ? data->Size : creatingWindowSize;
       if (size.cx > 0) {
         auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
         info->ptMinTrackSize = info->ptMaxTrackSize = info->ptMaxSize = {size.cx, size.cy};
@@ -344,10 +368,10 @@ class TWin32Window : public TWin32Control<TWindow> {
       : TWin32Control(window),
         state_(state),
         outerSize_(settings.OuterSize),
-        size_(size),
+        data_{size, {}},
         bigIcon_(bigIcon),
         smallIcon_(smallIcon) {
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&size_));
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&data_));
     layoutFont_ = settings.Font;
     state_.MainWindow = window;
   }
@@ -357,6 +381,7 @@ class TWin32Window : public TWin32Control<TWindow> {
       state_.TabOrder.clear();
       state_.SavedFocus = nullptr;
     }
+    if (Handle()) SetWindowLongPtrW(Handle(), GWLP_USERDATA, 0);
     Destroy();
     if (bigIcon_) DestroyIcon(bigIcon_);
     if (smallIcon_) DestroyIcon(smallIcon_);
@@ -429,12 +454,12 @@ class TWin32Window : public TWin32Control<TWindow> {
         // at the new scale, where Windows suggests.
         state_.Dpi = HIWORD(wParam);
         state_.DefaultFont = state_.Font(*layoutFont_);
-        size_ = {state_.Scale(outerSize_.Width), state_.Scale(outerSize_.Height)};
+        data_.Size = {state_.Scale(outerSize_.Width), state_.Scale(outerSize_.Height)};
         SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(state_.DefaultFont), FALSE);
         EnumChildWindows(Handle(), &RescaleChild, reinterpret_cast<LPARAM>(&state_));
         const auto* suggested = reinterpret_cast<const RECT*>(lParam);
-        SetWindowPos(Handle(), nullptr, suggested->left, suggested->top, size_.cx, size_.cy,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(Handle(), nullptr, suggested->left, suggested->top, data_.Size.cx,
+                     data_.Size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
         InvalidateRect(Handle(), nullptr, TRUE);
         result = 0;
         return true;
@@ -442,6 +467,10 @@ class TWin32Window : public TWin32Control<TWindow> {
       default:
         return false;
     }
+  }
+  void SetOnFileDropped(std::function<void(const std::string& path)> handler) override {
+    data_.OnFileDropped = std::move(handler);
+    DragAcceptFiles(Handle(), data_.OnFileDropped ? TRUE : FALSE);
   }
 
  private:
@@ -454,7 +483,7 @@ class TWin32Window : public TWin32Control<TWindow> {
 
   TState& state_;
   TSize outerSize_;  // in pixels of a 96 DPI screen
-  SIZE size_;
+  TWindowData data_;
   HICON bigIcon_;
   HICON smallIcon_;
 };
@@ -656,6 +685,13 @@ class TWin32EntryField : public TWin32Control<TEntryField> {
       --font.PointSize;
       SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(state_.Font(font)), TRUE);
     }
+    // While the text was too wide for the old font the control scrolled it
+    // to keep the caret in view, and a new font keeps that scroll: show the
+    // text from its start again, selection unchanged.
+    const TTextSelection selection = Selection();
+    SetCaret(0);
+    SendMessageW(Handle(), EM_SCROLLCARET, 0, 0);
+    SetSelection(selection);
   }
 
   TState& state_;
@@ -988,48 +1024,122 @@ std::unique_ptr<TOneShotTimer> TWin32Toolkit::CreateOneShotTimer(int millisecond
   return std::make_unique<TWin32Timer>(*state_, milliseconds, std::move(onFired));
 }
 
-std::optional<std::string> TWin32Toolkit::ShowSaveDialog(TWindow& owner,
-                                                         const TSaveDialogSettings& settings) {
+namespace {
+
+// The filter list of a file dialog: pairs of name and patterns, each ended
+// by a null character, the list by another.
+std::wstring DialogFilter(const std::vector<TFileFilter>& filters) {
   std::wstring filter;
-  for (const auto& entry : settings.Filters) {
-    // "Every file" is "*.*" on Windows.
-    filter += WideText(entry.Name) + L'\0' + WideText(entry.Pattern == "*" ? "*.*" : entry.Pattern);
-    filter += L'\0';
+  for (const auto& entry : filters) {
+    // "Every file" is "*.*" on Windows; patterns are parted by ";".
+    std::string pattern = entry.Pattern == "*" ? "*.*" : entry.Pattern;
+    for (auto& c : pattern)
+      if (c == ' ') c = ';';
+    filter += WideText(entry.Name) + L'\0' + WideText(pattern) + L'\0';
   }
-  filter += L'\0';
-  std::vector<wchar_t> file(PathBufferLength, L'\0');
-  const std::wstring name = WideText(settings.InitialFileName);
-  name.copy(file.data(), file.size() - 1);
-  // "." as the folder it stands for now: the dialog takes full paths best.
-  const std::wstring folder = WideText(settings.InitialFolder);
+  return filter + L'\0';
+}
+
+// "." as the folder it stands for now: the dialogs take full paths best.
+std::wstring FullFolder(const std::string& initialFolder) {
+  const std::wstring folder = WideText(initialFolder);
   std::wstring folderText(PathBufferLength, L'\0');
   const DWORD full = GetFullPathNameW(folder.c_str(), static_cast<DWORD>(folderText.size()),
                                       folderText.data(), nullptr);
   folderText.resize(full > 0 && full < folderText.size() ? full : 0);
-  if (folderText.empty()) folderText = folder;
-  const std::wstring title = WideText(settings.Title);
+  return folderText.empty() ? folder : folderText;
+}
+
+}  // namespace
+
+namespace {
+
+enum TFileDialogKind { fdSave, fdOpen };
+
+// The system's file dialog.
+std::optional<std::string> RunFileDialog(TFileDialogKind kind, HWND owner, const std::string& title,
+                                         const std::vector<TFileFilter>& filters,
+                                         const std::string& initialFolder,
+                                         const std::string& initialFileName) {
+  const std::wstring filter = DialogFilter(filters);
+  std::vector<wchar_t> file(PathBufferLength, L'\0');
+  const std::wstring name = WideText(initialFileName);
+  name.copy(file.data(), file.size() - 1);
+  const std::wstring folderText = FullFolder(initialFolder);
+  const std::wstring wideTitle = WideText(title);
 
   OPENFILENAMEW dialog{};
   dialog.lStructSize = sizeof dialog;
-  dialog.hwndOwner = Win32Handle(owner);
+  dialog.hwndOwner = owner;
   dialog.lpstrFilter = filter.c_str();
   dialog.nFilterIndex = 1;
   dialog.lpstrFile = file.data();
   dialog.nMaxFile = static_cast<DWORD>(file.size());
   dialog.lpstrInitialDir = folderText.c_str();
-  dialog.lpstrTitle = title.c_str();
+  dialog.lpstrTitle = wideTitle.c_str();
   // The current directory stays as it was: the window remembers the folder.
   // The chosen file goes into no recent-documents list: the program keeps
   // nothing between runs.
-  dialog.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_EXPLORER |
-                 OFN_LONGNAMES | OFN_ENABLESIZING | OFN_NOCHANGEDIR | OFN_DONTADDTORECENT;
-  if (!GetSaveFileNameW(&dialog)) return std::nullopt;
+  dialog.Flags = (kind == fdSave ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST) | OFN_PATHMUSTEXIST |
+                 OFN_HIDEREADONLY | OFN_EXPLORER | OFN_LONGNAMES | OFN_ENABLESIZING |
+                 OFN_NOCHANGEDIR | OFN_DONTADDTORECENT;
+  if (!(kind == fdSave ? GetSaveFileNameW(&dialog) : GetOpenFileNameW(&dialog)))
+    return std::nullopt;
   return Utf8Text(file.data());
+}
+
+}  // namespace
+
+std::optional<std::string> TWin32Toolkit::ShowSaveDialog(TWindow& owner,
+                                                         const TSaveDialogSettings& settings) {
+  return RunFileDialog(fdSave, Win32Handle(owner), settings.Title, settings.Filters,
+                       settings.InitialFolder, settings.InitialFileName);
+}
+
+std::optional<std::string> TWin32Toolkit::ShowOpenDialog(TWindow& owner,
+                                                         const TOpenDialogSettings& settings) {
+  return RunFileDialog(fdOpen, Win32Handle(owner), settings.Title, settings.Filters,
+                       settings.InitialFolder, {});
 }
 
 void TWin32Toolkit::ShowMessageBox(TWindow* owner, std::string_view text, std::string_view title) {
   MessageBoxW(owner ? Win32Handle(*owner) : nullptr, WideText(text).c_str(),
               WideText(title).c_str(), MB_OK);
+}
+
+namespace {
+
+// The message box's buttons say "Да" and "Нет" on a system in any language:
+// a hook renames them as the box is shown.
+HHOOK questionHook = nullptr;
+
+LRESULT CALLBACK RenameQuestionButtons(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_ACTIVATE) {
+    auto* box = reinterpret_cast<HWND>(wParam);
+    SetDlgItemTextW(box, IDYES, L"Да");
+    SetDlgItemTextW(box, IDNO, L"Нет");
+    // Enter chooses "Да" also where the focus is on no button (wine's box
+    // names IDOK as its default otherwise).
+    SendMessageW(box, DM_SETDEFID, IDYES, 0);
+    UnhookWindowsHookEx(questionHook);
+    questionHook = nullptr;
+    return 0;
+  }
+  return CallNextHookEx(questionHook, code, wParam, lParam);
+}
+
+}  // namespace
+
+bool TWin32Toolkit::AskYesNo(TWindow& owner, std::string_view text, std::string_view title) {
+  questionHook = SetWindowsHookExW(WH_CBT, &RenameQuestionButtons, nullptr, GetCurrentThreadId());
+  const int answer =
+      MessageBoxW(Win32Handle(owner), WideText(text).c_str(), WideText(title).c_str(),
+                  MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON1);
+  if (questionHook) {
+    UnhookWindowsHookEx(questionHook);
+    questionHook = nullptr;
+  }
+  return answer == IDYES;
 }
 
 TSize TWin32Toolkit::PrimaryScreenSize() {

@@ -1,5 +1,5 @@
 // The window-toolkit layer on the plain Win32 API (user32, gdi32, comctl32,
-// comdlg32).
+// comdlg32, and shell32 for files dropped onto the window).
 //
 // Every control object owns its window; a parent's children are destroyed
 // with it, and a control whose window went first only forgets its handle.
@@ -52,7 +52,10 @@ class TWin32Toolkit : public TToolkit {
 
   std::optional<std::string> ShowSaveDialog(TWindow& owner,
                                             const TSaveDialogSettings& settings) override;
+  std::optional<std::string> ShowOpenDialog(TWindow& owner,
+                                            const TOpenDialogSettings& settings) override;
   void ShowMessageBox(TWindow* owner, std::string_view text, std::string_view title) override;
+  bool AskYesNo(TWindow& owner, std::string_view text, std::string_view title) override;
 
   TSize PrimaryScreenSize() override;
   int RunMessageLoop() override;

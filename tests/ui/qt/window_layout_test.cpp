@@ -36,6 +36,12 @@ TEST_F(QtWindowTest, WindowHasItsFixedLayout) {
   ASSERT_NE(panel8, nullptr);
   EXPECT_EQ(panel8->geometry(), QRect(845, 10, 115, 295));
   EXPECT_EQ(panel8->title(), "Интервал 8");
+  // The open and write buttons beside the save button, in its font.
+  QWidget* save = QtWidget(window_->SaveButton());
+  EXPECT_EQ(QtWidget(window_->OpenButton())->geometry(), QRect(265, 395, 170, 20));
+  EXPECT_EQ(QtWidget(window_->WriteButton())->geometry(), QRect(445, 395, 215, 20));
+  EXPECT_EQ(QtWidget(window_->OpenButton())->font(), save->font());
+  EXPECT_EQ(QtWidget(window_->WriteButton())->font(), save->font());
 }
 
 TEST_F(QtWindowTest, FirstFocusIsIntervalOnesOnHourWithItsTextSelected) {

@@ -1,0 +1,61 @@
+// Reading and removing files on Windows, on UTF-16 names and the Win32
+// calls alone, as the Windows file writer does.
+#include <windows.h>
+
+#include <system_error>
+
+#include "code_output/file_reader.h"
+
+namespace weektimer {
+
+namespace {
+
+std::wstring WideName(std::string_view utf8) {
+  const int size = static_cast<int>(utf8.size());
+  std::wstring wide(
+      static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0)),
+      L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), static_cast<int>(wide.size()));
+  return wide;
+}
+
+TFileRead Failed(DWORD code) {
+  const TFileFault fault = code == ERROR_ACCESS_DENIED       ? ffNoPermission
+                           : code == ERROR_SHARING_VIOLATION ? ffBusy
+                                                             : ffOther;
+  return {std::nullopt, std::system_category().message(static_cast<int>(code)),
+          code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND, fault};
+}
+
+}  // namespace
+
+TFileRead ReadFileUtf8(std::string_view path) {
+  const std::wstring name = WideName(path);
+  const DWORD attributes = GetFileAttributesW(name.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+    return {std::nullopt, "is a folder", false, ffIsFolder};
+  HANDLE file = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return Failed(GetLastError());
+  std::string bytes;
+  char buffer[65536];
+  DWORD got = 0;
+  while (true) {
+    if (!ReadFile(file, buffer, sizeof buffer, &got, nullptr)) {
+      const DWORD code = GetLastError();
+      CloseHandle(file);
+      return Failed(code);
+    }
+    if (got == 0) break;
+    bytes.append(buffer, got);
+  }
+  CloseHandle(file);
+  return {std::move(bytes), {}, false};
+}
+
+std::optional<std::string> RemoveFileUtf8(std::string_view path) {
+  if (DeleteFileW(WideName(path).c_str())) return std::nullopt;
+  return std::system_category().message(static_cast<int>(GetLastError()));
+}
+
+}  // namespace weektimer

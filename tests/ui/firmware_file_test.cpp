@@ -1,0 +1,259 @@
+// Opening a firmware or code file into the window and writing the window's
+// settings into a firmware file, with the dialogs and the question replaced.
+#include "code_output/code_text.h"
+#include "tests/firmware/outside_region.h"
+#include "tests/support/case_name.h"
+#include "tests/ui/firmware_file_fixture.h"
+
+namespace weektimer::testing {
+namespace {
+
+struct TOpenCase {
+  std::string Name;
+  std::string Bytes;
+};
+
+void PrintTo(const TOpenCase& row, std::ostream* out) { *out << row.Name; }
+
+class OpenFile : public FirmwareFileTest, public ::testing::WithParamInterface<TOpenCase> {};
+
+TEST_P(OpenFile, EveryControlTakesTheFilesSettings) {
+  StartUp();
+  Open(GetParam().Bytes);
+  ASSERT_EQ(toolkit_.OpenDialogs.size(), 1u);
+  const auto& dialog = toolkit_.OpenDialogs[0];
+  EXPECT_EQ(dialog.Title, "Загрузка конфигурации");
+  ASSERT_EQ(dialog.Filters.size(), 2u);
+  EXPECT_EQ(dialog.Filters[0].Name, "Файлы HEX и кода");
+  EXPECT_EQ(dialog.Filters[0].Pattern, "*.hex *.txt");
+  EXPECT_EQ(dialog.Filters[1].Pattern, "*");
+  EXPECT_EQ(dialog.InitialFolder, ".");
+  EXPECT_TRUE(toolkit_.Messages.empty()) << toolkit_.Messages[0].Text;
+
+  EXPECT_EQ(SummaryLine(), SummaryOf(FileSettings()));
+  EXPECT_EQ(CodeLines(), CodeOf(FileSettings()));
+  const auto shown = Controls();
+  EXPECT_EQ(
+      std::vector<std::string>(shown.begin(), shown.begin() + 10),
+      (std::vector<std::string>{"7", "30", "8", "15", "xxxxx..", "22", "0", "6", "0", ".....xx"}));
+  EXPECT_EQ(std::vector<std::string>(shown.end() - 4, shown.end()),
+            (std::vector<std::string>{"6", "6", "7", "-12"}));
+  EXPECT_EQ(window_->IntervalPanel(2).ShownStatus(), stOnAfterOff);
+  EXPECT_EQ(window_->IntervalPanel(5).ShownStatus(), stOnEqualsOff);
+  EXPECT_EQ(window_->IntervalPanel(8).ShownStatus(), stNoDays);
+
+  // The next dialog of any of the three opens in that folder.
+  toolkit_.DialogAnswer.reset();
+  Click(window_->SaveButton());
+  ASSERT_EQ(toolkit_.Dialogs.size(), 1u);
+  EXPECT_EQ(toolkit_.Dialogs[0].InitialFolder, folder_.Path().string());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, OpenFile,
+    ::testing::Values(TOpenCase{"FirmwareFile", FirmwareText(BuildEepromImage(FileSettings()))},
+                      TOpenCase{"SavedCodeFile",
+                                CodeText(MakeCode(BuildEepromImage(FileSettings())))}),
+    CaseName);
+
+TEST_F(FirmwareFileTest, WarningsLoadTheSettingsAndAreListedInOneMessage) {
+  StartUp();
+  // The pad byte at 0x4259 and the last filler byte odd, and a heading
+  // pasted before their row.
+  auto region = ImageRegion(BuildEepromImage(FileSettings()));
+  region.Bytes[0x59] = 0x01;
+  region.Bytes[0x5E] = 0x00;
+  std::vector<std::uint8_t> lastRow;
+  for (std::size_t i = 0x50; i < 0x60; ++i) lastRow.push_back(*region.Bytes[i]);
+  const auto text = Replaced(FirmwareText(BuildEepromImage(FileSettings())),
+                             MakeCode(BuildEepromImage(FileSettings())).Lines()[6],
+                             "Вставлено\r\n" + RecordLine(rtData, 0x4250, lastRow, lcUpper));
+  Open(text);
+  EXPECT_EQ(SummaryLine(), SummaryOf(FileSettings()));
+  ASSERT_EQ(toolkit_.Messages.size(), 1u);
+  const auto& message = toolkit_.Messages[0];
+  EXPECT_EQ(message.Title, "Загрузка конфигурации");
+  EXPECT_EQ(message.Text, "Настройки загружены из файла\n" + (folder_ / "firmware.hex").string() +
+                              ",\nно в нём:\n"
+                              "строка 10: не запись Intel HEX (вставленный заголовок?)\n"
+                              "байт 0x4259 после байта EEPROM — 0x01 вместо 0x00\n"
+                              "байт заполнителя 0x425E — 0x00 вместо 0xFF");
+}
+
+TEST_F(FirmwareFileTest, AFileDroppedOntoTheWindowOpensAsThroughTheButton) {
+  StartUp();
+  WriteFileBytes(folder_ / "dropped.txt", CodeText(MakeCode(BuildEepromImage(FileSettings()))));
+  DropFile(folder_ / "dropped.txt");
+  EXPECT_TRUE(toolkit_.OpenDialogs.empty());
+  EXPECT_TRUE(toolkit_.Messages.empty());
+  EXPECT_EQ(SummaryLine(), SummaryOf(FileSettings()));
+}
+
+struct TBadFileCase {
+  std::string Name;
+  std::string Bytes;
+  std::string Problems;  // the lines after the file's name
+};
+
+void PrintTo(const TBadFileCase& row, std::ostream* out) { *out << row.Name; }
+
+std::vector<TBadFileCase> BadFiles() {
+  const auto settings = FileSettings();
+  const auto code = CodeText(MakeCode(BuildEepromImage(settings)));
+  const auto rows = MakeCode(BuildEepromImage(settings)).Lines();
+  return {
+      {"BadChecksum", Replaced(code, rows[2], rows[2].substr(0, 41) + "00"),
+       "строка 3: неверная контрольная сумма"},
+      {"MissingRow", Replaced(code, rows[3] + "\r\n", ""),
+       "нет байта EEPROM 0x4220: интервал 5, время включения\n"
+       "нет байта EEPROM 0x4224: интервал 5, время отключения\n"
+       "нет байта EEPROM 0x4228: интервал 6, время включения\n"
+       "нет байта EEPROM 0x422C: интервал 6, время отключения"},
+      {"OnTimeOfTheNextDay", CodeText(MakeCode(ImageWith(settings, 8, {0x05, 0xA0}))),
+       "время включения интервала 3 — 24:00, больше 23:59"},
+      {"CorrectionOutOfRange", FirmwareText(ImageWith(settings, 0x2B, {0x7B, 0x50})),
+       "коррекция 1200 вне пределов −99…999"},
+      {"StartWeekdayEight", CodeText(MakeCode(ImageWith(settings, 0x28, {0x07}))),
+       "день недели при сбросе — 7, больше 6"},
+      {"NoEndRecord", code.substr(0, code.find(":00000001FF")),
+       "строка 7: нет записи конца файла (:00000001FF)"},
+  };
+}
+
+class OpenBadFile : public FirmwareFileTest, public ::testing::WithParamInterface<TBadFileCase> {};
+
+TEST_P(OpenBadFile, NamesEachProblemAndChangesNoControl) {
+  StartUp();
+  Type(window_->IntervalPanel(4).TimeField(ifOffMinute), std::string(1, KeySelectAll) + "5");
+  const auto before = Controls();
+  const auto summary = SummaryLine();
+  const auto code = CodeLines();
+  const auto counts = window_->PassCounts().FromIntervals;
+
+  Open(GetParam().Bytes);
+  EXPECT_EQ(Controls(), before);
+  EXPECT_EQ(SummaryLine(), summary);
+  EXPECT_EQ(CodeLines(), code);
+  EXPECT_EQ(window_->PassCounts().FromIntervals, counts);
+  ASSERT_EQ(toolkit_.Messages.size(), 1u);
+  EXPECT_EQ(toolkit_.Messages[0].Text, "Настройки не загружены из файла\n" +
+                                           (folder_ / "firmware.hex").string() + ":\n" +
+                                           GetParam().Problems);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, OpenBadFile, ::testing::ValuesIn(BadFiles()), CaseName);
+
+TEST_F(FirmwareFileTest, AFileThatCannotBeReadIsNamedWithTheReason) {
+  StartUp();
+  const auto summary = SummaryLine();
+  for (const auto& [path, reason] : {std::pair{folder_ / "missing.hex", "такого файла нет"},
+                                     std::pair{folder_.Path(), "это папка"}}) {
+    toolkit_.Messages.clear();
+    toolkit_.OpenAnswer = path.string();
+    Click(window_->OpenButton());
+    ASSERT_EQ(toolkit_.Messages.size(), 1u);
+    EXPECT_EQ(toolkit_.Messages[0].Text,
+              "Настройки не загружены из файла\n" + path.string() + ":\n" + reason);
+    EXPECT_EQ(SummaryLine(), summary);
+  }
+}
+
+TEST_F(WriteFirmware, AskedYesKeepsTheOldFileAndChangesOnlyTheRegion) {
+  StartUp();
+  WriteFileBytes(backup_, "an older backup");
+  Type(window_->IntervalPanel(2).TimeField(ifOnHour), std::string(1, KeySelectAll) + "7");
+  Click(window_->WriteButton());
+
+  ASSERT_EQ(toolkit_.OpenDialogs.size(), 1u);
+  const auto& dialog = toolkit_.OpenDialogs[0];
+  EXPECT_EQ(dialog.Title, "Запись в файл прошивки");
+  ASSERT_EQ(dialog.Filters.size(), 2u);
+  EXPECT_EQ(dialog.Filters[0].Name, "Файлы HEX");
+  EXPECT_EQ(dialog.Filters[0].Pattern, "*.hex");
+  ASSERT_EQ(toolkit_.Questions.size(), 1u);
+  EXPECT_EQ(toolkit_.Questions[0].Title, "Запись в файл прошивки");
+  EXPECT_EQ(toolkit_.Questions[0].Text, "Записать настройки в файл прошивки?\n" +
+                                            firmware_.string() +
+                                            "\nизменится строк: 2, добавится записей: 0"
+                                            "\nПрежняя версия сохранится в файле\n" +
+                                            backup_.string());
+
+  EXPECT_EQ(ReadFileBytes(backup_), original_);
+  const auto written = ReadFileBytes(firmware_);
+  const auto file = ReadHexFile(written);
+  EXPECT_EQ(ReadEepromRegion(file), ImageRegion(*window_->Image()));
+  EXPECT_EQ(test::BytesOutsideRegion(file), test::BytesOutsideRegion(ReadHexFile(original_)));
+  EXPECT_EQ(written, PatchFirmware(ReadHexFile(original_), *window_->Image()).Text);
+  EXPECT_EQ(Message(), "Настройки записаны в файл прошивки\n" + firmware_.string() +
+                           "\nПрежняя версия сохранена в файле\n" + backup_.string());
+  EXPECT_EQ(folder_.Names(), (std::vector<std::string>{"timer.hex", "timer.hex.bak"}));
+}
+
+TEST_F(WriteFirmware, AskedNoWritesNothing) {
+  StartUp();
+  toolkit_.QuestionAnswer = false;
+  Click(window_->WriteButton());
+  EXPECT_EQ(toolkit_.Questions.size(), 1u);
+  EXPECT_TRUE(toolkit_.Messages.empty());
+  EXPECT_EQ(ReadFileBytes(firmware_), original_);
+  EXPECT_EQ(folder_.Names(), (std::vector<std::string>{"timer.hex"}));
+}
+
+TEST_F(WriteFirmware, AFileChangedWhileTheQuestionWasOpenIsNotOverwritten) {
+  StartUp();
+  const std::string meanwhile = ":00000001FF\n";
+  toolkit_.WhileAsking = [&] { WriteFileBytes(firmware_, meanwhile); };
+  Click(window_->WriteButton());
+  EXPECT_EQ(Message(), "Файл прошивки не записан:\n" + firmware_.string() +
+                           "\nфайл изменился, пока был открыт вопрос");
+  EXPECT_EQ(ReadFileBytes(firmware_), meanwhile);
+  EXPECT_EQ(folder_.Names(), (std::vector<std::string>{"timer.hex"}));
+}
+
+TEST_F(WriteFirmware, TheSettingsAlreadyThereAskNothingAndWriteNothing) {
+  StartUp();
+  Open(original_, "timer.hex");
+  toolkit_.Messages.clear();
+  Click(window_->WriteButton());
+  EXPECT_TRUE(toolkit_.Questions.empty());
+  EXPECT_EQ(Message(), "В файле прошивки уже записаны эти настройки:\n" + firmware_.string() +
+                           "\nФайл не изменён.");
+  EXPECT_EQ(folder_.Names(), (std::vector<std::string>{"timer.hex"}));
+}
+
+TEST_F(WriteFirmware, LinesThatAreNoRecordsAreNamedAndLeftOut) {
+  StartUp();
+  original_ = "Замените эти строки\n" + original_ + "; the end\n";
+  WriteFileBytes(firmware_, original_);
+  Click(window_->WriteButton());
+  ASSERT_EQ(toolkit_.Questions.size(), 1u);
+  EXPECT_NE(toolkit_.Questions[0].Text.find(
+                "\nСтроки, которые не являются записями Intel HEX, будут удалены: 1, 10.\n"),
+            std::string::npos)
+      << toolkit_.Questions[0].Text;
+  const auto written = ReadHexFile(ReadFileBytes(firmware_));
+  EXPECT_TRUE(written.TextLines().empty());
+  EXPECT_EQ(ReadFileBytes(backup_), original_);
+}
+
+TEST_F(WriteFirmware, AFileThatIsNoIntelHexIsNamedWithItsLine) {
+  StartUp();
+  original_ = Replaced(original_, ":02400E00723FFF", ":02400E00723FFE");
+  WriteFileBytes(firmware_, original_);
+  Click(window_->WriteButton());
+  EXPECT_TRUE(toolkit_.Questions.empty());
+  EXPECT_EQ(Message(), "Файл прошивки не записан:\n" + firmware_.string() +
+                           "\nстрока 4: неверная контрольная сумма");
+  EXPECT_EQ(ReadFileBytes(firmware_), original_);
+  EXPECT_EQ(folder_.Names(), (std::vector<std::string>{"timer.hex"}));
+}
+
+TEST_F(WriteFirmware, NothingBeforeTheWindowHasComputedItsValues) {
+  ASSERT_FALSE(window_->Image());
+  Click(window_->WriteButton());
+  EXPECT_TRUE(toolkit_.OpenDialogs.empty());
+  EXPECT_EQ(ReadFileBytes(firmware_), original_);
+}
+
+}  // namespace
+}  // namespace weektimer::testing

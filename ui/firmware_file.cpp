@@ -1,0 +1,127 @@
+#include "ui/firmware_file.h"
+
+#include "code_output/code_text.h"
+#include "code_output/file_reader.h"
+#include "code_output/file_writer.h"
+#include "firmware/firmware_decode.h"
+#include "firmware/firmware_patch.h"
+#include "firmware/hex_reader.h"
+#include "ui/firmware_messages.h"
+
+namespace weektimer {
+
+namespace {
+
+std::string Lines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const auto& line : lines) text += "\n" + line;
+  return text;
+}
+
+void Tell(TToolkit& toolkit, TWindow& owner, const std::string& text) {
+  toolkit.ShowMessageBox(&owner, text, WriteDialogTitle);
+}
+
+// Why a file could not be read, in the window's words where there are some.
+std::string ReadFailureText(const TFileRead& read) {
+  if (read.Missing) return "такого файла нет";
+  if (read.Fault == ffOther) return read.Reason;
+  TWriteFailure failure;
+  failure.Fault = read.Fault;
+  failure.Reason = read.Reason;
+  if (read.Fault == ffNoPermission) return "нет прав на чтение";
+  return FailureText(failure);
+}
+
+std::string NotWritten(std::string_view path) {
+  return "Файл прошивки не записан:\n" + std::string(path) + "\n";
+}
+
+}  // namespace
+
+TOpenDialogSettings OpenDialogSettings(const TSaveState& state) {
+  return {std::string(OpenDialogTitle),
+          {{"Файлы HEX и кода", "*.hex *.txt"}, {"Все файлы", "*"}},
+          state.Folder};
+}
+
+TOpenDialogSettings WriteDialogSettings(const TSaveState& state) {
+  return {
+      std::string(WriteDialogTitle), {{"Файлы HEX", "*.hex"}, {"Все файлы", "*"}}, state.Folder};
+}
+
+TSettingsFile ReadSettingsFile(std::string_view path) {
+  const std::string failed = "Настройки не загружены из файла\n" + std::string(path);
+  const auto read = ReadFileUtf8(path);
+  if (!read.Bytes) return {std::nullopt, failed + ":\n" + ReadFailureText(read)};
+  try {
+    const auto file = ReadHexFile(*read.Bytes);
+    const auto decode = DecodeFirmwareFile(file, HeadingWindows1251());
+    std::vector<std::string> errors, warnings;
+    for (const auto& line : decode.Lines) warnings.push_back(LineFindingText(line));
+    for (const auto& finding : decode.Region.Findings)
+      (finding.Severity == fsError ? errors : warnings).push_back(FindingText(finding));
+    if (!decode.Region.Settings) return {std::nullopt, failed + ":" + Lines(errors)};
+    if (warnings.empty()) return {decode.Region.Settings, {}};
+    return {decode.Region.Settings, "Настройки загружены из файла\n" + std::string(path) +
+                                        ",\nно в нём:" + Lines(warnings)};
+  } catch (const THexReadError& error) {
+    return {std::nullopt, failed + ":\n" + HexErrorText(error)};
+  }
+}
+
+void WriteFirmwareFile(TToolkit& toolkit, TWindow& owner, const TEepromImage& image,
+                       const std::string& path) {
+  const auto read = ReadFileUtf8(path);
+  if (!read.Bytes) return Tell(toolkit, owner, NotWritten(path) + ReadFailureText(read));
+  const std::string& bytes = *read.Bytes;
+  TFirmwarePatch patch;
+  try {
+    const auto file = ReadHexFile(bytes);
+    // Worked out whole before anything is written; the file is small.
+    patch = PatchFirmware(file, image, tlDrop);
+  } catch (const THexReadError& error) {
+    return Tell(toolkit, owner, NotWritten(path) + HexErrorText(error));
+  }
+  if (patch.RegionUnchanged())
+    return Tell(toolkit, owner,
+                "В файле прошивки уже записаны эти настройки:\n" + path + "\nФайл не изменён.");
+
+  const std::string backup = path + ".bak";
+  std::string question = "Записать настройки в файл прошивки?\n" + path +
+                         "\nизменится строк: " + std::to_string(patch.RewrittenLines) +
+                         ", добавится записей: " + std::to_string(patch.AddedRecords);
+  if (!patch.TextLines.empty())
+    question += "\nСтроки, которые не являются записями Intel HEX, будут удалены: " +
+                LineNumbersText(patch.TextLines) + ".";
+  question += "\nПрежняя версия сохранится в файле\n" + backup;
+  if (!toolkit.AskYesNo(owner, question, WriteDialogTitle)) return;
+
+  // The file may have changed while the question was open: what was asked
+  // about is what gets written, or nothing.
+  const auto again = ReadFileUtf8(path);
+  if (!again.Bytes || *again.Bytes != bytes)
+    return Tell(toolkit, owner, NotWritten(path) + "файл изменился, пока был открыт вопрос");
+  const auto oldBackup = ReadFileUtf8(backup);
+  if (!oldBackup.Bytes && !oldBackup.Missing)
+    return Tell(toolkit, owner, NotWritten(path) + backup + ": " + ReadFailureText(oldBackup));
+  if (auto failure = SaveFileUtf8(backup, bytes))
+    return Tell(toolkit, owner, NotWritten(path) + backup + ": " + FailureText(*failure));
+  if (auto failure = SaveFileUtf8(path, patch.Text)) {
+    // The old backup comes back, or the new one goes.
+    std::optional<std::string> restored;
+    if (oldBackup.Bytes) {
+      if (auto undone = SaveFileUtf8(backup, *oldBackup.Bytes)) restored = FailureText(*undone);
+    } else {
+      restored = RemoveFileUtf8(backup);
+    }
+    std::string text = NotWritten(path) + FailureText(*failure);
+    if (restored) text += "\nПрежний файл " + backup + " не восстановлен: " + *restored;
+    return Tell(toolkit, owner, text);
+  }
+  Tell(toolkit, owner,
+       "Настройки записаны в файл прошивки\n" + path + "\nПрежняя версия сохранена в файле\n" +
+           backup);
+}
+
+}  // namespace weektimer

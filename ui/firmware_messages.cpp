@@ -1,0 +1,159 @@
+#include "ui/firmware_messages.h"
+
+#include "settings/eeprom_layout.h"
+#include "settings/hex_text.h"
+#include "settings/start_correction.h"
+
+namespace weektimer {
+
+namespace {
+
+// U+2212, the minus sign of Russian texts.
+constexpr std::string_view Minus = "\u2212";
+
+std::string HexText(std::uint64_t value, int digits) {
+  return "0x" + ToHexText(static_cast<unsigned>(value), digits);
+}
+
+std::string SignedText(int value) {
+  return value < 0 ? std::string(Minus) + std::to_string(-value) : std::to_string(value);
+}
+
+// A minute count as a clock time, also past the end of the day: "24:00".
+std::string MinutesText(unsigned minutes) {
+  const auto minute = minutes % 60;
+  return std::to_string(minutes / 60) + (minute < 10 ? ":0" : ":") + std::to_string(minute);
+}
+
+// The item as the subject of a sentence: "время включения интервала 3".
+std::string ItemSubject(const TEepromItem& item) {
+  const auto interval = " интервала " + std::to_string(item.Interval);
+  switch (item.Kind) {
+    case ikOnTime:
+      return "время включения" + interval;
+    case ikOffTime:
+      return "время отключения" + interval;
+    case ikDays:
+      return "дни недели" + interval;
+    case ikStartTime:
+      return "время при сбросе";
+    case ikStartWeekday:
+      return "день недели при сбросе";
+    case ikCorrection:
+      return "коррекция";
+    case ikFiller:
+      return "заполнитель";
+  }
+  return {};
+}
+
+// The item as a label: "интервал 6, время включения".
+std::string ItemLabel(const TEepromItem& item) {
+  const auto interval = "интервал " + std::to_string(item.Interval) + ", ";
+  switch (item.Kind) {
+    case ikOnTime:
+      return interval + "время включения";
+    case ikOffTime:
+      return interval + "время отключения";
+    case ikDays:
+      return interval + "дни недели";
+    default:
+      return ItemSubject(item);
+  }
+}
+
+// The value found and the limit it passes, both from the layout table.
+std::string UnusableText(const TEepromItem& item, unsigned value) {
+  const unsigned max = item.MaxValue;
+  switch (item.Kind) {
+    case ikOnTime:
+    case ikOffTime:
+    case ikStartTime:
+      return ItemSubject(item) + " — " + MinutesText(value) + ", больше " + MinutesText(max);
+    case ikDays:
+      return ItemSubject(item) + " — " + HexText(value, 2) + ", больше " + HexText(max, 2);
+    case ikStartWeekday:
+      return ItemSubject(item) + " — " + std::to_string(value) + ", больше " + std::to_string(max);
+    case ikCorrection: {
+      // The word counts down from CorrectionZeroWord: the highest word is the fewest steps.
+      auto steps = [](unsigned word) {
+        return SignedText(CorrectionZeroWord - static_cast<int>(word));
+      };
+      return "коррекция " + steps(value) + " вне пределов " + steps(max) + "…" +
+             steps(item.MinValue);
+    }
+    case ikFiller:
+      break;
+  }
+  return {};
+}
+
+std::string HexReason(const THexReadError& error) {
+  switch (error.Kind) {
+    case heBadCharacter:
+      return "символ, который не является шестнадцатеричной цифрой";
+    case heOddDigits:
+      return "нечётное число шестнадцатеричных цифр";
+    case heTooShort:
+      return "запись слишком короткая";
+    case heCountMismatch:
+      return "число байтов записи не совпадает со строкой";
+    case heBadChecksum:
+      return "неверная контрольная сумма";
+    case heUnknownType:
+      return "неизвестный тип записи";
+    case heBadAddressRecord:
+      return "неверная запись расширенного адреса";
+    case heAfterEnd:
+      return "запись после записи конца файла";
+    case heNoEnd:
+      return "нет записи конца файла (:00000001FF)";
+    case heConflict:
+      return "адрес " + HexText(error.Address, 4) + " задан двумя разными значениями";
+    case heTextLine:
+      return "не запись Intel HEX (вставленный заголовок?)";
+    case heTooLong:
+      return "строка длиннее любой записи Intel HEX";
+  }
+  return error.what();
+}
+
+}  // namespace
+
+std::string HexErrorText(const THexReadError& error) {
+  return "строка " + std::to_string(error.Line) + ": " + HexReason(error);
+}
+
+std::string FindingText(const TEepromFinding& finding) {
+  const auto address = HexText(finding.Address, 4);
+  switch (finding.Kind) {
+    case fkNoRegion:
+      return "в файле нет ни одного байта области EEPROM 0x4200…0x425F";
+    case fkMissingByte:
+      return "нет байта EEPROM " + address + ": " + ItemLabel(*finding.Item);
+    case fkUnusableValue:
+      return UnusableText(*finding.Item, finding.Value);
+    case fkFillerByte:
+      return "байт заполнителя " + address + " — " + HexText(finding.Value, 2) + " вместо 0xFF";
+    case fkMissingPad:
+      return "нет байта " + address + " после байта EEPROM";
+    case fkPadByte:
+      return "байт " + address + " после байта EEPROM — " + HexText(finding.Value, 2) +
+             " вместо 0x00";
+  }
+  return finding.Message;
+}
+
+std::string LineFindingText(const TLineFinding& finding) {
+  return "строка " + std::to_string(finding.Line) + ": " +
+         (finding.Kind == lkTextLine ? "не запись Intel HEX (вставленный заголовок?)"
+                                     : "пробелы вокруг записи");
+}
+
+std::string LineNumbersText(const std::vector<std::size_t>& numbers) {
+  std::string text;
+  for (const auto number : numbers) text += (text.empty() ? "" : ", ") + std::to_string(number);
+  return text;
+}
+
+}  // namespace weektimer

@@ -1,0 +1,30 @@
+// What the window says about a firmware or code file, in Russian: the
+// reader's refusals, the findings in the EEPROM region and the lines PIC
+// tools would refuse.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "firmware/eeprom_decode.h"
+#include "firmware/firmware_decode.h"
+#include "firmware/hex_file.h"
+
+namespace weektimer {
+
+// "строка 12: неверная контрольная сумма".
+std::string HexErrorText(const THexReadError& error);
+
+// "нет байта EEPROM 0x4228: интервал 6, время включения",
+// "время включения интервала 3 — 24:00, больше 23:59",
+// "коррекция 1200 вне пределов −99…999".
+std::string FindingText(const TEepromFinding& finding);
+
+// "строка 1: не запись Intel HEX (вставленный заголовок?)".
+std::string LineFindingText(const TLineFinding& finding);
+
+// "1, 9, 12".
+std::string LineNumbersText(const std::vector<std::size_t>& numbers);
+
+}  // namespace weektimer
