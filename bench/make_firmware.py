@@ -4,9 +4,10 @@
   make_firmware.py typical OUT.hex   about 4 KiB of program words at 0x0000,
                                      the configuration word at 0x400E and the
                                      EEPROM region 0x4200..0x42FF: ~12 KB of HEX
-  make_firmware.py large OUT.hex     the same plus ~1.2 MiB of data above 64 KiB
-                                     under extended linear address records:
-                                     ~3.5 MB of HEX
+  make_firmware.py SIZE OUT.hex      the same plus data above 64 KiB under
+                                     extended linear address records, to
+                                     SIZE bytes of HEX or a little more:
+                                     1MB, 10MB, 100MB (decimal units)
 
 Records of 16 bytes, CR LF line ends, as the vendor's tools write them.
 """
@@ -45,11 +46,14 @@ def main():
     for _ in range(128):
         eeprom += [rng.randrange(256), 0x00]
     lines += blocks(0x4200, eeprom)[1:]  # still under the base of 0
-    if kind == "large":
-        size = 1200 * 1024
-        lines += blocks(0x10000, rng.randbytes(size))
-    elif kind != "typical":
-        sys.exit("make_firmware.py: typical or large")
+    if kind != "typical":
+        units = {"KB": 10**3, "MB": 10**6, "GB": 10**9}
+        if kind[-2:] not in units or not kind[:-2].isdigit():
+            sys.exit("make_firmware.py: typical or a size such as 10MB")
+        target = int(kind[:-2]) * units[kind[-2:]]
+        # A 16-byte record is 45 characters with its CR LF.
+        have = sum(map(len, lines))
+        lines += blocks(0x10000, rng.randbytes(max(0, target - have) * 16 // 45 + 16))
     lines.append(":00000001FF\r\n")
     with open(path, "w", newline="") as out:
         out.writelines(lines)

@@ -21,14 +21,14 @@
 
 namespace weektimer {
 
-namespace {
-
-// A file name of the command line, which is UTF-8 on every system (on Windows
-// through the program's manifest). Converted as such: the library would take
-// a plain string on Windows as one character per byte.
+// Converted as UTF-8 (on Windows the program's manifest makes the command
+// line UTF-8): the library would take a plain string on Windows as one
+// character per byte.
 std::filesystem::path FileName(const std::string& utf8) {
   return std::u8string(utf8.begin(), utf8.end());
 }
+
+namespace {
 
 [[noreturn]] void FailReading(const std::string& name, const std::string& reason) {
   throw TCliError(esFileError, InputName(name) + ": " + reason);

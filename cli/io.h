@@ -3,6 +3,7 @@
 
 #include <CLI/CLI.hpp>
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -12,6 +13,9 @@
 #include "code_output/file_writer.h"
 
 namespace weektimer {
+
+// A file name of the command line (UTF-8 on every system) as a path.
+std::filesystem::path FileName(const std::string& utf8);
 
 // The name of an input in messages: "standard input" for "-".
 std::string InputName(const std::string& name);

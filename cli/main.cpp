@@ -3,6 +3,7 @@
 #include <exception>
 #include <iostream>
 #include <new>
+#include <string_view>
 
 #include "cli/cli_error.h"
 #include "cli/console.h"
@@ -22,9 +23,20 @@ int Run(int argc, char** argv) {
                "weektimer"};
   app.set_version_flag("--version", "weektimer " WEEKTIMER_VERSION);
   app.require_subcommand(1);
-  AddEncodeCommand(app);
-  AddDecodeCommand(app);
-  AddPatchCommand(app);
+  // A command names its subcommand first: only that one's options are built,
+  // which is most of a short command's own start. Anything else (--help, a
+  // mistake) gets them all, so that the help and the errors list every one.
+  struct TSubcommand {
+    std::string_view Name;
+    void (*Add)(CLI::App&);
+  };
+  constexpr TSubcommand subcommands[] = {
+      {"encode", AddEncodeCommand}, {"decode", AddDecodeCommand}, {"patch", AddPatchCommand}};
+  const TSubcommand* named = nullptr;
+  for (const auto& subcommand : subcommands)
+    if (argc > 1 && argv[1] == subcommand.Name) named = &subcommand;
+  for (const auto& subcommand : subcommands)
+    if (!named || named == &subcommand) subcommand.Add(app);
 
   try {
     app.parse(argc, argv);

@@ -11,6 +11,7 @@
 #include "cli/setting_options.h"
 #include "firmware/eeprom_items.h"
 #include "firmware/firmware_patch.h"
+#include "firmware/hex_reader.h"
 #include "settings/hex_text.h"
 #include "settings/setting_text.h"
 
@@ -26,6 +27,12 @@ struct TPatchOptions {
   bool DropTextLines = false;
 };
 
+bool WrittenInPlace(const std::filesystem::path& input, const std::filesystem::path& output) {
+  std::error_code error;
+  return std::filesystem::equivalent(input, output, error) &&
+         std::filesystem::hard_link_count(input, error) > 1 && !error;
+}
+
 std::string Counted(std::size_t count, const std::string& one, const std::string& many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
@@ -38,21 +45,45 @@ void Patch(const TPatchOptions& options) {
                     "patch: the firmware and the settings cannot both be standard input");
   const auto image = BuildEepromImage(ResolveSettings(options.Settings));
   const auto source = InputName(options.Firmware);
-  const auto text = ReadInput(options.Firmware, FirmwareInputLimits());
-  const auto file = ReadFirmwareFile(text, source);
-  // The new file goes out as it is made, so a large one is not held twice.
-  const TTextLines textLines = options.DropTextLines ? tlDrop : tlRefuse;
+  // A file is read twice, a window at a time, and never held whole: first
+  // checked and the edits found, then copied with them, after every check
+  // has passed.
+  std::string text;
+  std::unique_ptr<TPatchInput> input;
+  try {
+    std::error_code error;
+    const auto status = std::filesystem::status(FileName(options.Firmware), error);
+    // Standard input, a pipe or a device cannot be read twice.
+    if (options.Firmware == "-" ||
+        (!error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
+         !std::filesystem::is_directory(status))) {
+      text = ReadInput(options.Firmware, FirmwareInputLimits());
+      input = std::make_unique<TMemoryInput>(text);
+    } else {
+      input = std::make_unique<TFileInput>(FileName(options.Firmware));
+    }
+  } catch (const TInputError& error) {
+    throw TCliError(esFileError, source + ": " + error.what());
+  }
   TFirmwarePatch patch;
   try {
-    if (options.DryRun)
-      patch = PatchFirmware(
-          file, image, [](std::string_view) {}, textLines);
-    else
-      WriteOutput(options.Output, [&](const TPieceWriter& write) {
-        patch = PatchFirmware(file, image, write, textLines);
-      });
+    const auto plan = PlanFirmwarePatch(*input, image, options.DropTextLines ? tlDrop : tlRefuse);
+    patch = plan.Patch;
+    // A file with another hard link is written in place, over bytes the
+    // second pass has yet to read: that one is held whole for it.
+    if (!options.DryRun && options.Firmware != "-" &&
+        WrittenInPlace(FileName(options.Firmware), FileName(*options.Output))) {
+      text = ReadInput(options.Firmware, FirmwareInputLimits());
+      input->CheckUnchanged();
+      input = std::make_unique<TMemoryInput>(text);
+    }
+    if (!options.DryRun)
+      WriteOutput(options.Output,
+                  [&](const TPieceWriter& write) { WriteFirmwarePatch(plan, *input, write); });
   } catch (const THexReadError& error) {
     throw TCliError(esFileError, source + ":" + std::to_string(error.Line) + ": " + error.what());
+  } catch (const TInputError& error) {
+    throw TCliError(esFileError, source + ": " + error.what());
   }
   if (!patch.TextLines.empty()) {
     std::string numbers;

@@ -46,11 +46,8 @@ void ForEachRun(const THexFile& file, TVisit visit) {
 
 }  // namespace
 
-void TAddressOrder::Add(const THexRecord& record) {
-  ForEachRun(record, 0, [this](const TRun& run) {
-    ascending_ = ascending_ && run.Address >= next_;
-    next_ = run.Address + run.Size;
-  });
+void TAddressOrder::AddWrapping(const THexRecord& record) {
+  ForEachRun(record, 0, [this](const TRun& run) { AddRun(run.Address, run.Size); });
 }
 
 void CheckAddressConflicts(const THexFile& file) {

@@ -16,11 +16,34 @@ namespace weektimer {
 // second look.
 class TAddressOrder {
  public:
-  void Add(const THexRecord& record);  // any record, in line order; data records count
+  // Any record, in line order; data records count. Inline for the reader,
+  // which adds millions.
+  void Add(const THexRecord& record) {
+    if (record.Type != rtData || record.Data.empty()) return;
+    if (record.Mode == amSegment) return AddWrapping(record);
+    AddRun(record.ByteAddress(0), record.Data.size());
+  }
   bool Ascending() const { return ascending_; }
+  // The records that `next` saw, which follow these in line order.
+  void Append(const TAddressOrder& next) {
+    if (next.first_ == NoAddress) return;
+    ascending_ = ascending_ && next.ascending_ && next.first_ >= next_;
+    next_ = next.next_;
+    if (first_ == NoAddress) first_ = next.first_;
+  }
 
  private:
-  std::uint64_t next_ = 0;
+  static constexpr std::uint64_t NoAddress = ~std::uint64_t{0};
+
+  void AddWrapping(const THexRecord& record);  // under a segment base, which may wrap
+  void AddRun(std::uint64_t address, std::size_t size) {
+    if (first_ == NoAddress) first_ = address;
+    ascending_ = ascending_ && address >= next_;
+    next_ = address + size;
+  }
+
+  std::uint64_t first_ = NoAddress;  // of the first run
+  std::uint64_t next_ = 0;           // past the last run
   bool ascending_ = true;
 };
 

@@ -1,6 +1,16 @@
 #include "firmware/firmware_patch.h"
 
+#include <algorithm>
+#include <array>
+#include <functional>
 #include <map>
+#include <optional>
+
+#ifndef _WIN32
+#include <pthread.h>
+#endif
+
+#include "firmware/hex_reader.h"
 
 namespace weektimer {
 
@@ -9,44 +19,6 @@ namespace {
 constexpr std::size_t NewRecordSize = 16;
 constexpr std::size_t MaxRecordData = 255;
 constexpr std::string_view DefaultEnding = "\r\n";
-
-// Hands the new file's pieces on, joining pieces that lie next to each other
-// in the text that was read: the lines copied as they were leave in a few
-// large pieces instead of one per line.
-class TPieceJoiner {
- public:
-  explicit TPieceJoiner(const TPieceWriter& write) : write_(write) {}
-  ~TPieceJoiner() = default;
-  TPieceJoiner(const TPieceJoiner&) = delete;
-  TPieceJoiner& operator=(const TPieceJoiner&) = delete;
-
-  // A piece of the text that was read, which outlives the joiner.
-  void Keep(std::string_view piece) {
-    if (!pending_.empty() && pending_.data() + pending_.size() == piece.data())
-      pending_ = std::string_view(pending_.data(), pending_.size() + piece.size());
-    else {
-      Flush();
-      pending_ = piece;
-    }
-  }
-  // A piece made here, handed on at once.
-  void Add(std::string_view piece) {
-    Flush();
-    write_(piece);
-  }
-  void AddLine(std::string_view line, std::string_view ending) {
-    Add(line);
-    Keep(ending);
-  }
-  void Flush() {
-    if (!pending_.empty()) write_(pending_);
-    pending_ = {};
-  }
-
- private:
-  const TPieceWriter& write_;
-  std::string_view pending_;
-};
 
 // Where the region bytes of a record lie, or of a new record: a stretch of
 // consecutive addresses.
@@ -138,61 +110,6 @@ std::vector<TMissingRun> MissingRuns(const TEepromRegion& old) {
   return runs;
 }
 
-// The line before which a run goes: the one after the data record that
-// starts at the highest address below it (the later line on a tie), so that
-// a file in address order stays in order; the first record of the file when
-// none starts below it.
-std::size_t InsertionPoint(const THexFile& file, std::uint64_t address) {
-  std::optional<std::size_t> after;
-  std::uint64_t afterAddress = 0;
-  std::optional<std::size_t> firstRecord;
-  for (std::size_t index = 0; index < file.LineCount(); ++index) {
-    const auto record = file.Line(index).Record;
-    if (!record) continue;
-    if (!firstRecord) firstRecord = index;
-    if (record->Type != rtData || record->Data.empty()) continue;
-    const auto start = record->ByteAddress(0);
-    if (start < address && (!after || start >= afterAddress)) {
-      after = index;
-      afterAddress = start;
-    }
-  }
-  return after ? *after + 1 : *firstRecord;
-}
-
-// The record at or after line `index`: its Base is the base in force before
-// the line. There is one, since the end record comes last.
-THexRecord NextRecord(const THexFile& file, std::size_t index) {
-  for (;; ++index)
-    if (auto record = file.Line(index).Record) return *record;
-}
-
-// Whether a data record comes at or after line `index` before the next
-// extended address record, so that the base in force there must be set again.
-bool DataFollows(const THexFile& file, std::size_t index) {
-  for (std::size_t i = index; i < file.LineCount(); ++i) {
-    const auto record = file.Line(i).Record;
-    if (!record) continue;
-    if (record->Type == rtExtendedSegment || record->Type == rtExtendedLinear) return false;
-    if (record->Type == rtData) return true;
-  }
-  return false;
-}
-
-// Whether line `index` is the one `next` points at in `lines`, stepping on.
-bool TakeLine(std::vector<std::size_t>::const_iterator& next, const std::vector<std::size_t>& lines,
-              std::size_t index) {
-  if (next == lines.end() || *next != index) return false;
-  ++next;
-  return true;
-}
-bool TakeLine(std::vector<THexFile::TMarkedLine>::const_iterator& next,
-              const std::vector<THexFile::TMarkedLine>& lines, std::size_t index) {
-  if (next == lines.end() || next->Index != index) return false;
-  ++next;
-  return true;
-}
-
 std::string BaseRecord(TAddressMode mode, std::uint32_t base, TLetterCase letterCase) {
   const unsigned value = mode == amSegment ? base >> 4 : base >> 16;
   const std::uint8_t data[2] = {static_cast<std::uint8_t>(value >> 8),
@@ -200,110 +117,507 @@ std::string BaseRecord(TAddressMode mode, std::uint32_t base, TLetterCase letter
   return RecordLine(mode == amSegment ? rtExtendedSegment : rtExtendedLinear, 0, data, letterCase);
 }
 
+// Where a run of new records goes: before the line at Offset, under the base
+// in force there, and whether a data record follows before the next extended
+// address record (then that base must be set again after them).
+struct TInsertion {
+  std::uint64_t Offset = 0;
+  std::uint32_t Base = 0;
+  TAddressMode Mode = amLinear;
+  bool DataFollows = false;
+};
+
+// A line of the file with a byte of the region: what a rewrite needs of it.
+struct TRegionLine {
+  // The input a rewrite replaces: the record, and the blanks around it where
+  // it has them (not a byte order mark).
+  std::uint64_t EditOffset;
+  std::size_t EditSize;
+  bool Blanked;            // blanks around the record, which a write leaves out
+  std::string RecordText;  // from its ":" to its checksum
+  THexRecordType Type;
+  std::uint16_t Offset;
+  std::uint32_t Base;
+  TAddressMode Mode;
+
+  THexRecord Record() const {
+    THexRecord record;
+    record.Type = Type;
+    record.Offset = Offset;
+    record.Base = Base;
+    record.Mode = Mode;
+    record.Data = THexData(std::string_view(RecordText).substr(9, RecordText.size() - 11));
+    return record;
+  }
+};
+
+// A line of the file that holds no record.
+struct TTextLine {
+  std::uint64_t Offset;
+  std::size_t Size;  // with its line end
+  std::size_t Number;
+};
+
+// The first pass's view of the lines: the first line's end and byte order
+// mark, the lines with region bytes, and for every address of the region the
+// place a new record for it would go (see InsertionPoint below).
+class TPatchPlanner final : public THexScanner::TVisitor {
+ public:
+  void Line(const TScannedLine& line) override {
+    if (line.Offset == 0) {
+      firstEnding_ = line.Ending;
+      byteOrderMark_ = line.Text.starts_with(ByteOrderMark);
+    }
+    const std::uint64_t end = line.Offset + line.Text.size() + line.Ending.size();
+    if (!firstOffset_) firstOffset_ = line.Offset;
+    // Blank lines (but the first) belong to the line before them: new
+    // records after a line go after its blank lines too.
+    if (line.Blank) {
+      if (!sawOther_) leadingBlankEnd_ = end;
+      if (extendFrom_ == line.Offset) MovePlaces(line.Offset, end);
+      return;
+    }
+    sawOther_ = true;
+    extendFrom_.reset();
+    const THexRecord* record = line.Record;
+    if (!record) {
+      // A blank first line is no text: blank lines stay as they are.
+      if (!std::all_of(line.Text.begin(), line.Text.end(),
+                       [](char c) { return c == ' ' || c == '\t'; }))
+        textLines_.push_back({line.Offset, line.Text.size() + line.Ending.size(), line.Index + 1});
+      return;
+    }
+    // Records are written without the blanks around them.
+    const std::size_t bom = line.Offset == 0 && byteOrderMark_ ? ByteOrderMark.size() : 0;
+    const bool blanked = line.RecordBegin != bom || line.RecordEnd != line.Text.size();
+    const auto recordText = line.Text.substr(line.RecordBegin, line.RecordEnd - line.RecordBegin);
+    const bool inRegion = record->Type == rtData && !record->Data.empty() &&
+                          line.Base < EepromHexEnd && TouchesEepromRegion(*record);
+    if (blanked && !inRegion)
+      trims_.push_back({line.Offset + bom, line.Text.size() - bom, std::string(recordText)});
+    trimmed_ += blanked;
+    if (!firstRecord_) firstRecord_ = line.Offset;
+    const bool tellsWhatFollows = record->Type == rtData || record->Type == rtExtendedSegment ||
+                                  record->Type == rtExtendedLinear;
+    if (tellsWhatFollows && !firstTelling_) firstTelling_ = record->Type;
+    if (pending_ && tellsWhatFollows) {
+      for (auto& place : places_)
+        if (place.Sequence == *pending_) place.Where.DataFollows = record->Type == rtData;
+      pending_.reset();
+    }
+    if (record->Type != rtData || record->Data.empty()) return;
+    ++sequence_;
+    // A large file is mostly data above the region: no byte of a record lies
+    // below the base in force on its line.
+    if (line.Base >= EepromHexEnd) return;
+    const auto start = record->ByteAddress(0);
+    // The record is the place for the region addresses above its start where
+    // no record that starts higher (or as high, on an earlier line) was seen.
+    for (auto address = std::max<std::uint64_t>(start + 1, EepromHexBase); address < EepromHexEnd;
+         ++address) {
+      auto& place = places_[address - EepromHexBase];
+      if (place.Sequence != 0 && place.Start > start) continue;
+      place = {sequence_, start, {end, record->Base, record->Mode, false}};
+      pending_ = sequence_;
+      extendFrom_ = end;
+    }
+    if (!inRegion) return;
+    if (blanked)
+      regionLines_.push_back({line.Offset + bom, line.Text.size() - bom, true,
+                              std::string(recordText), record->Type, record->Offset, record->Base,
+                              record->Mode});
+    else
+      regionLines_.push_back({line.Offset + line.RecordBegin, recordText.size(), false,
+                              std::string(recordText), record->Type, record->Offset, record->Base,
+                              record->Mode});
+    for (std::size_t i = 0; i < record->Data.size(); ++i)
+      if (const auto address = record->ByteAddress(i); InEepromRegion(address))
+        oldRegion_.Bytes[address - EepromHexBase] = record->Data[i];
+  }
+
+  // What `next` found in the lines that follow these, the first `lines`
+  // lines of the input.
+  void Append(const TPatchPlanner& next, std::size_t lines) {
+    if (extendFrom_ && extendFrom_ == next.firstOffset_ && next.leadingBlankEnd_)
+      MovePlaces(*extendFrom_, *next.leadingBlankEnd_);
+    if (next.sawOther_) extendFrom_ = next.extendFrom_;
+    sawOther_ = sawOther_ || next.sawOther_;
+    if (!firstRecord_) firstRecord_ = next.firstRecord_;
+    if (!firstTelling_) firstTelling_ = next.firstTelling_;
+    if (pending_ && next.firstTelling_) {
+      for (auto& place : places_)
+        if (place.Sequence == *pending_) place.Where.DataFollows = *next.firstTelling_ == rtData;
+      pending_.reset();
+    }
+    for (std::size_t i = 0; i < places_.size(); ++i) {
+      const auto& later = next.places_[i];
+      if (later.Sequence == 0 || (places_[i].Sequence != 0 && places_[i].Start > later.Start))
+        continue;
+      places_[i] = later;
+      places_[i].Sequence += sequence_;
+    }
+    if (next.pending_) pending_ = *next.pending_ + sequence_;
+    sequence_ += next.sequence_;
+    regionLines_.insert(regionLines_.end(), next.regionLines_.begin(), next.regionLines_.end());
+    for (auto line : next.textLines_) {
+      line.Number += lines;
+      textLines_.push_back(line);
+    }
+    trims_.insert(trims_.end(), next.trims_.begin(), next.trims_.end());
+    trimmed_ += next.trimmed_;
+    for (std::size_t i = 0; i < EepromRegionSize; ++i)
+      if (next.oldRegion_.Bytes[i]) oldRegion_.Bytes[i] = next.oldRegion_.Bytes[i];
+  }
+
+  TFirmwarePatchPlan Plan(const TEepromImage& image, TLetterCase letterCase,
+                          TTextLines textLines) const {
+    if (textLines == tlRefuse && !textLines_.empty())
+      throw THexReadError(textLines_.front().Number, heTextLine, std::string(TextLineReason));
+    TFirmwarePatchPlan plan;
+    auto& patch = plan.Patch;
+    patch.OldRegion = oldRegion_;
+    patch.TrimmedLines = trimmed_;
+    const TEepromRegion target = ImageRegion(image);
+    const std::string_view ending = firstEnding_.empty() ? DefaultEnding : firstEnding_;
+
+    // The region records and the new ones in address order, set to whole
+    // words.
+    std::vector<TSpan> spans;
+    for (std::size_t i = 0; i < regionLines_.size(); ++i) {
+      const auto record = regionLines_[i].Record();
+      const auto first = record.ByteAddress(0);
+      // A segment record that wraps within its segment keeps its shape.
+      if (record.ByteAddress(record.Data.size() - 1) != first + record.Data.size() - 1) continue;
+      spans.push_back({first, first + record.Data.size(), i, ChangesRegion(record, target)});
+    }
+    for (const auto& run : MissingRuns(oldRegion_))
+      spans.push_back(
+          {EepromHexBase + run.First, EepromHexBase + run.First + run.Size, std::nullopt, true});
+    std::stable_sort(spans.begin(), spans.end(),
+                     [](const TSpan& a, const TSpan& b) { return a.Begin < b.Begin; });
+    AlignToWords(spans);
+
+    // The new records, grouped by the line they go before.
+    std::map<std::uint64_t, std::pair<TInsertion, std::vector<std::string>>> insertions;
+    std::vector<const TSpan*> lineSpans(regionLines_.size(), nullptr);
+    for (const auto& span : spans) {
+      if (span.Line) {
+        lineSpans[*span.Line] = &span;
+        continue;
+      }
+      if (span.Size() == 0) continue;
+      std::vector<std::uint8_t> data;
+      for (auto address = span.Begin; address < span.End; ++address)
+        data.push_back(*target.Bytes[address - EepromHexBase]);
+      const auto where = InsertionPoint(span.Begin);
+      auto& group = insertions[where.Offset];
+      group.first = where;
+      group.second.push_back(
+          RecordLine(rtData, static_cast<std::uint16_t>(span.Begin), data, letterCase));
+      ++patch.AddedRecords;
+    }
+    for (const auto& [offset, group] : insertions) {
+      const auto& [where, records] = group;
+      // Region addresses are below 64 KiB: under a base of 0 they need no more.
+      const bool otherBase = where.Base != 0;
+      std::string text;
+      auto add = [&](const std::string& record) { (text += record) += ending; };
+      if (otherBase) add(BaseRecord(where.Mode, 0, letterCase));
+      for (const auto& record : records) add(record);
+      if (otherBase && where.DataFollows) add(BaseRecord(where.Mode, where.Base, letterCase));
+      // A byte order mark belongs to the start of the file, also when new
+      // records go before the first line.
+      plan.Edits.push_back(
+          {offset == 0 && byteOrderMark_ ? ByteOrderMark.size() : offset, 0, std::move(text)});
+    }
+    for (std::size_t i = 0; i < regionLines_.size(); ++i) {
+      const auto& line = regionLines_[i];
+      std::optional<std::string> rewritten;
+      const auto record = line.Record();
+      if (const auto* span = lineSpans[i]) {
+        if (span->Rewrite) rewritten = RemadeRecord(record, *span, target, letterCase);
+      } else if (ChangesRegion(record, target)) {
+        rewritten = WrappedRecord(record, target, letterCase);
+      }
+      if (rewritten) {
+        plan.Edits.push_back({line.EditOffset, line.EditSize, std::move(*rewritten)});
+        ++patch.RewrittenLines;
+      } else if (line.Blanked) {
+        plan.Edits.push_back({line.EditOffset, line.EditSize, line.RecordText});
+      }
+    }
+    for (const auto& trim : trims_) plan.Edits.push_back(trim);
+    // Lines without a record are left out; the blank lines after them stay.
+    for (const auto& line : textLines_) {
+      plan.Edits.push_back({line.Offset, line.Size, {}});
+      patch.TextLines.push_back(line.Number);
+    }
+    // New records before a line go before its rewritten record too.
+    std::stable_sort(plan.Edits.begin(), plan.Edits.end(),
+                     [](const auto& a, const auto& b) { return a.Offset < b.Offset; });
+    return plan;
+  }
+
+ private:
+  // The line before which a run goes: the one after the data record that
+  // starts at the highest address below it (the later line on a tie), so that
+  // a file in address order stays in order; the first record of the file
+  // when none starts below it, where the base is 0.
+  // Places before the line at `from` go before the one at `to` instead.
+  void MovePlaces(std::uint64_t from, std::uint64_t to) {
+    for (auto& place : places_)
+      if (place.Sequence != 0 && place.Where.Offset == from) place.Where.Offset = to;
+    extendFrom_ = to;
+  }
+
+  TInsertion InsertionPoint(std::uint64_t address) const {
+    const auto& place = places_[address - EepromHexBase];
+    if (place.Sequence != 0) return place.Where;
+    return {*firstRecord_, 0, amLinear, false};
+  }
+
+  struct TPlace {
+    std::uint64_t Sequence = 0;  // of the data record it follows; 0: none yet
+    std::uint64_t Start = 0;     // that record's first address
+    TInsertion Where;
+  };
+
+  std::string firstEnding_;
+  bool byteOrderMark_ = false;
+  std::optional<std::uint64_t> firstRecord_;
+  std::optional<std::uint64_t> firstOffset_;      // of the first line seen
+  std::optional<std::uint64_t> leadingBlankEnd_;  // of the blank lines it starts with
+  bool sawOther_ = false;                         // a line that is not blank
+  // The line start where places now stand, while only blank lines came
+  // after the record they follow.
+  std::optional<std::uint64_t> extendFrom_;
+  // The type of the first record that tells whether data follows a place.
+  std::optional<THexRecordType> firstTelling_;
+  std::uint64_t sequence_ = 0;  // of the last data record
+  // The last data record, while places follow it and the next record (data or
+  // extended address) has not told whether data follows.
+  std::optional<std::uint64_t> pending_;
+  std::array<TPlace, EepromRegionSize> places_{};
+  std::vector<TRegionLine> regionLines_;
+  std::vector<TTextLine> textLines_;
+  // The records other than region ones written without their blanks.
+  std::vector<TFirmwarePatchPlan::TEdit> trims_;
+  std::size_t trimmed_ = 0;  // records with blanks around them
+  TEepromRegion oldRegion_;
+};
+
+// Reads the lines of `input` from `begin` to `end`, a line start or the end
+// of the input, in pieces of about `pieceSize`.
+void ScanPart(TPatchInput& input, std::uint64_t begin, std::uint64_t end, std::size_t pieceSize,
+              THexScanner& scanner, TPatchPlanner& planner) {
+  std::size_t size = pieceSize;
+  for (std::uint64_t offset = begin; offset < end;) {
+    const auto piece =
+        input.Piece(offset, static_cast<std::size_t>(std::min<std::uint64_t>(size, end - offset)));
+    if (piece.empty()) throw TInputError("changed while it was being read");
+    const bool last = offset + piece.size() >= end;
+    const auto read = scanner.Scan(piece, last, planner);
+    if (last) break;
+    offset += read;
+    // A line longer than a piece is read in a larger one.
+    size = read == 0 ? 2 * size : pieceSize;
+  }
+}
+
+#ifndef _WIN32
+
+// A large file is read in eight parts at once, each from a line start with
+// the extended address that the last 02 or 04 record before it sets. A part
+// whose start state turns out wrong, or that was refused, is read again
+// after the one before it, so the outcome is that of one pass in order.
+constexpr std::size_t Parts = 8;
+constexpr std::size_t PartPieceSize = std::size_t{128} << 10;
+
+// The first line start at or after `offset`.
+std::uint64_t LineStartFrom(TPatchInput& input, std::uint64_t offset) {
+  const auto total = input.Size();
+  while (offset < total) {
+    const auto piece = input.Piece(offset, 64 << 10);
+    if (piece.empty()) throw TInputError("changed while it was being read");
+    const auto end = piece.find_first_of("\r\n");
+    if (end == std::string_view::npos) {
+      offset += piece.size();
+      continue;
+    }
+    if (piece[end] == '\n') return offset + end + 1;
+    // A CR, and an LF after it belongs to the same line end.
+    const auto next = input.Piece(offset + end + 1, 1);
+    return offset + end + 1 + (next == "\n" ? 1 : 0);
+  }
+  return total;
+}
+
+// The base that the last extended address record before `offset` sets, as
+// far as a look back at the lines shows; 0 when there is none.
+std::pair<std::uint32_t, TAddressMode> BaseBefore(TPatchInput& input, std::uint64_t offset) {
+  constexpr std::size_t Step = 64 << 10;
+  constexpr std::size_t RecordSize = 15;  // ":02000004" and four digits and a checksum
+  while (offset > 0) {
+    const auto begin = offset > Step ? offset - Step : 0;
+    const auto piece =
+        input.Piece(begin, static_cast<std::size_t>(
+                               std::min<std::uint64_t>(offset + RecordSize, input.Size()) - begin));
+    for (auto at = piece.rfind(":0200000"); at != std::string_view::npos;
+         at = at == 0 ? at - 1 : piece.rfind(":0200000", at - 1)) {
+      if (begin + at >= offset || at + 13 > piece.size()) continue;
+      const bool lineStart =
+          begin + at == 0 || (at > 0 && (piece[at - 1] == '\n' || piece[at - 1] == '\r'));
+      const char type = piece[at + 8];
+      const auto digits = HexDigitRun(piece.substr(at + 9, 4));
+      if (!lineStart || (type != '2' && type != '4') || digits.Length != 4) continue;
+      const auto value = static_cast<std::uint32_t>(HexByteAt(piece.substr(at + 9, 4), 0) << 8 |
+                                                    HexByteAt(piece.substr(at + 9, 4), 1));
+      return type == '4' ? std::pair{value << 16, amLinear} : std::pair{value << 4, amSegment};
+    }
+    offset = begin;
+  }
+  return {0, amLinear};
+}
+
+struct TPart {
+  std::uint64_t Begin = 0;
+  std::uint64_t End = 0;
+  std::optional<THexScanner> Scanner;
+  TPatchPlanner Planner;
+  bool Done = false;  // read through without being refused
+};
+
+void ReadPart(const TPatchInput& source, std::uint64_t from, std::uint64_t to,
+              std::size_t pieceSize, TPart& part) {
+  try {
+    const auto input = source.Another();
+    if (!input) return;
+    part.Begin = LineStartFrom(*input, from);
+    part.End = to >= input->Size() ? to : LineStartFrom(*input, to);
+    const auto [base, mode] = BaseBefore(*input, part.Begin);
+    part.Scanner.emplace(part.Begin, base, mode);
+    ScanPart(*input, part.Begin, part.End, pieceSize, *part.Scanner, part.Planner);
+    part.Done = true;
+  } catch (...) {
+    // Read again in order, where the reason shows as it would have.
+  }
+}
+
+// Runs `work` on a thread with a small stack of its own: the parts take
+// little memory, and a process under a memory ceiling can afford them.
+class TWorker {
+ public:
+  explicit TWorker(std::function<void()> work) : work_(std::move(work)) {
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, std::size_t{256} << 10);
+    started_ = pthread_create(&thread_, &attributes, &TWorker::Run, this) == 0;
+    pthread_attr_destroy(&attributes);
+    if (!started_) work_();
+  }
+  ~TWorker() {
+    if (started_) pthread_join(thread_, nullptr);
+  }
+  TWorker(const TWorker&) = delete;
+  TWorker& operator=(const TWorker&) = delete;
+
+ private:
+  static void* Run(void* self) {
+    static_cast<TWorker*>(self)->work_();
+    return nullptr;
+  }
+  std::function<void()> work_;
+  pthread_t thread_{};
+  bool started_ = false;
+};
+
+#endif
+
 }  // namespace
+
+TFirmwarePatchPlan PlanFirmwarePatch(TPatchInput& input, const TEepromImage& image,
+                                     TTextLines textLines, std::size_t pieceSize,
+                                     std::uint64_t partsFrom) {
+  TPatchPlanner planner;
+  THexScanner scanner;
+  const auto total = input.Size();
+  std::uint64_t read = 0;  // how far the scanner in order has come
+#ifdef _WIN32
+  (void)partsFrom;  // one pass in order: no threads for the parts here
+#else
+  if (total >= partsFrom) {
+    const auto partPieceSize = std::min(pieceSize, PartPieceSize);
+    std::array<TPart, Parts> parts;
+    {
+      std::vector<std::unique_ptr<TWorker>> workers;
+      for (std::size_t i = 1; i < Parts; ++i)
+        workers.push_back(std::make_unique<TWorker>([&, i] {
+          ReadPart(input, total * i / Parts, total * (i + 1) / Parts, partPieceSize, parts[i]);
+        }));
+      // With a window of its own, as the other parts have.
+      const auto own = input.Another();
+      auto& first = own ? *own : input;
+      const auto end = LineStartFrom(first, total / Parts);
+      ScanPart(first, 0, end, partPieceSize, scanner, planner);
+      read = end;
+    }
+    for (std::size_t i = 1; i < Parts; ++i) {
+      auto& part = parts[i];
+      if (!part.Done || part.Begin != read) break;
+      if (scanner.Continues(*part.Scanner)) {
+        planner.Append(part.Planner, scanner.LineCount());
+        scanner.Append(*part.Scanner);
+      } else {
+        ScanPart(input, part.Begin, part.End, partPieceSize, scanner, planner);
+      }
+      read = part.End;
+    }
+  }
+#endif
+  ScanPart(input, read, total, pieceSize, scanner, planner);
+  scanner.Finish();
+  if (!scanner.AddressesAscending()) {
+    // Out of address order: held whole, to sort the records and find an
+    // address given two values.
+    std::string text;
+    text.reserve(static_cast<std::size_t>(total));
+    while (text.size() < total) {
+      const auto piece = input.Piece(text.size(), pieceSize);
+      if (piece.empty()) throw TInputError("changed while it was being read");
+      text += piece;
+    }
+    ReadHexFile(text);
+  }
+  return planner.Plan(image, scanner.LetterCase(), textLines);
+}
+
+void WriteFirmwarePatch(const TFirmwarePatchPlan& plan, TPatchInput& input,
+                        const TPieceWriter& write, std::size_t pieceSize) {
+  std::uint64_t at = 0;
+  auto copyTo = [&](std::uint64_t end) {
+    while (at < end) {
+      const auto piece =
+          input.Piece(at, static_cast<std::size_t>(std::min<std::uint64_t>(end - at, pieceSize)));
+      if (piece.empty()) throw TInputError("changed while it was being read");
+      write(piece);
+      at += piece.size();
+    }
+  };
+  for (const auto& edit : plan.Edits) {
+    copyTo(edit.Offset);
+    write(edit.Text);
+    at += edit.Erase;
+  }
+  copyTo(input.Size());
+  input.CheckUnchanged();
+}
 
 TFirmwarePatch PatchFirmware(const THexFile& file, const TEepromImage& image,
                              const TPieceWriter& write, TTextLines textLines) {
-  TFirmwarePatch patch;
-  const auto& textIndices = file.TextLines();
-  if (textLines == tlRefuse && !textIndices.empty())
-    throw THexReadError(textIndices.front().Number, heTextLine, std::string(TextLineReason));
-  for (const auto& line : textIndices) patch.TextLines.push_back(line.Number);
-  const auto regionLines = EepromRegionLines(file);
-  patch.OldRegion = ReadEepromRegion(file, regionLines);
-  const TEepromRegion target = ImageRegion(image);
-  const THexLine firstLine = file.LineCount() == 0 ? THexLine{} : file.Line(0);
-  const std::string_view ending = firstLine.Ending.empty() ? DefaultEnding : firstLine.Ending;
-
-  // The region records and the new ones in address order, set to whole words.
-  std::vector<TSpan> spans;
-  for (const auto index : regionLines) {
-    const auto record = *file.Line(index).Record;
-    const auto first = record.ByteAddress(0);
-    // A segment record that wraps within its segment keeps its shape.
-    if (record.ByteAddress(record.Data.size() - 1) != first + record.Data.size() - 1) continue;
-    spans.push_back({first, first + record.Data.size(), index, ChangesRegion(record, target)});
-  }
-  for (const auto& run : MissingRuns(patch.OldRegion))
-    spans.push_back(
-        {EepromHexBase + run.First, EepromHexBase + run.First + run.Size, std::nullopt, true});
-  std::stable_sort(spans.begin(), spans.end(),
-                   [](const TSpan& a, const TSpan& b) { return a.Begin < b.Begin; });
-  AlignToWords(spans);
-  std::map<std::size_t, const TSpan*> lineSpans;
-  for (const auto& span : spans)
-    if (span.Line) lineSpans[*span.Line] = &span;
-
-  // The new records, grouped by the line they go before.
-  std::map<std::size_t, std::vector<std::string>> insertions;
-  for (const auto& span : spans) {
-    if (span.Line || span.Size() == 0) continue;
-    std::vector<std::uint8_t> data;
-    for (auto address = span.Begin; address < span.End; ++address)
-      data.push_back(*target.Bytes[address - EepromHexBase]);
-    insertions[InsertionPoint(file, span.Begin)].push_back(
-        RecordLine(rtData, static_cast<std::uint16_t>(span.Begin), data, file.LetterCase()));
-    ++patch.AddedRecords;
-  }
-
-  TPieceJoiner out(write);
-  // A byte order mark belongs to the start of the file, also when new records
-  // go before the first line; a text line that is left out takes it along.
-  const bool byteOrderMark = firstLine.Record && firstLine.Text.starts_with(ByteOrderMark);
-  if (byteOrderMark) out.Keep(firstLine.Text.substr(0, ByteOrderMark.size()));
-
-  // The lines to make again, in order: those with region bytes and those
-  // whose record stands among blanks. Text lines are left out.
-  auto nextRegionLine = regionLines.begin();
-  auto nextBlanked = file.BlankedLines().begin();
-  auto nextText = textIndices.begin();
-  for (std::size_t index = 0; index < file.LineCount(); ++index) {
-    if (auto group = insertions.find(index); group != insertions.end()) {
-      // Region addresses are below 64 KiB: under a base of 0 they need no more.
-      const auto& next = NextRecord(file, index);
-      const bool otherBase = next.Base != 0;
-      if (otherBase) out.AddLine(BaseRecord(next.Mode, 0, file.LetterCase()), ending);
-      for (const auto& record : group->second) out.AddLine(record, ending);
-      if (otherBase && DataFollows(file, index))
-        out.AddLine(BaseRecord(next.Mode, next.Base, file.LetterCase()), ending);
-    }
-    if (TakeLine(nextText, textIndices, index)) {
-      // Left out; the blank lines after it stay, as blank lines do.
-      const auto line = file.Line(index);
-      out.Keep(file.LineWithEnding(index).substr(line.Text.size() + line.Ending.size()));
-      continue;
-    }
-    const bool region = TakeLine(nextRegionLine, regionLines, index);
-    const bool blanked = TakeLine(nextBlanked, file.BlankedLines(), index);
-
-    // The other lines are copied without being made again.
-    if (!region && !blanked) {
-      const std::size_t skip = index == 0 && byteOrderMark ? ByteOrderMark.size() : 0;
-      out.Keep(file.LineWithEnding(index).substr(skip));
-      continue;
-    }
-    const auto line = file.Line(index);
-    std::optional<std::string> rewritten;
-    if (region) {
-      if (const auto span = lineSpans.find(index); span != lineSpans.end()) {
-        if (span->second->Rewrite)
-          rewritten = RemadeRecord(*line.Record, *span->second, target, file.LetterCase());
-      } else if (ChangesRegion(*line.Record, target)) {
-        rewritten = WrappedRecord(*line.Record, target, file.LetterCase());
-      }
-    }
-    if (rewritten) {
-      out.Add(*rewritten);
-      ++patch.RewrittenLines;
-    } else {
-      out.Keep(line.Text.substr(line.RecordBegin, line.RecordEnd - line.RecordBegin));
-    }
-    // The line end and the blank lines that belong to the line.
-    out.Keep(file.LineWithEnding(index).substr(line.Text.size()));
-    patch.TrimmedLines += blanked;
-  }
-  out.Flush();
-  return patch;
+  TMemoryInput input(file.Text());
+  const auto plan = PlanFirmwarePatch(input, image, textLines);
+  WriteFirmwarePatch(plan, input, write);
+  return plan.Patch;
 }
 
 TFirmwarePatch PatchFirmware(const THexFile& file, const TEepromImage& image,

@@ -10,23 +10,33 @@
 // - region bytes the file does not hold go into new records of at most 16
 //   bytes, one row of the code text each (all six rows where the region is
 //   missing), widened to even start and end addresses in the same way (the
-//   byte taken in is given the same value twice). They go after the data record that starts at the
-//   highest address below them, so that a file in address order stays in order (tools such as
-//   srec_info warn otherwise), or before the file's first record when none starts below them. They
-//   are written under an extended address of 0: where another base is in force (a segment base
-//   below 0x4200), a 02 record for 0 comes first, and one that sets the base again follows them
-//   when more data comes before the next extended address record.
+//   byte taken in is given the same value twice). They go after the data
+//   record that starts at the highest address below them, so that a file in
+//   address order stays in order (tools such as srec_info warn otherwise), or
+//   before the file's first record when none starts below them. They are
+//   written under an extended address of 0: where another base is in force (a
+//   segment base below 0x4200), a 02 record for 0 comes first, and one that
+//   sets the base again follows them when more data comes before the next
+//   extended address record.
 // New lines end as the file's first line does. Only records are written: the
 // blanks around a record are left out, and a line that holds no record
 // makes the patch fail unless the caller asks to leave such lines out.
+//
+// A large file is patched in two passes over its input, a window at a time:
+// the first checks every line and works out the few edits (PlanFirmwarePatch),
+// the second copies the input with the edits made (WriteFirmwarePatch). Memory
+// does not grow with the file, but for a file out of address order, which is
+// held whole to find an address given twice.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "firmware/eeprom_region.h"
+#include "firmware/patch_input.h"
 #include "intel_hex/piece_writer.h"
 
 namespace weektimer {
@@ -50,13 +60,51 @@ enum TTextLines {
   tlDrop,    // leave them out
 };
 
-// `file` was read from the text its lines point into.
+// What the first pass found: the patch without its text, and the edits that
+// make the new file from the old.
+struct TFirmwarePatchPlan {
+  struct TEdit {
+    std::uint64_t Offset;  // in the input
+    std::size_t Erase;     // bytes of the input replaced there
+    std::string Text;
+  };
+  TFirmwarePatch Patch;
+  std::vector<TEdit> Edits;  // in input order
+};
+
+// The bytes a pass asks of its input at a time: the memory a patch takes
+// beside its own, whatever the size of the file. A line longer than that is
+// read in a larger piece.
+constexpr std::size_t PatchPieceSize = std::size_t{128} << 10;
+
+// From this size on, the first pass reads an input in a few parts at once,
+// on threads of their own where the system has them; the outcome is that of
+// one pass in order.
+constexpr std::uint64_t PatchPartsFrom = std::uint64_t{4} << 20;
+
+// The first pass: reads `input` through, with every check of ReadHexFile
+// (throws THexReadError, or TInputError when it cannot be read).
+TFirmwarePatchPlan PlanFirmwarePatch(TPatchInput& input, const TEepromImage& image,
+                                     TTextLines textLines = tlRefuse,
+                                     std::size_t pieceSize = PatchPieceSize,
+                                     std::uint64_t partsFrom = PatchPartsFrom);
+
+// The second pass: hands the new file to `write`, piece by piece; a piece
+// may point into the input and lives only until `write` returns. Throws
+// TInputError when the input changed since the first pass.
+// Its pieces are small enough to stay in the processor's cache between the
+// read and the write.
+constexpr std::size_t PatchCopySize = std::size_t{128} << 10;
+void WriteFirmwarePatch(const TFirmwarePatchPlan& plan, TPatchInput& input,
+                        const TPieceWriter& write, std::size_t pieceSize = PatchCopySize);
+
+// Both passes over a file in memory; `file` was read from the text its lines
+// point into.
 TFirmwarePatch PatchFirmware(const THexFile& file, const TEepromImage& image,
                              TTextLines textLines = tlRefuse);
 
 // The same, handing the new file to `write` instead of keeping it (Text stays
-// empty), so that a large file is not held twice. A piece may point into the
-// text the file was read from and lives only until `write` returns.
+// empty).
 TFirmwarePatch PatchFirmware(const THexFile& file, const TEepromImage& image,
                              const TPieceWriter& write, TTextLines textLines = tlRefuse);
 

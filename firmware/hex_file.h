@@ -40,6 +40,7 @@ struct THexLine {
 class THexFile {
  public:
   std::size_t LineCount() const { return lines_.size(); }
+  std::string_view Text() const { return text_; }  // all of it, as read
   // Line `index` (0-based), made from the text: a value, not a reference.
   THexLine Line(std::size_t index) const;
   // Its number in the text (1-based), blank lines counted: for messages, as

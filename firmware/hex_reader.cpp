@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "firmware/address_conflicts.h"
+#include "firmware/hex_digits.h"
 #include "settings/hex_text.h"
 
 namespace weektimer {
@@ -163,79 +164,189 @@ THexFile ReadHexFile(std::string_view text) {
   }
   file.lines_.reserve(lineEnds + 1);
 
-  std::optional<std::size_t> endLine, endLineNumber;
-  std::optional<TLetterCase> letterCase;
-  std::uint32_t base = 0;
-  TAddressMode mode = amLinear;
-  TAddressOrder order;
-  // Where the next LF is, or the text's size.
-  std::size_t nextLf = std::min(text.find('\n'), text.size());
-  std::size_t number = 0;  // of the line at `begin`, 1-based
-  for (std::size_t begin = 0; begin < text.size();) {
-    ++number;
-    // Lines end at LF, CR LF and CR: at the first CR before the next LF, else
-    // at that LF. Both are found with memchr, and the LF once for each LF,
-    // so a file without one is not searched again for every line.
-    if (nextLf < begin) nextLf = std::min(text.find('\n', begin), text.size());
-    const auto toLf = text.substr(begin, nextLf - begin);
-    const auto lineText = toLf.substr(0, toLf.find('\r'));
-    // Before anything else: the text may end inside this line when reading
-    // stopped at it.
-    if (lineText.size() > MaxHexLineLength)
-      throw THexReadError(number, heTooLong,
-                          "line longer than " + std::to_string(MaxHexLineLength) +
-                              " characters (a record has at most " +
-                              std::to_string(MaxRecordLength) + ")");
-    const std::size_t lineBegin = begin;
-    // On past the line end: a CR, an LF, or both.
-    begin += lineText.size();
-    if (begin < text.size() && text[begin] == '\r') ++begin;
-    if (begin < text.size() && text[begin] == '\n') ++begin;
-    // A blank line gets no entry and joins the one before, so that a file
-    // of blank lines takes no memory beyond its text. The first line always
-    // has one: the table starts at the text's start.
-    if (number > 1 && std::all_of(lineText.begin(), lineText.end(), IsBlank)) continue;
-    const std::size_t index = file.lines_.size();
-    file.lines_.push_back({lineBegin, base, mode});
-
-    const auto span = FindRecord(lineText, index == 0);
-    if (!span) {
-      // A blank first line is no text: blank lines stay as they are.
-      if (!std::all_of(lineText.begin(), lineText.end(), IsBlank))
-        file.textLines_.push_back({index, number});
-      continue;
+  struct TLineTable final : THexScanner::TVisitor {
+    explicit TLineTable(THexFile& file) : File(file) {}
+    void Line(const TScannedLine& line) override {
+      // A blank line gets no entry and joins the one before, so that a file
+      // of blank lines takes no memory beyond its text. The first line
+      // always has one: the table starts at the text's start.
+      if (line.Blank) return;
+      const std::size_t index = File.lines_.size();
+      const THexFile::TMarkedLine marked{index, line.Index + 1};
+      if (!line.Record) {
+        // A blank first line is no text: blank lines stay as they are.
+        if (!std::all_of(line.Text.begin(), line.Text.end(), IsBlank))
+          File.textLines_.push_back(marked);
+      } else {
+        const std::size_t bom =
+            line.Offset == 0 && line.Text.starts_with(ByteOrderMark) ? ByteOrderMark.size() : 0;
+        if (line.RecordBegin != bom || line.RecordEnd != line.Text.size())
+          File.blankedLines_.push_back(marked);
+        if (line.Record->Type == rtEndOfFile) File.endLine_ = index;
+      }
+      File.lines_.push_back({static_cast<std::size_t>(line.Offset), line.Base, line.Mode});
     }
-    const std::size_t bom =
-        index == 0 && lineText.starts_with(ByteOrderMark) ? ByteOrderMark.size() : 0;
-    if (span->Begin != bom || span->End != lineText.size())
-      file.blankedLines_.push_back({index, number});
-    const auto digits = lineText.substr(span->Begin + 1, span->End - span->Begin - 1);
-    THexRecord record = ParseRecord(digits, number, span->Begin + 2);
-    if (endLine)
-      throw THexReadError(number, heAfterEnd,
-                          "record after the end record of line " + std::to_string(*endLineNumber));
-    if (!letterCase) letterCase = LetterCaseOf(digits);
-    record.Base = base;
-    record.Mode = mode;
-    order.Add(record);
-    if (record.Type == rtExtendedSegment) {
-      base = static_cast<std::uint32_t>(record.Data[0] << 8 | record.Data[1]) << 4;
-      mode = amSegment;
-    } else if (record.Type == rtExtendedLinear) {
-      base = static_cast<std::uint32_t>(record.Data[0] << 8 | record.Data[1]) << 16;
-      mode = amLinear;
-    } else if (record.Type == rtEndOfFile) {
-      endLine = index;
-      endLineNumber = number;
-    }
-  }
-  if (!endLine)
-    throw THexReadError(std::max<std::size_t>(number, 1), heNoEnd, "no end record (:00000001FF)");
-  file.endLine_ = *endLine;
-  file.letterCase_ = letterCase.value_or(lcUpper);
+    THexFile& File;
+  } table(file);
+  THexScanner scanner;
+  scanner.Scan(text, true, table);
+  scanner.Finish();
+  file.letterCase_ = scanner.LetterCase();
   // A file out of address order is sorted to find an address given twice.
-  if (!order.Ascending()) CheckAddressConflicts(file);
+  if (!scanner.AddressesAscending()) CheckAddressConflicts(file);
   return file;
+}
+
+[[gnu::always_inline]] inline void THexScanner::Record(TScannedLine& line, THexRecord& record,
+                                                       std::string_view digits, TVisitor& visitor) {
+  line.Index = lineCount_++;
+  if (endLine_)
+    throw THexReadError(line.Index + 1, heAfterEnd,
+                        "record after the end record of line " + std::to_string(*endLine_ + 1));
+  if (!letterCase_) letterCase_ = LetterCaseOf(digits);
+  record.Base = line.Base = base_;
+  record.Mode = line.Mode = mode_;
+  order_.Add(record);
+  if (record.Type == rtExtendedSegment) {
+    base_ = static_cast<std::uint32_t>(record.Data[0] << 8 | record.Data[1]) << 4;
+    mode_ = amSegment;
+  } else if (record.Type == rtExtendedLinear) {
+    base_ = static_cast<std::uint32_t>(record.Data[0] << 8 | record.Data[1]) << 16;
+    mode_ = amLinear;
+  } else if (record.Type == rtEndOfFile) {
+    endLine_ = line.Index;
+  }
+  line.Record = &record;
+  visitor.Line(line);
+}
+
+inline bool THexScanner::QuickRecord(std::string_view text, std::size_t begin, std::size_t end,
+                                     std::size_t ending, const THexDigitRun& run,
+                                     TVisitor& visitor) {
+  const char* const digits = text.data() + begin + 1;
+  const std::size_t length = end - begin - 1;
+  // The checks of ParseRecord, on the bytes summed as the digits were found.
+  if (length % 2 != 0 || length < 2 * RecordOverhead || run.Sum != 0) return false;
+  // The four header bytes, one in each 16-bit lane.
+  constexpr std::uint64_t Nibbles = 0x000F000F000F000Full;
+  const std::uint64_t head = (run.Head & Nibbles) << 4 | (run.Head >> 8 & Nibbles);
+  auto headByte = [head](unsigned index) {
+    return static_cast<unsigned>(head >> (16 * index) & 0xFF);
+  };
+  const std::size_t count = headByte(0);
+  const unsigned type = headByte(3);
+  if (2 * count + 2 * RecordOverhead != length || type > rtStartLinear) return false;
+  THexRecord record;
+  record.Type = static_cast<THexRecordType>(type);
+  record.Offset = static_cast<std::uint16_t>(headByte(1) << 8 | headByte(2));
+  if ((record.Type == rtExtendedSegment || record.Type == rtExtendedLinear) &&
+      (count != 2 || record.Offset != 0))
+    return false;
+  record.Data = THexData(std::string_view(digits + 8, 2 * count));
+  record.Checksum = HexByteAt(std::string_view(digits, length), 4 + count);
+  TScannedLine line;
+  line.Offset = offset_ + begin;
+  line.Text = std::string_view(text.data() + begin, end - begin);
+  line.Ending = std::string_view(text.data() + end, ending);
+  line.RecordEnd = line.Text.size();
+  Record(line, record, std::string_view(digits, length), visitor);
+  return true;
+}
+
+std::size_t THexScanner::Scan(std::string_view text, bool last, TVisitor& visitor) {
+  std::size_t begin = 0;
+  while (begin < text.size()) {
+    // The usual line, a record from its first character to its line end, is
+    // read in one pass over its digits; anything else takes the long way,
+    // which also finds the reason a record is refused.
+    if (text[begin] == ':') {
+      const auto digits =
+          HexDigitRun(std::string_view(text.data() + begin + 1, text.size() - begin - 1));
+      const std::size_t end = begin + 1 + digits.Length;
+      if (end == text.size() && !last) {
+        if (end - begin > MaxHexLineLength) LineTooLong();
+        break;
+      }
+      std::size_t ending = 0;
+      if (end < text.size() && text[end] == '\n') ending = 1;
+      if (end < text.size() && text[end] == '\r') {
+        if (end + 1 == text.size() && !last) break;  // an LF may follow
+        ending = end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1;
+      }
+      if (ending > 0 || end == text.size()) {
+        if (!QuickRecord(text, begin, end, ending, digits, visitor))
+          Line(text, begin, end, ending, visitor);
+        begin = end + ending;
+        continue;
+      }
+    }
+    // Lines end at LF, CR LF and CR: at the first CR before the next LF,
+    // else at that LF.
+    const auto rest = text.substr(begin);
+    const auto toLf = rest.substr(0, rest.find('\n'));
+    const std::size_t length = std::min(toLf.find('\r'), toLf.size());
+    if (length == rest.size() && !last) {
+      // Refused at once: an endless input (/dev/zero) is not read on.
+      if (length > MaxHexLineLength) LineTooLong();
+      break;
+    }
+    std::size_t ending = 0;
+    if (length < rest.size())
+      ending = rest[length] == '\r' && length + 1 < rest.size() && rest[length + 1] == '\n' ? 2 : 1;
+    if (length + 1 == rest.size() && rest[length] == '\r' && !last) break;
+    Line(text, begin, begin + length, ending, visitor);
+    begin += length + ending;
+  }
+  offset_ += begin;
+  return begin;
+}
+
+void THexScanner::Line(std::string_view text, std::size_t begin, std::size_t end,
+                       std::size_t ending, TVisitor& visitor) {
+  // Before anything else: the text may end inside this line when reading
+  // stopped at it.
+  if (end - begin > MaxHexLineLength) LineTooLong();
+  TScannedLine line;
+  line.Text = text.substr(begin, end - begin);
+  line.Ending = text.substr(end, ending);
+  line.Offset = offset_ + begin;
+  const auto span = FindRecord(line.Text, line.Offset == 0);
+  if (!span) {
+    line.Blank = line.Offset > 0 && std::all_of(line.Text.begin(), line.Text.end(), IsBlank);
+    line.Index = lineCount_++;
+    line.Base = base_;
+    line.Mode = mode_;
+    visitor.Line(line);
+    return;
+  }
+  const auto digits = line.Text.substr(span->Begin + 1, span->End - span->Begin - 1);
+  THexRecord record = ParseRecord(digits, lineCount_ + 1, span->Begin + 2);
+  line.RecordBegin = span->Begin;
+  line.RecordEnd = span->End;
+  Record(line, record, digits, visitor);
+}
+
+void THexScanner::Append(const THexScanner& next) {
+  if (next.endLine_) endLine_ = lineCount_ + *next.endLine_;
+  lineCount_ += next.lineCount_;
+  offset_ = next.offset_;
+  base_ = next.base_;
+  mode_ = next.mode_;
+  if (!letterCase_) letterCase_ = next.letterCase_;
+  order_.Append(next.order_);
+}
+
+void THexScanner::LineTooLong() const {
+  throw THexReadError(lineCount_ + 1, heTooLong,
+                      "line longer than " + std::to_string(MaxHexLineLength) +
+                          " characters (a record has at most " + std::to_string(MaxRecordLength) +
+                          ")");
+}
+
+void THexScanner::Finish() const {
+  if (!endLine_)
+    throw THexReadError(std::max<std::size_t>(lineCount_, 1), heNoEnd,
+                        "no end record (:00000001FF)");
 }
 
 }  // namespace weektimer

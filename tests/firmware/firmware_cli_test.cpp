@@ -7,6 +7,7 @@
 #include "cli/decode.h"
 #include "cli/settings_json.h"
 #include "code_output/code_text.h"
+#include "firmware/hex_record.h"
 #include "tests/firmware/bad_hex_files.h"
 #include "tests/firmware/firmware_variants.h"
 #include "tests/firmware/test_support.h"
@@ -54,6 +55,72 @@ TEST_P(BadFile, PatchWritesNothing) {
 INSTANTIATE_TEST_SUITE_P(Reader, BadFile, ::testing::ValuesIn(test::BadHexFiles()),
                          testing::CaseName);
 
+// A firmware file of about `size` bytes in address order: the typical
+// program and EEPROM region of the fixtures, then 16-byte records above
+// 64 KiB under extended linear address records.
+std::string LargeFirmware(std::size_t size) {
+  std::string text = test::FixtureBytes("crlf_16.hex");
+  text.resize(text.rfind(":00000001FF"));
+  text.reserve(size + 64);
+  // Every record holds the same 16 bytes; only its offset and checksum differ.
+  const std::uint8_t data[16] = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77,
+                                 0x88, 0x99, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF};
+  std::string record = RecordLine(rtData, 0, data, lcUpper) + "\r\n";
+  unsigned dataSum = sizeof data;  // the count, then the data
+  for (const auto byte : data) dataSum += byte;
+  for (std::uint32_t address = 0x10000; text.size() < size; address += 16) {
+    if (address % 0x10000 == 0) {
+      const std::uint8_t upper[2] = {static_cast<std::uint8_t>(address >> 24),
+                                     static_cast<std::uint8_t>(address >> 16)};
+      text += RecordLine(rtExtendedLinear, 0, upper, lcUpper) + "\r\n";
+    }
+    const unsigned offset = address & 0xFFFF;
+    WriteHexDigits(offset, std::span(record).subspan(3, 4));
+    WriteHexDigits((256 - (dataSum + (offset >> 8) + (offset & 0xFF)) % 256) % 256,
+                   std::span(record).subspan(41, 2));
+    text += record;
+  }
+  return text + ":00000001FF\r\n";
+}
+
+TEST(PatchFromAPipe, IsReadWholeSinceItCannotBeReadTwice) {
+  testing::TScratchFolder folder;
+  const auto output = folder / "patched.hex";
+  const auto result = testing::RunCommand(
+      WEEKTIMER_COMMAND,
+      {.Args = {"patch", "/dev/stdin", "-i", "1=07:30-08:15@mon-fri", "-i", "2=22:00-06:00@sat,sun",
+                "-s", "06:00@sun", "-c", "-12", "-o", output.string()},
+       .Input = test::FixtureBytes("records_32.hex")});
+  ASSERT_EQ(result.ExitStatus, 0) << result.Err;
+  EXPECT_EQ(testing::ReadFileBytes(output),
+            testing::ReadFileBytes(test::Fixture("patched") / "firmware-records_32.hex.example"));
+}
+
+TEST(PatchLargeFile, NeedsNoMoreMemoryThanASmallOne) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer maps far more than any ceiling";
+#endif
+  // Held whole (as it once was, with a line table), a 16 MB file alone would
+  // pass the ceiling.
+  testing::TScratchFolder folder;
+  const auto input = folder / "large.hex";
+  const auto output = folder / "patched.hex";
+  const auto text = LargeFirmware(16'000'000);
+  testing::WriteFileBytes(input, text);
+  const auto result = testing::RunCommand(
+      WEEKTIMER_COMMAND, {.Args = {"patch", input.string(), "-c", "5", "-o", output.string()},
+                          .MemoryLimit = 16ul << 20});
+  ASSERT_EQ(result.ExitStatus, 0) << result.Err;
+  const auto patched = testing::ReadFileBytes(output);
+  // The region's lines rewritten in place, every other byte as it was.
+  ASSERT_EQ(patched.size(), text.size());
+  const auto region = text.find(":10420000");
+  EXPECT_EQ(patched.substr(0, region), text.substr(0, region));
+  const auto after = text.find("\r\n", text.find(":10425000")) + 2;
+  EXPECT_EQ(patched.substr(after), text.substr(after));
+  EXPECT_NE(patched.substr(region, after - region), text.substr(region, after - region));
+}
+
 class PatchInPlace : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -81,6 +148,23 @@ TEST_F(PatchInPlace, OutputMayBeTheInputItself) {
             std::string::npos)
       << decoded.Out;
   EXPECT_NE(decoded.Out.find(R"("correction": 5)"), std::string::npos);
+}
+
+TEST_F(PatchInPlace, AFileWithAnotherLinkIsWrittenThroughBoth) {
+  // New records make the file longer: written in place, the new bytes run
+  // ahead of the old ones still to be copied.
+  const auto text = test::FixtureBytes("wholly_missing.hex");
+  testing::WriteFileBytes(firmware_, text);
+  const auto other = folder_ / "other-name.hex";
+  std::filesystem::create_hard_link(firmware_, other);
+  const auto expected =
+      testing::ReadFileBytes(test::Fixture("patched") / "firmware-wholly_missing.hex.example");
+  const auto result = Weektimer({"patch", firmware_.string(), "-i", "1=07:30-08:15@mon-fri", "-i",
+                                 "2=22:00-06:00@sat,sun", "-s", "06:00@sun", "-c", "-12", "-o",
+                                 firmware_.string()});
+  ASSERT_EQ(result.ExitStatus, 0) << result.Err;
+  EXPECT_EQ(testing::ReadFileBytes(firmware_), expected);
+  EXPECT_EQ(testing::ReadFileBytes(other), expected);
 }
 
 TEST_F(PatchInPlace, AFailedRunLeavesBothFilesAsTheyWere) {

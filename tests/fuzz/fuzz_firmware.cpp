@@ -2,11 +2,13 @@
 //
 // Besides not crashing, a file the reader accepts must patch into a file that
 // it accepts again, that holds only records without blanks around them,
-// whose region holds the image and whose other bytes are the input's; and
-// the plan must count what the patch did.
+// whose region holds the image and whose other bytes are the input's; read in
+// small pieces and in parts, into the same bytes; and the plan must count
+// what the patch did.
 #include <cstdint>
 #include <cstdlib>
 #include <sstream>
+#include <string>
 #include <string_view>
 
 #include "cli/cli_error.h"
@@ -49,9 +51,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   const auto patch = PatchFirmware(file, SomeImage(), tlDrop);
-  const auto plan = PlanFirmwarePatch(file, SomeImage());
-  if (plan.RewrittenLines != patch.RewrittenLines || plan.AddedRecords != patch.AddedRecords ||
-      plan.TextLines != patch.TextLines)
+  // Read in small pieces and in parts at once, the same bytes come out.
+  TMemoryInput input(text);
+  const auto plan = PlanFirmwarePatch(input, SomeImage(), tlDrop, 7, 0);
+  std::string parted;
+  WriteFirmwarePatch(
+      plan, input, [&parted](std::string_view piece) { parted += piece; }, 7);
+  if (parted != patch.Text) std::abort();
+  const auto counted = PlanFirmwarePatch(file, SomeImage());
+  if (counted.RewrittenLines != patch.RewrittenLines ||
+      counted.AddedRecords != patch.AddedRecords || counted.TextLines != patch.TextLines)
     std::abort();
   try {
     const auto patched = ReadHexFile(patch.Text);

@@ -1,0 +1,72 @@
+// The firmware file a patch reads, a window at a time: the first pass
+// checks and locates, the second copies, and neither holds the whole file.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace weektimer {
+
+// The input could not be read, or changed between the passes.
+class TInputError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class TPatchInput {
+ public:
+  virtual ~TPatchInput() = default;
+  virtual std::uint64_t Size() const = 0;
+  // Up to `size` bytes from `offset` on, fewer only at the end of the input.
+  // The view lives until the next call. Throws TInputError.
+  virtual std::string_view Piece(std::uint64_t offset, std::size_t size) = 0;
+  // Throws TInputError when the input is no longer what the first pass read.
+  virtual void CheckUnchanged() {}
+  // A second reader of the same input with a window of its own, for reading
+  // another part at the same time; nothing where there can be none.
+  virtual std::unique_ptr<TPatchInput> Another() const { return nullptr; }
+};
+
+// Text already in memory, which must outlive the input.
+class TMemoryInput final : public TPatchInput {
+ public:
+  explicit TMemoryInput(std::string_view text) : text_(text) {}
+  std::uint64_t Size() const override { return text_.size(); }
+  std::string_view Piece(std::uint64_t offset, std::size_t size) override {
+    return text_.substr(static_cast<std::size_t>(offset), size);
+  }
+  std::unique_ptr<TPatchInput> Another() const override {
+    return std::make_unique<TMemoryInput>(text_);
+  }
+
+ private:
+  std::string_view text_;
+};
+
+// A file, read a window at a time into a buffer; its size and time of
+// change are taken when it is opened.
+class TFileInput final : public TPatchInput {
+ public:
+  // Throws TInputError with the reason ("is a folder", the system's words).
+  explicit TFileInput(const std::filesystem::path& path);
+  ~TFileInput() override;
+  TFileInput(const TFileInput&) = delete;
+  TFileInput& operator=(const TFileInput&) = delete;
+
+  std::uint64_t Size() const override;
+  std::string_view Piece(std::uint64_t offset, std::size_t size) override;
+  void CheckUnchanged() override;
+  std::unique_ptr<TPatchInput> Another() const override;
+
+ private:
+  struct TState;
+  TFileInput() = default;
+  std::unique_ptr<TState> state_;
+};
+
+}  // namespace weektimer

@@ -1,0 +1,114 @@
+// weektimer patch on every firmware fixture and every fuzz seed, under a few
+// settings, against the bytes an earlier build wrote for them (patched/).
+// Any change to how patch reads or writes that alters one byte shows here.
+//
+// patched/INPUT.SETTINGS holds the expected file; patched/INPUT.SETTINGS.refused
+// the expected message after "FILE:" for an input patch must refuse. Run with
+// WEEKTIMER_UPDATE_PATCHED=1 to write them anew after an intended change.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdlib>
+
+#include "tests/firmware/test_support.h"
+#include "tests/support/case_name.h"
+#include "tests/support/run_command.h"
+
+namespace weektimer {
+namespace {
+
+struct TSettingsCase {
+  std::string Name;
+  std::vector<std::string> Options;
+};
+
+const std::vector<TSettingsCase>& SettingsCases() {
+  static const std::vector<TSettingsCase> cases = {
+      {"defaults", {}},
+      {"example",
+       {"-i", "1=07:30-08:15@mon-fri", "-i", "2=22:00-06:00@sat,sun", "-s", "06:00@sun", "-c",
+        "-12"}},
+      {"full", {"-i", "1=00:00-23:59@mon-sun",
+                "-i", "2=01:01-02:02@mon",
+                "-i", "3=03:03-04:04@tue",
+                "-i", "4=05:05-06:06@wed",
+                "-i", "5=07:07-08:08@thu",
+                "-i", "6=09:09-10:10@fri",
+                "-i", "7=11:11-12:12@sat",
+                "-i", "8=13:13-14:14@sun",
+                "-s", "23:59@sat",
+                "-c", "999"}},
+  };
+  return cases;
+}
+
+struct TGoldenCase {
+  std::filesystem::path Input;
+  std::string Key;  // "folder-file", the name of its expected files
+  TSettingsCase Settings;
+};
+
+std::vector<TGoldenCase> GoldenCases() {
+  const auto fixtures = test::Fixture("");
+  const auto corpus = fixtures.parent_path().parent_path() / "fuzz" / "corpus";
+  std::vector<TGoldenCase> cases;
+  for (const auto& [folder, prefix] :
+       {std::pair{fixtures, "firmware-"}, std::pair{corpus, "corpus-"}})
+    for (const auto& name : testing::NamesIn(folder)) {
+      const auto path = folder / name;
+      const auto extension = path.extension();
+      if (!std::filesystem::is_regular_file(path)) continue;
+      if (folder == fixtures && extension != ".hex" && name != "code_file.txt") continue;
+      for (const auto& settings : SettingsCases()) cases.push_back({path, prefix + name, settings});
+    }
+  return cases;
+}
+
+class PatchedBytes : public ::testing::TestWithParam<TGoldenCase> {};
+
+TEST_P(PatchedBytes, AreThoseOfTheEarlierBuild) {
+  const auto& param = GetParam();
+  testing::TScratchFolder folder;
+  const auto output = folder / "out.hex";
+  std::vector<std::string> args = {"patch", param.Input.string()};
+  args.insert(args.end(), param.Settings.Options.begin(), param.Settings.Options.end());
+  args.insert(args.end(), {"-o", output.string()});
+  const auto result = testing::RunCommand(WEEKTIMER_COMMAND, {args});
+
+  const auto expected = test::Fixture("patched") / (param.Key + "." + param.Settings.Name);
+  auto refused = expected;
+  refused += ".refused";
+  const std::string prefix = "weektimer: " + param.Input.string() + ":";
+  const bool refusedNow = result.ExitStatus != 0;
+  if (std::getenv("WEEKTIMER_UPDATE_PATCHED")) {
+    std::filesystem::remove(expected);
+    std::filesystem::remove(refused);
+    if (refusedNow)
+      testing::WriteFileBytes(
+          refused, result.Err.substr(result.Err.starts_with(prefix) ? prefix.size() : 0));
+    else
+      std::filesystem::copy_file(output, expected);
+    return;
+  }
+  if (std::filesystem::exists(refused)) {
+    EXPECT_EQ(result.ExitStatus, 1);
+    EXPECT_EQ(result.Err, prefix + testing::ReadFileBytes(refused));
+    EXPECT_FALSE(std::filesystem::exists(output));
+    return;
+  }
+  ASSERT_EQ(result.ExitStatus, 0) << result.Err;
+  ASSERT_TRUE(std::filesystem::exists(expected)) << expected << " is missing";
+  // Compared as text, so a difference shows where it lies.
+  EXPECT_EQ(testing::ReadFileBytes(output), testing::ReadFileBytes(expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryInput, PatchedBytes, ::testing::ValuesIn(GoldenCases()),
+                         [](const auto& test) {
+                           std::string name = test.param.Key + "_" + test.param.Settings.Name;
+                           for (auto& c : name)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return name;
+                         });
+
+}  // namespace
+}  // namespace weektimer

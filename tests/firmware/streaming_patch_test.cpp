@@ -1,0 +1,202 @@
+// The patch as it reads a large file: in pieces that end anywhere, twice,
+// with the same bytes and the same refusals as when the file is held whole.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "firmware/firmware_patch.h"
+#include "firmware/hex_digits.h"
+#include "firmware/hex_reader.h"
+#include "intel_hex/records.h"
+#include "tests/firmware/bad_hex_files.h"
+#include "tests/firmware/firmware_variants.h"
+#include "tests/firmware/test_support.h"
+#include "tests/support/case_name.h"
+
+namespace weektimer {
+namespace {
+
+// The passes asking for `step` bytes at a time, so that pieces end inside
+// lines, between a CR and its LF, inside a byte order mark; the first pass
+// in order or in parts at once. Lines without a record are left out.
+std::string Streamed(std::string_view text, std::size_t step, const TEepromImage& image,
+                     bool inParts = false) {
+  TMemoryInput input(text);
+  const auto plan = PlanFirmwarePatch(input, image, tlDrop, step, inParts ? 0 : ~std::uint64_t{0});
+  std::string out;
+  WriteFirmwarePatch(
+      plan, input, [&out](std::string_view piece) { out += piece; }, step);
+  return out;
+}
+
+constexpr std::size_t Steps[] = {1, 2, 3, 7, 16, 45, 1000};
+
+class StreamedPatch : public ::testing::TestWithParam<test::TFirmwareVariant> {};
+
+TEST_P(StreamedPatch, InPiecesOfAnySizeGivesTheBytesOfTheWholeFile) {
+  const auto text = test::FixtureBytes(GetParam().File);
+  for (const auto& image : {BuildEepromImage(test::NewSettings()), BuildEepromImage({})}) {
+    const auto whole = PatchFirmware(ReadHexFile(text), image, tlDrop).Text;
+    for (const auto step : Steps)
+      EXPECT_EQ(Streamed(text, step, image), whole) << "pieces of " << step;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, StreamedPatch, ::testing::ValuesIn(test::FirmwareVariants()),
+                         testing::CaseName);
+
+// `count` records of 16 bytes from `address` on, CR LF.
+std::string Records(std::uint32_t address, std::size_t count) {
+  std::string text;
+  std::uint8_t data[16] = {};
+  for (std::size_t i = 0; i < count; ++i, address += 16) {
+    data[0] = static_cast<std::uint8_t>(i);
+    text += RecordLine(rtData, static_cast<std::uint16_t>(address), data, lcUpper) + "\r\n";
+  }
+  return text;
+}
+
+struct TPartsCase {
+  std::string Name;
+  std::string Text;
+};
+
+void PrintTo(const TPartsCase& row, std::ostream* out) { *out << row.Name; }
+
+class PatchInParts : public ::testing::TestWithParam<TPartsCase> {};
+
+// Each text is cut in three where the parts' guesses of the base in force
+// are wrong or where the lines that matter lie in a later part.
+TEST_P(PatchInParts, GivesTheBytesOfOnePassInOrder) {
+  const auto& text = GetParam().Text;
+  const auto image = BuildEepromImage(test::NewSettings());
+  const auto whole = Streamed(text, 1 << 20, image);
+  for (const auto step : Steps)
+    EXPECT_EQ(Streamed(text, step, image, true), whole) << "pieces of " << step;
+}
+
+const std::string End = ":00000001FF\r\n";
+const std::string LinearBase1 = ":020000040001F9\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, PatchInParts,
+    ::testing::Values(
+        // A segment base set by a record with a blank before its colon, which
+        // a look back for line starts does not see.
+        TPartsCase{"BaseRecordAfterABlank",
+                   Records(0, 20) + " :020000021000EC\r\n" + Records(0, 40) + End},
+        TPartsCase{"RegionInTheLastPart",
+                   LinearBase1 + Records(0, 40) + ":020000040000FA\r\n" + Records(0x4200, 6) + End},
+        // The region missing: the place for its records is after a record
+        // below it in the last part.
+        TPartsCase{"PlaceInTheLastPart", LinearBase1 + Records(0, 40) + ":020000040000FA\r\n" +
+                                             Records(0x4000, 2) + LinearBase1 + Records(0x1000, 2) +
+                                             End},
+        // Blank lines belong to the record before them, new records go after
+        // them: here they run across the parts.
+        TPartsCase{"BlankLinesAfterThePlace", Records(0, 10) + std::string(100, '\n') +
+                                                  " \t\r\n\r" + std::string(100, '\n') + End},
+        // Lines left out and records written without their blanks, also a
+        // region record, in the later parts.
+        TPartsCase{"TextAndBlanksInLaterParts",
+                   Records(0, 20) + "a comment\r\n" + Records(0x400, 20) + " \t" +
+                       Records(0x4200, 1) + "  " + Records(0x800, 20) + "stray text\r\n" +
+                       ":00100000F0" + std::string(" \t\r\n") + End},
+        TPartsCase{"SegmentBaseBelowTheRegion",
+                   Records(0, 30) + ":020000020100FB\r\n" + Records(0x100, 30) + End}),
+    testing::CaseName);
+
+class StreamedRefusal : public ::testing::TestWithParam<test::TBadHexFile> {};
+
+TEST_P(StreamedRefusal, NamesTheLineAndReasonOfTheWholeFile) {
+  for (const auto step : Steps) {
+    TMemoryInput input(GetParam().Text);
+    try {
+      PlanFirmwarePatch(input, BuildEepromImage({}), tlRefuse, step);
+      ADD_FAILURE() << "accepted in pieces of " << step;
+    } catch (const THexReadError& error) {
+      EXPECT_EQ(error.Line, GetParam().Line) << "pieces of " << step;
+      EXPECT_NE(std::string(error.what()).find(GetParam().Reason), std::string::npos)
+          << error.what();
+    }
+  }
+}
+
+TEST(StreamedPatch, RefusesATextLineInALaterPartByItsNumberInTheFile) {
+  const auto text = Records(0, 40) + "a pasted heading\r\n" + Records(0x400, 40) + End;
+  for (const auto step : Steps) {
+    TMemoryInput input(text);
+    try {
+      PlanFirmwarePatch(input, BuildEepromImage({}), tlRefuse, step, 0);
+      ADD_FAILURE() << "accepted in pieces of " << step;
+    } catch (const THexReadError& error) {
+      EXPECT_EQ(error.Kind, heTextLine);
+      EXPECT_EQ(error.Line, 41u) << "pieces of " << step;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Reader, StreamedRefusal, ::testing::ValuesIn(test::BadHexFiles()),
+                         testing::CaseName);
+
+TEST(StreamedPatch, SecondPassRefusesAnInputThatChanged) {
+  class TChangingInput final : public TPatchInput {
+   public:
+    // Its size as first seen, as a file's is taken when it is opened.
+    explicit TChangingInput(std::string text) : text_(std::move(text)), size_(text_.size()) {}
+    std::uint64_t Size() const override { return size_; }
+    std::string_view Piece(std::uint64_t offset, std::size_t size) override {
+      if (offset >= text_.size()) return {};
+      return std::string_view(text_).substr(static_cast<std::size_t>(offset), size);
+    }
+    void Shorten() { text_.resize(text_.size() / 2); }
+
+   private:
+    std::string text_;
+    std::size_t size_;
+  } input(test::FixtureBytes("crlf_16.hex"));
+  const auto plan = PlanFirmwarePatch(input, BuildEepromImage(test::NewSettings()));
+  input.Shorten();
+  EXPECT_THROW(WriteFirmwarePatch(plan, input, [](std::string_view) {}), TInputError);
+}
+
+struct TDigitCase {
+  std::string Name;
+  std::string Text;
+  std::size_t Length;
+  unsigned Sum;  // low byte of the bytes the pairs spell
+};
+
+class HexDigits : public ::testing::TestWithParam<TDigitCase> {};
+
+TEST_P(HexDigits, FindTheRunAndItsSumOnEveryPath) {
+  const auto& row = GetParam();
+  // Each text also behind a prefix of 1..16 digits, so that the run ends in
+  // every lane of a block of sixteen.
+  for (std::size_t shift = 0; shift <= 16; ++shift) {
+    const std::string prefix(shift, '0');
+    const auto fast = HexDigitRun(prefix + row.Text);
+    const auto portable = HexDigitRunPortable(prefix + row.Text);
+    EXPECT_EQ(fast.Length, row.Length + shift) << "after " << shift;
+    EXPECT_EQ(fast.Sum, portable.Sum) << "after " << shift;
+    EXPECT_EQ(fast.Length, portable.Length) << "after " << shift;
+    EXPECT_EQ(fast.Head, portable.Head) << "after " << shift;
+    if (shift % 2 == 0) {
+      EXPECT_EQ(fast.Sum, row.Sum) << "after " << shift;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, HexDigits,
+    ::testing::Values(
+        TDigitCase{"Empty", "", 0, 0}, TDigitCase{"StopsAtLineEnd", "0100000041BE\r\n", 12, 0},
+        TDigitCase{"BothCases", "aBcDeF\n", 6, (0xAB + 0xCD + 0xEF) & 0xFF},
+        TDigitCase{"LettersJustOutside", "09@G`g", 2, 0x09},
+        TDigitCase{"HighBitCharacters", "FF\xC6\xB0", 2, 0xFF},
+        TDigitCase{"LongRun", std::string(40, 'F') + "E", 41, (20 * 0xFF + 0xE0) & 0xFF},
+        TDigitCase{"RecordOf16Bytes", "10000000000102030405060708090A0B0C0D0E0F78\r\n", 42, 0}),
+    testing::CaseName);
+
+}  // namespace
+}  // namespace weektimer
