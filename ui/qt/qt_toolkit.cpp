@@ -29,6 +29,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <iterator>
+#include <map>
 #include <utility>
 
 #include "ui/toolkit/font_faces.h"
@@ -43,12 +44,20 @@ QString ToQString(std::string_view text) {
 
 // The first of the font's nearest faces that is installed; where none is,
 // the name as it stands, for Qt's own fallback to the sans font.
+// Asking the font database goes through fontconfig's alias rules each time,
+// and the window asks for the same few names for each of its controls: each
+// name is looked up once.
 QString InstalledFace(const std::string& name) {
+  static std::map<std::string, QString, std::less<>> chosen;
+  if (const auto known = chosen.find(name); known != chosen.end()) return known->second;
+  QString family = ToQString(name);
   for (const std::string& face : NearestFaces(name)) {
-    QString family = ToQString(face);
-    if (QFontDatabase::hasFamily(family)) return family;
+    if (QFontDatabase::hasFamily(ToQString(face))) {
+      family = ToQString(face);
+      break;
+    }
   }
-  return ToQString(name);
+  return chosen.emplace(name, family).first->second;
 }
 
 QFont ToQFont(const TFont& font) {
