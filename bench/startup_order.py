@@ -70,7 +70,8 @@ def main():
     variants = [name for name in known
                 if (match := VARIANT.match(name)) and match.group(1) in bases and match.group(2) in NATIVE
                 or name.endswith("_ifunc")]
-    order = list(dict.fromkeys(encode + variants + others))
+    # Sorted within each group, so that the list changes only where the start does.
+    order = list(dict.fromkeys(sorted(set(encode)) + sorted(set(variants)) + sorted(set(others))))
     OUTPUT.write_text("".join(name + "\n" for name in order))
     print(f"{OUTPUT.relative_to(ROOT)}: {len(order)} functions", file=sys.stderr)
 
