@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Writes cli/startup_order.txt, the functions a short command runs, in the
-order the linker is to place them (lld's --symbol-ordering-file):
+"""Writes cli/startup_order.txt, the functions a short command runs and the
+data it writes, in the order the linker is to place them (lld's
+--symbol-ordering-file):
 
   bench/startup_order.py [WEEKTIMER]   (default: build/release/cli/weektimer)
 
@@ -11,11 +12,17 @@ start fills a few. The list comes from callgrind (valgrind) running
 `encode -f code`, the command whose start matters most, then `patch` on
 bench/make_firmware.py's typical file and `decode` on what it wrote, each
 command's new functions after the ones before.
+The data is placed the same way, for the same reason: each page of data a
+start writes to is a page fault of its own (copied or zero-filled; a read
+first is one more), and `encode` wrote to thirteen, most of them for a few
+bytes. The data comes
+from valgrind's lackey, which sees every store.
 Valgrind's CPU is not the machine's, so the C library's string functions it
 picks are joined by their variants for AVX2, EVEX and AVX-512. A name the
 build no longer has is left out by the linker, so a stale list costs speed,
 never a wrong program; run this again when the start changes much.
 """
+import bisect
 import json
 import re
 import subprocess
@@ -51,6 +58,36 @@ def functions_run(command, work):
     return names
 
 
+def data_touched(command, weektimer, work):
+    """The data symbols of `weektimer` that one run of `command` reads or writes."""
+    log = work / "lackey.log"
+    subprocess.run(["valgrind", "--tool=lackey", "--trace-mem=yes", f"--log-file={log}",
+                    *map(str, command)], check=True, capture_output=True)
+    symbols = []
+    listing = subprocess.run(["nm", "-S", "--defined-only", weektimer], check=True,
+                             capture_output=True, text=True).stdout
+    for line in listing.splitlines():
+        fields = line.split()
+        # Initialised, zero-filled and thread data, global or local.
+        if len(fields) == 4 and fields[2] in "dDbBvVuVW":
+            symbols.append((int(fields[0], 16), int(fields[1], 16), fields[3]))
+    symbols.sort()
+    starts = [start for start, _, _ in symbols]
+    touched = set()
+    with log.open() as trace:
+        for line in trace:
+            # " S 0043b788,8" a store, " L ..." a load, " M ..." both: a load
+            # from a zero-filled page maps it too, and the store after it
+            # costs a second fault.
+            if line[:2] not in (" S", " L", " M"):
+                continue
+            address = int(line[3:].split(",")[0], 16)
+            i = bisect.bisect_right(starts, address) - 1
+            if i >= 0 and address < symbols[i][0] + max(symbols[i][1], 1):
+                touched.add(symbols[i][2])
+    return touched
+
+
 def main():
     weektimer = Path(sys.argv[1]) if len(sys.argv) > 1 else ROOT / "build" / "release" / "cli" / "weektimer"
     with tempfile.TemporaryDirectory() as folder:
@@ -60,6 +97,7 @@ def main():
         firmware = work / "typical.hex"
         subprocess.run([sys.executable, ROOT / "bench" / "make_firmware.py", "typical", firmware], check=True)
         encode = functions_run([weektimer, "encode", settings, "-f", "code"], work)
+        data = data_touched([weektimer, "encode", settings, "-f", "code"], weektimer, work)
         others = functions_run([weektimer, "patch", firmware, settings, "-o", work / "patched.hex"], work)
         others += functions_run([weektimer, "decode", work / "patched.hex"], work)
     symbols = subprocess.run(["nm", weektimer], check=True, capture_output=True, text=True).stdout
@@ -72,8 +110,9 @@ def main():
                 or name.endswith("_ifunc")]
     # Sorted within each group, so that the list changes only where the start does.
     order = list(dict.fromkeys(sorted(set(encode)) + sorted(set(variants)) + sorted(set(others))))
+    order += sorted(data - set(order))
     OUTPUT.write_text("".join(name + "\n" for name in order))
-    print(f"{OUTPUT.relative_to(ROOT)}: {len(order)} functions", file=sys.stderr)
+    print(f"{OUTPUT.relative_to(ROOT)}: {len(order)} functions and data", file=sys.stderr)
 
 
 if __name__ == "__main__":

@@ -7,11 +7,6 @@
 
 #include "settings/eeprom_image.h"
 
-namespace CLI {
-class App;
-class Validator;
-}  // namespace CLI
-
 namespace weektimer {
 
 struct TSettingOptions {
@@ -20,13 +15,6 @@ struct TSettingOptions {
   std::vector<std::string> Starts;
   std::vector<std::string> Corrections;
 };
-
-// Refuses an empty file name, on every option and argument that names a file:
-// "" would otherwise read as no file at all.
-const CLI::Validator& FileNameGiven();
-
-// Registers the settings-file positional and -i, -s, -c on `command`.
-void AddSettingOptions(CLI::App& command, TSettingOptions& options);
 
 // The defaults, then the file, then the options in the order given (later
 // ones win). Throws TCliError.
