@@ -189,11 +189,7 @@ class TPatchPlanner final : public THexScanner::TVisitor {
     // Records are written without the blanks around them, which the second
     // pass leaves out as it copies: here they are only counted.
     const std::size_t bom = line.Offset == 0 && byteOrderMark_ ? ByteOrderMark.size() : 0;
-    const bool blanked = line.RecordBegin != bom || line.RecordEnd != line.Text.size();
-    const auto recordText = line.Text.substr(line.RecordBegin, line.RecordEnd - line.RecordBegin);
-    const bool inRegion = record->Type == rtData && !record->Data.empty() &&
-                          line.Base < EepromHexEnd && TouchesEepromRegion(*record);
-    trimmed_ += blanked;
+    trimmed_ += line.RecordBegin != bom || line.RecordEnd != line.Text.size();
     if (!firstRecord_) firstRecord_ = line.Offset;
     const bool tellsWhatFollows = record->Type == rtData || record->Type == rtExtendedSegment ||
                                   record->Type == rtExtendedLinear;
@@ -219,7 +215,8 @@ class TPatchPlanner final : public THexScanner::TVisitor {
       pending_ = sequence_;
       extendFrom_ = end;
     }
-    if (!inRegion) return;
+    if (!TouchesEepromRegion(*record)) return;
+    const auto recordText = line.Text.substr(line.RecordBegin, line.RecordEnd - line.RecordBegin);
     regionLines_.push_back({line.Offset + bom, line.Text.size() - bom, std::string(recordText),
                             record->Type, record->Offset, record->Base, record->Mode});
     for (std::size_t i = 0; i < record->Data.size(); ++i)
@@ -632,27 +629,49 @@ TFirmwarePatchPlan PlanFirmwarePatch(TPatchInput& input, const TEepromImage& ima
 
 void WriteFirmwarePatch(const TFirmwarePatchPlan& plan, TPatchInput& input,
                         const TPieceWriter& write, std::size_t pieceSize) {
+  // The edits and the short runs between them go out together, so that a
+  // few edits do not take a write each; long runs go out as they are.
+  std::string pending;
+  auto put = [&](std::string_view bytes) {
+    if (bytes.size() < pieceSize / 2) {
+      pending += bytes;
+      if (pending.size() < pieceSize / 2) return;
+      bytes = {};
+    }
+    if (!pending.empty()) write(pending);
+    pending.clear();
+    if (!bytes.empty()) write(bytes);
+  };
   std::uint64_t at = 0;
+  // The piece read last: the bytes after an edit mostly lie in it.
+  std::uint64_t pieceAt = 0;
+  std::string_view piece;
   std::string trimmed;
   auto copyTo = [&](std::uint64_t end) {
     if (plan.TrimBlanks) {
-      at = CopyTrimmed(input, at, end, pieceSize, trimmed, write);
+      at = CopyTrimmed(input, at, end, pieceSize, trimmed, put);
       return;
     }
     while (at < end) {
-      const auto piece =
-          input.Piece(at, static_cast<std::size_t>(std::min<std::uint64_t>(end - at, pieceSize)));
-      if (piece.empty()) throw TInputError("changed while it was being read");
-      write(piece);
-      at += piece.size();
+      if (at < pieceAt || at >= pieceAt + piece.size()) {
+        pieceAt = at;
+        piece = input.Piece(at, pieceSize);
+        if (piece.empty()) throw TInputError("changed while it was being read");
+      }
+      const auto from = static_cast<std::size_t>(at - pieceAt);
+      const auto bytes = piece.substr(
+          from, static_cast<std::size_t>(std::min<std::uint64_t>(end - at, piece.size() - from)));
+      put(bytes);
+      at += bytes.size();
     }
   };
   for (const auto& edit : plan.Edits) {
     copyTo(edit.Offset);
-    write(edit.Text);
+    put(edit.Text);
     at += edit.Erase;
   }
   copyTo(input.Size());
+  if (!pending.empty()) write(pending);
   input.CheckUnchanged();
 }
 
