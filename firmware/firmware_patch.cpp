@@ -163,6 +163,22 @@ struct TTextLine {
 class TPatchPlanner final : public THexScanner::TVisitor {
  public:
   void Line(const TScannedLine& line) override {
+    // Most lines of a large file: a data record above the region without
+    // blanks, after the first records. Of all below, only this holds for it.
+    if (const auto* record = line.Record;
+        record && line.Base >= EepromHexEnd && record->Type == rtData && !record->Data.empty() &&
+        line.Offset != 0 && line.RecordBegin == 0 && line.RecordEnd == line.Text.size() &&
+        firstRecord_ && firstTelling_ && !pending_) {
+      extendFrom_.reset();
+      ++sequence_;
+      return;
+    }
+    Note(line);
+  }
+
+ private:
+  // Any other line, out of the way of the one above.
+  [[gnu::noinline]] void Note(const TScannedLine& line) {
     if (line.Offset == 0) {
       firstEnding_ = line.Ending;
       byteOrderMark_ = line.Text.starts_with(ByteOrderMark);
@@ -224,6 +240,7 @@ class TPatchPlanner final : public THexScanner::TVisitor {
         oldRegion_.Bytes[address - EepromHexBase] = record->Data[i];
   }
 
+ public:
   // What `next` found in the lines that follow these, the first `lines`
   // lines of the input.
   void Append(const TPatchPlanner& next, std::size_t lines) {
