@@ -174,10 +174,8 @@ void ForgetTemporary(bool remove) {
   temporaryExists = 0;
 }
 
-// A name of 15 bytes, whatever the length of the target's: a long target
-// name must not push it past the file system's limit.
 // From the system's source: std::random_device first asks the processor
-// what it has, which costs a command more than the rest of its start.
+// what it offers, which is slow in a virtual machine (some 25 microseconds a run).
 std::uint32_t RandomSeed() {
   std::uint32_t seed = 0;
   if (::getrandom(&seed, sizeof seed, GRND_NONBLOCK) == static_cast<ssize_t>(sizeof seed))
@@ -185,6 +183,8 @@ std::uint32_t RandomSeed() {
   return std::random_device{}();
 }
 
+// A name of 15 bytes, whatever the length of the target's: a long target
+// name must not push it past the file system's limit.
 std::filesystem::path TemporaryNameIn(const std::filesystem::path& folder) {
   static std::mt19937 generator{RandomSeed()};
   static constexpr char Letters[] = "0123456789abcdefghijklmnopqrstuvwxyz";

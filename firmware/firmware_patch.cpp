@@ -165,7 +165,8 @@ class TPatchPlanner final : public THexScanner::TVisitor {
  public:
   void Line(const TScannedLine& line) override {
     // Most lines of a large file: a data record above the region without
-    // blanks, after the first records. Of all below, only this holds for it.
+    // blanks, after the first records; of all that Note does, only this
+    // applies to it.
     if (const auto* record = line.Record;
         record && line.Base >= EepromHexEnd && record->Type == rtData && !record->Data.empty() &&
         line.Offset != 0 && line.RecordBegin == 0 && line.RecordEnd == line.Text.size() &&
