@@ -106,8 +106,10 @@ std::string_view TFileInput::Piece(std::uint64_t offset, std::size_t size) {
   if (offset >= Size()) return {};
   size = static_cast<std::size_t>(std::min<std::uint64_t>(size, Size() - offset));
   if (size > state_->Capacity) {
-    state_->Buffer.reset(new char[size]);
-    state_->Capacity = size;
+    // Doubled at least, so that pieces a little larger than the last do not
+    // each take a new block.
+    state_->Capacity = std::max(size, 2 * state_->Capacity);
+    state_->Buffer.reset(new char[state_->Capacity]);
   }
   for (std::size_t done = 0; done < size;) {
     const auto got = ::pread(state_->Fd, state_->Buffer.get() + done, size - done,
