@@ -8,6 +8,7 @@
 #include "cli/cli_error.h"
 #include "cli/firmware_file.h"
 #include "cli/io.h"
+#include "cli/setting_options.h"
 #include "cli/settings_json.h"
 #include "code_output/code_text.h"
 #include "firmware/firmware_decode.h"

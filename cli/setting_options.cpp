@@ -8,6 +8,15 @@
 
 namespace weektimer {
 
+const CLI::Validator& FileNameGiven() {
+  static const CLI::Validator validator(
+      [](const std::string& name) {
+        return name.empty() ? std::string("the file name is empty") : std::string();
+      },
+      "");
+  return validator;
+}
+
 void AddSettingOptions(CLI::App& command, TSettingOptions& options) {
   command
       .add_option("settings", options.SettingsFile, "Settings file (JSON); - reads standard input")

@@ -9,7 +9,8 @@
 
 namespace CLI {
 class App;
-}
+class Validator;
+}  // namespace CLI
 
 namespace weektimer {
 
@@ -19,6 +20,10 @@ struct TSettingOptions {
   std::vector<std::string> Starts;
   std::vector<std::string> Corrections;
 };
+
+// Refuses an empty file name, on every option and argument that names a file:
+// "" would otherwise read as no file at all.
+const CLI::Validator& FileNameGiven();
 
 // Registers the settings-file positional and -i, -s, -c on `command`.
 void AddSettingOptions(CLI::App& command, TSettingOptions& options);
