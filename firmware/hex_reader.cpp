@@ -107,6 +107,114 @@ std::optional<TLetterCase> LetterCaseOf(std::string_view digits) {
   return std::nullopt;
 }
 
+// A line that is one record and its line end, as its digits were read.
+struct TQuickLine {
+  std::size_t Begin;  // of the ":"
+  std::size_t End;    // of the digits
+  // The four header bytes (count, offset, type) in the even bytes.
+  std::uint64_t Head;
+  std::size_t Ending;
+};
+
+// Whether the line of `text` at `begin`, whose digits `digits` read, is one
+// record and its line end, with a record that ParseRecord takes, checked on
+// the bytes summed as the digits were found; then `line` gets what it is.
+// The line end must lie before the end of the text. Any other line goes the
+// long way, which finds the reason a record is refused.
+[[gnu::always_inline]] inline bool QuickFields(std::string_view text, std::size_t begin,
+                                               const THexDigitRun& digits, TQuickLine& line) {
+  line.Begin = begin;
+  line.End = begin + 1 + digits.Length;
+  if (line.End + 1 >= text.size()) return false;
+  const char c = text[line.End];
+  const bool cr = c == '\r';
+  line.Ending = std::size_t{cr} + (c == '\n') + (cr & (text[line.End + 1] == '\n'));
+  // Pairs of digit values made bytes: byte 2i takes digit 2i as its high
+  // nibble and digit 2i + 1 as its low one (the values are below 16, so
+  // nothing crosses a byte).
+  line.Head = digits.Head << 4 | digits.Head >> 8;
+  const auto count = static_cast<std::uint8_t>(line.Head);
+  const auto type = static_cast<std::uint8_t>(line.Head >> 48);
+  // A count that matches holds an even number of digits, at least a record's.
+  const bool taken = (line.Ending != 0) &
+                     (2 * std::size_t{count} + 2 * RecordOverhead == digits.Length) &
+                     (digits.Sum == 0) & (type <= rtStartLinear);
+  if (type == rtExtendedSegment || type == rtExtendedLinear)
+    return taken && count == 2 && (line.Head & 0xFF00FF0000) == 0;
+  return taken;
+}
+
+// The lines from `begin` of `text` on, up to QuickBatch of them, that are
+// records QuickFields takes, into `found`; how many. A loop that calls
+// nothing, so that it keeps its constants in registers. TDigits reads the
+// digits: a window of a fixed size in one step, which most lines fit, and
+// a run of any length.
+constexpr std::size_t QuickBatch = 16;
+
+template <class TDigits>
+[[gnu::always_inline]] inline std::size_t FindQuickLinesWith(std::string_view text,
+                                                             std::size_t begin, TQuickLine* found) {
+  std::size_t count = 0;
+  // Only as far from the end of the text as the window reaches.
+  while (count < QuickBatch && text.size() - begin > TDigits::Window + 1 && text[begin] == ':') {
+    auto digits = TDigits::ReadWindow(text.data() + begin + 1);
+    if (digits.Length == TDigits::Window) digits = TDigits::Read(text.substr(begin + 1));
+    if (!QuickFields(text, begin, digits, found[count])) break;
+    begin = found[count].End + found[count].Ending;
+    ++count;
+  }
+  return count;
+}
+
+#if defined(__SSE2__)
+struct TSse2Digits {
+  static constexpr std::size_t Window = 48;
+  static THexDigitRun ReadWindow(const char* at) { return HexDigitWindowSse2(at); }
+  static THexDigitRun Read(std::string_view text) { return HexDigitRunSse2(text); }
+};
+std::size_t FindQuickLines(std::string_view text, std::size_t begin, TQuickLine* found) {
+  return FindQuickLinesWith<TSse2Digits>(text, begin, found);
+}
+#else
+struct TPortableDigits {
+  static constexpr std::size_t Window = 48;
+  static THexDigitRun ReadWindow(const char* at) {
+    return HexDigitRunPortable(std::string_view(at, Window));
+  }
+  static THexDigitRun Read(std::string_view text) { return HexDigitRunPortable(text); }
+};
+std::size_t FindQuickLines(std::string_view text, std::size_t begin, TQuickLine* found) {
+  return FindQuickLinesWith<TPortableDigits>(text, begin, found);
+}
+#endif
+
+#if defined(WEEKTIMER_HEX_DIGITS_AVX2)
+struct TAvx2Digits {
+  static constexpr std::size_t Window = 64;
+  __attribute__((target("avx2"))) static THexDigitRun ReadWindow(const char* at) {
+    return HexDigitWindowAvx2(at);
+  }
+  __attribute__((target("avx2"))) static THexDigitRun Read(std::string_view text) {
+    return HexDigitRunAvx2(text);
+  }
+};
+__attribute__((target("avx2"))) std::size_t FindQuickLinesAvx2(std::string_view text,
+                                                               std::size_t begin,
+                                                               TQuickLine* found) {
+  return FindQuickLinesWith<TAvx2Digits>(text, begin, found);
+}
+#endif
+
+using TFindQuickLines = std::size_t (*)(std::string_view, std::size_t, TQuickLine*);
+
+// AVX2 where the processor has it, chosen once.
+TFindQuickLines BestFindQuickLines() {
+#if defined(WEEKTIMER_HEX_DIGITS_AVX2)
+  if (HexDigitsAvx2Usable()) return FindQuickLinesAvx2;
+#endif
+  return FindQuickLines;
+}
+
 }  // namespace
 
 THexLine THexFile::Line(std::size_t index) const {
@@ -220,48 +328,45 @@ THexFile ReadHexFile(std::string_view text) {
   visitor.Line(line);
 }
 
-inline bool THexScanner::QuickRecord(std::string_view text, std::size_t begin, std::size_t end,
-                                     std::size_t ending, const THexDigitRun& run,
-                                     TVisitor& visitor) {
+[[gnu::always_inline]] inline void THexScanner::QuickRecord(std::string_view text,
+                                                            std::size_t begin, std::size_t end,
+                                                            std::size_t ending, std::uint64_t head,
+                                                            TScannedLine& line, THexRecord& record,
+                                                            TVisitor& visitor) {
   const char* const digits = text.data() + begin + 1;
-  const std::size_t length = end - begin - 1;
-  // The checks of ParseRecord, on the bytes summed as the digits were found.
-  if (length % 2 != 0 || length < 2 * RecordOverhead || run.Sum != 0) return false;
-  // The four header bytes, one in each 16-bit lane.
-  constexpr std::uint64_t Nibbles = 0x000F000F000F000Full;
-  const std::uint64_t head = (run.Head & Nibbles) << 4 | (run.Head >> 8 & Nibbles);
-  auto headByte = [head](unsigned index) {
-    return static_cast<unsigned>(head >> (16 * index) & 0xFF);
-  };
-  const std::size_t count = headByte(0);
-  const unsigned type = headByte(3);
-  if (2 * count + 2 * RecordOverhead != length || type > rtStartLinear) return false;
-  THexRecord record;
-  record.Type = static_cast<THexRecordType>(type);
-  record.Offset = static_cast<std::uint16_t>(headByte(1) << 8 | headByte(2));
-  if ((record.Type == rtExtendedSegment || record.Type == rtExtendedLinear) &&
-      (count != 2 || record.Offset != 0))
-    return false;
-  record.Data = THexData(std::string_view(digits + 8, 2 * count));
-  record.Checksum = HexByteAt(std::string_view(digits, length), 4 + count);
-  TScannedLine line;
+  const std::size_t dataDigits = 2 * (head & 0xFF);
+  record.Type = static_cast<THexRecordType>(head >> 48 & 0xFF);
+  record.Offset = static_cast<std::uint16_t>((head >> 8 & 0xFF00) | (head >> 32 & 0xFF));
+  record.Data = THexData(std::string_view(digits + 8, dataDigits));
+  record.Checksum = HexByteAt(std::string_view(digits + 8 + dataDigits, 2), 0);
   line.Offset = offset_ + begin;
   line.Text = std::string_view(text.data() + begin, end - begin);
   line.Ending = std::string_view(text.data() + end, ending);
   line.RecordEnd = line.Text.size();
-  Record(line, record, std::string_view(digits, length), visitor);
-  return true;
+  Record(line, record, std::string_view(digits, end - begin - 1), visitor);
 }
 
 std::size_t THexScanner::Scan(std::string_view text, bool last, TVisitor& visitor) {
+  static const TFindQuickLines findQuickLines = BestFindQuickLines();
+  // The usual line, a record from its first character to its line end, is
+  // read in one pass over its digits, a batch at a time before any is shown;
+  // anything else takes the long way, which also finds the reason a record
+  // is refused. The lines of a batch are shown through one line and record,
+  // which keep what all of them share.
+  std::array<TQuickLine, QuickBatch> found;
+  TScannedLine line;
+  THexRecord record;
   std::size_t begin = 0;
   while (begin < text.size()) {
-    // The usual line, a record from its first character to its line end, is
-    // read in one pass over its digits; anything else takes the long way,
-    // which also finds the reason a record is refused.
+    if (const std::size_t count = findQuickLines(text, begin, found.data()); count > 0) {
+      for (std::size_t i = 0; i < count; ++i)
+        QuickRecord(text, found[i].Begin, found[i].End, found[i].Ending, found[i].Head, line,
+                    record, visitor);
+      begin = found[count - 1].End + found[count - 1].Ending;
+      continue;
+    }
     if (text[begin] == ':') {
-      const auto digits =
-          HexDigitRun(std::string_view(text.data() + begin + 1, text.size() - begin - 1));
+      const auto digits = HexDigitRun(text.substr(begin + 1));
       const std::size_t end = begin + 1 + digits.Length;
       if (end == text.size() && !last) {
         if (end - begin > MaxHexLineLength) LineTooLong();
@@ -274,8 +379,9 @@ std::size_t THexScanner::Scan(std::string_view text, bool last, TVisitor& visito
         ending = end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1;
       }
       if (ending > 0 || end == text.size()) {
-        if (!QuickRecord(text, begin, end, ending, digits, visitor))
-          Line(text, begin, end, ending, visitor);
+        // QuickFields needs a character after the line end; near the end
+        // of the text the line is read again with one there.
+        Line(text, begin, end, ending, visitor);
         begin = end + ending;
         continue;
       }

@@ -115,10 +115,11 @@ class THexScanner {
   // `ending` long: checked and shown.
   void Line(std::string_view text, std::size_t begin, std::size_t end, std::size_t ending,
             TVisitor& visitor);
-  // The same for a line that is one record and its line end, its digits
-  // read already; false, with nothing done, for one that is refused.
-  bool QuickRecord(std::string_view text, std::size_t begin, std::size_t end, std::size_t ending,
-                   const THexDigitRun& run, TVisitor& visitor);
+  // The same for a line that is one record and its line end, read and
+  // checked already, its header bytes in the even bytes of `head`; shown
+  // through `line` and `record`, which keep what all such lines share.
+  void QuickRecord(std::string_view text, std::size_t begin, std::size_t end, std::size_t ending,
+                   std::uint64_t head, TScannedLine& line, THexRecord& record, TVisitor& visitor);
   // Throws for the line being read, longer than any record with blanks.
   [[noreturn]] void LineTooLong() const;
   void Record(TScannedLine& line, THexRecord& record, std::string_view digits, TVisitor& visitor);
