@@ -56,6 +56,28 @@ inline THexDigitRun HexDigitRunPortable(std::string_view text) {
 
 namespace hex_digits {
 
+// A value the compiler cannot see into. The constants below go through it
+// once before a loop, so that they stay in registers: seen as constants,
+// each is made again from an immediate at every use, in the reader's loop a
+// tenth of its instructions.
+[[gnu::always_inline]] inline __m128i Opaque(__m128i value) {
+  asm("" : "+x"(value));
+  return value;
+}
+
+// What the SSE2 way works with, made once for many windows.
+struct TConstants {
+  __m128i DigitShift = Opaque(_mm_set1_epi8(0x80 - '0'));
+  __m128i DigitLimit = Opaque(_mm_set1_epi8(-118));
+  __m128i LowerCase = Opaque(_mm_set1_epi8(0x20));
+  __m128i LetterShift = Opaque(_mm_set1_epi8(0x80 - 'a'));
+  __m128i LetterLimit = Opaque(_mm_set1_epi8(-122));
+  __m128i Nibble = Opaque(_mm_set1_epi8(0x0F));
+  __m128i Nine = Opaque(_mm_set1_epi8(9));
+  __m128i EvenBytes = Opaque(_mm_set1_epi16(0x00FF));
+  __m128i OddBytes = Opaque(_mm_set1_epi16(static_cast<short>(0xFF00)));
+};
+
 // 64 bytes of 0xFF then 64 of 0: 16 or 32 bytes loaded from `64 - n + k` on
 // mask the lanes of a block at k that lie before n.
 alignas(64) inline constexpr std::uint8_t FirstLanes[128] = {
@@ -75,19 +97,16 @@ struct TBlock {
   unsigned Hex;
 };
 
-inline TBlock ReadBlock(const char* at) {
+inline TBlock ReadBlock(const char* at, const TConstants& k) {
   const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
   // '0'..'9' moved to -128..-119 and 'a'..'f' (either case) to -128..-123,
   // as signed bytes: one compare each finds them.
-  const __m128i digit =
-      _mm_cmplt_epi8(_mm_add_epi8(c, _mm_set1_epi8(0x80 - '0')), _mm_set1_epi8(-118));
+  const __m128i digit = _mm_cmplt_epi8(_mm_add_epi8(c, k.DigitShift), k.DigitLimit);
   const __m128i letter =
-      _mm_cmplt_epi8(_mm_add_epi8(_mm_or_si128(c, _mm_set1_epi8(0x20)), _mm_set1_epi8(0x80 - 'a')),
-                     _mm_set1_epi8(-122));
+      _mm_cmplt_epi8(_mm_add_epi8(_mm_or_si128(c, k.LowerCase), k.LetterShift), k.LetterLimit);
   // '0'..'9' keep their value in the low four bits; the letters have 1..6 there.
-  return {
-      _mm_add_epi8(_mm_and_si128(c, _mm_set1_epi8(0x0F)), _mm_and_si128(letter, _mm_set1_epi8(9))),
-      static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(digit, letter)))};
+  return {_mm_add_epi8(_mm_and_si128(c, k.Nibble), _mm_and_si128(letter, k.Nine)),
+          static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(digit, letter)))};
 }
 
 // The low byte of the sum of the bytes that digit values added up lane by
@@ -95,10 +114,9 @@ inline TBlock ReadBlock(const char* at) {
 // (shifted up by four bits; what leaves the byte is a multiple of 256), then
 // all sixteen bytes added. A sum that wraps in a lane keeps its low byte,
 // all a checksum needs.
-inline std::uint8_t PairSum(__m128i sum) {
-  const __m128i weighted =
-      _mm_or_si128(_mm_and_si128(_mm_slli_epi16(sum, 4), _mm_set1_epi16(0x00FF)),
-                   _mm_and_si128(sum, _mm_set1_epi16(static_cast<short>(0xFF00))));
+inline std::uint8_t PairSum(__m128i sum, const TConstants& k) {
+  const __m128i weighted = _mm_or_si128(_mm_and_si128(_mm_slli_epi16(sum, 4), k.EvenBytes),
+                                        _mm_and_si128(sum, k.OddBytes));
   const __m128i halves = _mm_sad_epu8(weighted, _mm_setzero_si128());
   return static_cast<std::uint8_t>(
       _mm_cvtsi128_si32(_mm_add_epi64(halves, _mm_unpackhi_epi64(halves, halves))));
@@ -106,18 +124,20 @@ inline std::uint8_t PairSum(__m128i sum) {
 
 // A run of `run` continued from `at` on (an even place) to the end of its
 // digits: sixteen characters at a time, then one at a time.
-inline THexDigitRun FinishRun(std::string_view text, std::size_t at, THexDigitRun run) {
+inline THexDigitRun FinishRun(std::string_view text, std::size_t at, THexDigitRun run,
+                              const TConstants& k) {
   __m128i sum = _mm_setzero_si128();
   for (; at + 16 <= text.size(); at += 16) {
-    auto block = ReadBlock(text.data() + at);
+    auto block = ReadBlock(text.data() + at, k);
     const auto stop = static_cast<unsigned>(std::countr_zero(~block.Hex));
     block.Values = _mm_and_si128(block.Values, LaneMask(stop, 0));
     sum = _mm_add_epi8(sum, block.Values);
     if (at == 0) run.Head = static_cast<std::uint64_t>(_mm_cvtsi128_si64(block.Values));
-    if (stop < 16) return {at + stop, static_cast<std::uint8_t>(run.Sum + PairSum(sum)), run.Head};
+    if (stop < 16)
+      return {at + stop, static_cast<std::uint8_t>(run.Sum + PairSum(sum, k)), run.Head};
   }
   const auto rest = HexDigitRunPortable(text.substr(at));
-  return {at + rest.Length, static_cast<std::uint8_t>(run.Sum + PairSum(sum) + rest.Sum),
+  return {at + rest.Length, static_cast<std::uint8_t>(run.Sum + PairSum(sum, k) + rest.Sum),
           at == 0 ? rest.Head : run.Head};
 }
 
@@ -126,41 +146,41 @@ inline THexDigitRun FinishRun(std::string_view text, std::size_t at, THexDigitRu
 // The run within the 48 characters from `at` on, all of which must be
 // there: as many as the digits of a record of sixteen data bytes, so that
 // such a line takes one step. A Length of 48 means the run may go on.
-inline THexDigitRun HexDigitWindowSse2(const char* at) {
+inline THexDigitRun HexDigitWindowSse2(const char* at, const hex_digits::TConstants& k) {
   using namespace hex_digits;
-  auto a = ReadBlock(at), b = ReadBlock(at + 16), c = ReadBlock(at + 32);
+  auto a = ReadBlock(at, k), b = ReadBlock(at + 16, k), c = ReadBlock(at + 32, k);
   const std::uint64_t hex = a.Hex | b.Hex << 16 | std::uint64_t{c.Hex} << 32;
   const auto stop = static_cast<unsigned>(std::countr_zero(~hex));
   a.Values = _mm_and_si128(a.Values, LaneMask(stop, 0));
   b.Values = _mm_and_si128(b.Values, LaneMask(stop, 16));
   c.Values = _mm_and_si128(c.Values, LaneMask(stop, 32));
-  return {stop, PairSum(_mm_add_epi8(a.Values, _mm_add_epi8(b.Values, c.Values))),
+  return {stop, PairSum(_mm_add_epi8(a.Values, _mm_add_epi8(b.Values, c.Values)), k),
           static_cast<std::uint64_t>(_mm_cvtsi128_si64(a.Values))};
 }
 
 // A window at a time (an even number of characters, so the places of each
 // window start even too), then the rest.
 inline THexDigitRun HexDigitRunSse2(std::string_view text) {
+  const hex_digits::TConstants k;
   THexDigitRun run;
   std::size_t at = 0;
   for (; at + 48 <= text.size(); at += 48) {
-    const auto window = HexDigitWindowSse2(text.data() + at);
+    const auto window = HexDigitWindowSse2(text.data() + at, k);
     run.Sum = static_cast<std::uint8_t>(run.Sum + window.Sum);
     if (at == 0) run.Head = window.Head;
     if (window.Length < 48) return {at + window.Length, run.Sum, run.Head};
   }
-  return hex_digits::FinishRun(text, at, run);
+  return hex_digits::FinishRun(text, at, run, k);
 }
 
 #if defined(WEEKTIMER_HEX_DIGITS_AVX2)
 
 namespace hex_digits {
 
-// 32 characters, as TBlock.
-struct TWideBlock {
-  __m256i Values;
-  std::uint32_t Hex;
-};
+__attribute__((target("avx2"))) [[gnu::always_inline]] inline __m256i Opaque(__m256i value) {
+  asm("" : "+x"(value));
+  return value;
+}
 
 // What each half of a character says: by its low four bits, 0x10 where it
 // may be a digit ('0'..'9' end in 0..9) and 0x20 where it may be a letter
@@ -175,23 +195,47 @@ alignas(32) inline constexpr std::uint8_t ByHighBits[32] = {
     0, 0, 0, 0x10, 0x29, 0, 0x29, 0, 0, 0, 0, 0, 0, 0, 0, 0,
     0, 0, 0, 0x10, 0x29, 0, 0x29, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
-// As ReadBlock, in 32 lanes, where a byte shuffle looks both halves up.
-__attribute__((target("avx2"))) inline TWideBlock ReadWideBlock(const char* at) {
+// What the AVX2 way works with, made once for many windows.
+struct TWideConstants {
+  __attribute__((target("avx2"))) TWideConstants()
+      : Nibble(Opaque(_mm256_set1_epi8(0x0F))),
+        ByLow(Opaque(_mm256_load_si256(reinterpret_cast<const __m256i*>(ByLowBits)))),
+        ByHigh(Opaque(_mm256_load_si256(reinterpret_cast<const __m256i*>(ByHighBits)))),
+        PairWeights(Opaque(_mm_set1_epi16(0x0110))) {}
+  __m256i Nibble;
+  __m256i ByLow;
+  __m256i ByHigh;
+  __m128i PairWeights;  // 16 for an even place, 1 for an odd one
+  TConstants Narrow;
+};
+
+// 32 characters: their digit values (anything in the lanes of other
+// characters) and a bit for each that is not a hex digit.
+struct TWideBlock {
+  __m256i Values;
+  std::uint32_t Other;
+};
+
+// As ReadBlock, where a byte shuffle looks both halves of each character up.
+__attribute__((target("avx2"))) inline TWideBlock ReadWideBlock(const char* at,
+                                                                const TWideConstants& k) {
   const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
-  const __m256i nibble = _mm256_set1_epi8(0x0F);
-  const __m256i low = _mm256_and_si256(c, nibble);
+  const __m256i low = _mm256_and_si256(c, k.Nibble);
   const __m256i byHigh =
-      _mm256_shuffle_epi8(_mm256_load_si256(reinterpret_cast<const __m256i*>(ByHighBits)),
-                          _mm256_and_si256(_mm256_srli_epi16(c, 4), nibble));
-  const __m256i byLow =
-      _mm256_shuffle_epi8(_mm256_load_si256(reinterpret_cast<const __m256i*>(ByLowBits)), low);
+      _mm256_shuffle_epi8(k.ByHigh, _mm256_and_si256(_mm256_srli_epi16(c, 4), k.Nibble));
+  const __m256i byLow = _mm256_shuffle_epi8(k.ByLow, low);
   const __m256i other = _mm256_cmpeq_epi8(_mm256_and_si256(byLow, byHigh), _mm256_setzero_si256());
-  return {_mm256_add_epi8(low, _mm256_and_si256(byHigh, nibble)),
-          ~static_cast<std::uint32_t>(_mm256_movemask_epi8(other))};
+  return {_mm256_add_epi8(low, _mm256_and_si256(byHigh, k.Nibble)),
+          static_cast<std::uint32_t>(_mm256_movemask_epi8(other))};
 }
 
-__attribute__((target("avx2"))) inline __m256i WideLaneMask(unsigned stop, unsigned block) {
-  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(FirstLanes + 64 - stop + block));
+// As PairSum, where a multiply and add of byte pairs weighs them.
+__attribute__((target("avx2"))) inline std::uint8_t WidePairSum(__m128i sum,
+                                                                const TWideConstants& k) {
+  const __m128i bytes = _mm_and_si128(_mm_maddubs_epi16(sum, k.PairWeights), k.Narrow.EvenBytes);
+  const __m128i halves = _mm_sad_epu8(bytes, _mm_setzero_si128());
+  return static_cast<std::uint8_t>(
+      _mm_cvtsi128_si32(_mm_add_epi64(halves, _mm_unpackhi_epi64(halves, halves))));
 }
 
 }  // namespace hex_digits
@@ -201,29 +245,35 @@ inline bool HexDigitsAvx2Usable() { return __builtin_cpu_supports("avx2"); }
 
 // As HexDigitWindowSse2, over 64 characters in two registers: a line of a
 // record of up to 26 data bytes takes one step.
-__attribute__((target("avx2"))) inline THexDigitRun HexDigitWindowAvx2(const char* at) {
+__attribute__((target("avx2"))) inline THexDigitRun HexDigitWindowAvx2(
+    const char* at, const hex_digits::TWideConstants& k) {
   using namespace hex_digits;
-  auto a = ReadWideBlock(at), b = ReadWideBlock(at + 32);
-  const auto stop = static_cast<unsigned>(std::countr_zero(~(a.Hex | std::uint64_t{b.Hex} << 32)));
-  const __m256i sum = _mm256_add_epi8(_mm256_and_si256(a.Values, WideLaneMask(stop, 0)),
-                                      _mm256_and_si256(b.Values, WideLaneMask(stop, 32)));
+  const auto a = ReadWideBlock(at, k), b = ReadWideBlock(at + 32, k);
+  const auto stop = static_cast<unsigned>(std::countr_zero(a.Other | std::uint64_t{b.Other} << 32));
+  const std::uint8_t* const lanes = FirstLanes + 64 - stop;
+  const __m256i first =
+      _mm256_and_si256(a.Values, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lanes)));
+  const __m256i sum = _mm256_add_epi8(
+      first,
+      _mm256_and_si256(b.Values, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lanes + 32))));
   // The 32 lanes folded onto 16: 16 is even, so each keeps its place's parity.
-  return {stop,
-          PairSum(_mm_add_epi8(_mm256_castsi256_si128(sum), _mm256_extracti128_si256(sum, 1))),
-          static_cast<std::uint64_t>(_mm_cvtsi128_si64(
-              _mm256_castsi256_si128(_mm256_and_si256(a.Values, WideLaneMask(stop, 0)))))};
+  return {
+      stop,
+      WidePairSum(_mm_add_epi8(_mm256_castsi256_si128(sum), _mm256_extracti128_si256(sum, 1)), k),
+      static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm256_castsi256_si128(first)))};
 }
 
 __attribute__((target("avx2"))) inline THexDigitRun HexDigitRunAvx2(std::string_view text) {
+  const hex_digits::TWideConstants k;
   THexDigitRun run;
   std::size_t at = 0;
   for (; at + 64 <= text.size(); at += 64) {
-    const auto window = HexDigitWindowAvx2(text.data() + at);
+    const auto window = HexDigitWindowAvx2(text.data() + at, k);
     run.Sum = static_cast<std::uint8_t>(run.Sum + window.Sum);
     if (at == 0) run.Head = window.Head;
     if (window.Length < 64) return {at + window.Length, run.Sum, run.Head};
   }
-  return hex_digits::FinishRun(text, at, run);
+  return hex_digits::FinishRun(text, at, run, k.Narrow);
 }
 
 #endif

@@ -107,61 +107,99 @@ std::optional<TLetterCase> LetterCaseOf(std::string_view digits) {
   return std::nullopt;
 }
 
-// A line that is one record and its line end, as its digits were read.
-struct TQuickLine {
-  std::size_t Begin;  // of the ":"
-  std::size_t End;    // of the digits
-  // The four header bytes (count, offset, type) in the even bytes.
-  std::uint64_t Head;
-  std::size_t Ending;
+}  // namespace
+
+// A line that is one record and its line end, made as its digits were
+// read, and its record, to be shown as they are.
+struct THexQuickLine {
+  TScannedLine Line;
+  THexRecord Record;
 };
+
+namespace {
+
+// The end, extended segment and extended linear address records, which
+// change what the lines after them are read with.
+bool ChangesState(THexRecordType type) { return (0b10110u >> type & 1) != 0; }
 
 // Whether the line of `text` at `begin`, whose digits `digits` read, is one
 // record and its line end, with a record that ParseRecord takes, checked on
-// the bytes summed as the digits were found; then `line` gets what it is.
-// The line end must lie before the end of the text. Any other line goes the
-// long way, which finds the reason a record is refused.
+// the bytes summed as the digits were found; then `quick` gets the line and
+// the record but for what all lines of a batch share (the base and its
+// mode, the line's index, Record). `offset` is that of the text in the
+// input. The line end must lie before the end of the text. Any other line
+// goes the long way, which finds the reason a record is refused.
 [[gnu::always_inline]] inline bool QuickFields(std::string_view text, std::size_t begin,
-                                               const THexDigitRun& digits, TQuickLine& line) {
-  line.Begin = begin;
-  line.End = begin + 1 + digits.Length;
-  if (line.End + 1 >= text.size()) return false;
-  const char c = text[line.End];
-  const bool cr = c == '\r';
-  line.Ending = std::size_t{cr} + (c == '\n') + (cr & (text[line.End + 1] == '\n'));
+                                               std::uint64_t offset, const THexDigitRun& digits,
+                                               THexQuickLine& quick) {
+  const std::size_t length = 1 + digits.Length;
+  const char* const at = text.data() + begin;
+  if (begin + length + 1 >= text.size()) return false;
+  const char c = at[length];
+  const std::size_t ending = c == '\r' && at[length + 1] == '\n' ? 2 : (c == '\n') | (c == '\r');
   // Pairs of digit values made bytes: byte 2i takes digit 2i as its high
   // nibble and digit 2i + 1 as its low one (the values are below 16, so
   // nothing crosses a byte).
-  line.Head = digits.Head << 4 | digits.Head >> 8;
-  const auto count = static_cast<std::uint8_t>(line.Head);
-  const auto type = static_cast<std::uint8_t>(line.Head >> 48);
+  const std::uint64_t head = digits.Head << 4 | digits.Head >> 8;
+  const std::size_t count = head & 0xFF;
+  const auto type = static_cast<THexRecordType>(head >> 48 & 0xFF);
+  const auto recordOffset = static_cast<std::uint16_t>((head >> 8 & 0xFF00) | (head >> 32 & 0xFF));
   // A count that matches holds an even number of digits, at least a record's.
-  const bool taken = (line.Ending != 0) &
-                     (2 * std::size_t{count} + 2 * RecordOverhead == digits.Length) &
-                     (digits.Sum == 0) & (type <= rtStartLinear);
-  if (type == rtExtendedSegment || type == rtExtendedLinear)
-    return taken && count == 2 && (line.Head & 0xFF00FF0000) == 0;
-  return taken;
+  if (((2 * count + 2 * RecordOverhead) ^ digits.Length) != 0 || digits.Sum != 0 ||
+      type > rtStartLinear || ending == 0)
+    return false;
+  if ((type == rtExtendedSegment || type == rtExtendedLinear) && (count != 2 || recordOffset != 0))
+    return false;
+  auto& record = quick.Record;
+  record.Type = type;
+  record.Offset = recordOffset;
+  record.Data = THexData(std::string_view(at + 9, 2 * count));
+  record.Checksum = HexByteAt(std::string_view(at + 9 + 2 * count, 2), 0);
+  auto& line = quick.Line;
+  line.Offset = offset + begin;
+  line.Text = std::string_view(at, length);
+  line.Ending = std::string_view(at + length, ending);
+  line.RecordEnd = length;
+  return true;
 }
 
 // The lines from `begin` of `text` on, up to QuickBatch of them, that are
 // records QuickFields takes, into `found`; how many. A loop that calls
-// nothing, so that it keeps its constants in registers. TDigits reads the
+// nothing, so that it keeps its constants in registers. A record that
+// changes the state of the reading ends the batch, so that the lines before
+// it share one. TDigits reads the digits a window of a fixed size at a time,
+// which most lines fit. TDigits reads the
 // digits: a window of a fixed size in one step, which most lines fit, and
 // a run of any length.
-constexpr std::size_t QuickBatch = 16;
+constexpr std::size_t QuickBatch = 32;
 
 template <class TDigits>
 [[gnu::always_inline]] inline std::size_t FindQuickLinesWith(std::string_view text,
-                                                             std::size_t begin, TQuickLine* found) {
+                                                             std::size_t begin,
+                                                             std::uint64_t offset,
+                                                             THexQuickLine* found) {
+  const typename TDigits::TConstants constants;
   std::size_t count = 0;
   // Only as far from the end of the text as the window reaches.
   while (count < QuickBatch && text.size() - begin > TDigits::Window + 1 && text[begin] == ':') {
-    auto digits = TDigits::ReadWindow(text.data() + begin + 1);
-    if (digits.Length == TDigits::Window) digits = TDigits::Read(text.substr(begin + 1));
-    if (!QuickFields(text, begin, digits, found[count])) break;
-    begin = found[count].End + found[count].Ending;
+    const char* const digits = text.data() + begin + 1;
+    auto run = TDigits::ReadWindow(digits, constants);
+    // A longer record reads on a window at a time, as long as the text has
+    // one more; a line longer than any record goes the long way, which
+    // refuses it.
+    bool whole = true;
+    for (std::size_t at = TDigits::Window; run.Length == at; at += TDigits::Window) {
+      whole = at < MaxRecordLength && text.size() - begin - at > TDigits::Window + 1;
+      if (!whole) break;
+      const auto more = TDigits::ReadWindow(digits + at, constants);
+      run.Length += more.Length;
+      run.Sum = static_cast<std::uint8_t>(run.Sum + more.Sum);
+    }
+    auto& quick = found[count];
+    if (!whole || !QuickFields(text, begin, offset, run, quick)) break;
+    begin += quick.Line.Text.size() + quick.Line.Ending.size();
     ++count;
+    if (ChangesState(quick.Record.Type)) break;
   }
   return count;
 }
@@ -169,43 +207,48 @@ template <class TDigits>
 #if defined(__SSE2__)
 struct TSse2Digits {
   static constexpr std::size_t Window = 48;
-  static THexDigitRun ReadWindow(const char* at) { return HexDigitWindowSse2(at); }
-  static THexDigitRun Read(std::string_view text) { return HexDigitRunSse2(text); }
+  using TConstants = hex_digits::TConstants;
+  static THexDigitRun ReadWindow(const char* at, const TConstants& constants) {
+    return HexDigitWindowSse2(at, constants);
+  }
 };
-std::size_t FindQuickLines(std::string_view text, std::size_t begin, TQuickLine* found) {
-  return FindQuickLinesWith<TSse2Digits>(text, begin, found);
+std::size_t FindQuickLines(std::string_view text, std::size_t begin, std::uint64_t offset,
+                           THexQuickLine* found) {
+  return FindQuickLinesWith<TSse2Digits>(text, begin, offset, found);
 }
 #else
 struct TPortableDigits {
   static constexpr std::size_t Window = 48;
-  static THexDigitRun ReadWindow(const char* at) {
+  struct TConstants {};
+  static THexDigitRun ReadWindow(const char* at, TConstants) {
     return HexDigitRunPortable(std::string_view(at, Window));
   }
-  static THexDigitRun Read(std::string_view text) { return HexDigitRunPortable(text); }
 };
-std::size_t FindQuickLines(std::string_view text, std::size_t begin, TQuickLine* found) {
-  return FindQuickLinesWith<TPortableDigits>(text, begin, found);
+std::size_t FindQuickLines(std::string_view text, std::size_t begin, std::uint64_t offset,
+                           THexQuickLine* found) {
+  return FindQuickLinesWith<TPortableDigits>(text, begin, offset, found);
 }
 #endif
 
 #if defined(WEEKTIMER_HEX_DIGITS_AVX2)
 struct TAvx2Digits {
   static constexpr std::size_t Window = 64;
-  __attribute__((target("avx2"))) static THexDigitRun ReadWindow(const char* at) {
-    return HexDigitWindowAvx2(at);
-  }
-  __attribute__((target("avx2"))) static THexDigitRun Read(std::string_view text) {
-    return HexDigitRunAvx2(text);
+  using TConstants = hex_digits::TWideConstants;
+  __attribute__((target("avx2"))) static THexDigitRun ReadWindow(const char* at,
+                                                                 const TConstants& constants) {
+    return HexDigitWindowAvx2(at, constants);
   }
 };
 __attribute__((target("avx2"))) std::size_t FindQuickLinesAvx2(std::string_view text,
                                                                std::size_t begin,
-                                                               TQuickLine* found) {
-  return FindQuickLinesWith<TAvx2Digits>(text, begin, found);
+                                                               std::uint64_t offset,
+                                                               THexQuickLine* found) {
+  return FindQuickLinesWith<TAvx2Digits>(text, begin, offset, found);
 }
 #endif
 
-using TFindQuickLines = std::size_t (*)(std::string_view, std::size_t, TQuickLine*);
+using TFindQuickLines = std::size_t (*)(std::string_view, std::size_t, std::uint64_t,
+                                        THexQuickLine*);
 
 // AVX2 where the processor has it, chosen once.
 TFindQuickLines BestFindQuickLines() {
@@ -328,22 +371,23 @@ THexFile ReadHexFile(std::string_view text) {
   visitor.Line(line);
 }
 
-[[gnu::always_inline]] inline void THexScanner::QuickRecord(std::string_view text,
-                                                            std::size_t begin, std::size_t end,
-                                                            std::size_t ending, std::uint64_t head,
-                                                            TScannedLine& line, THexRecord& record,
-                                                            TVisitor& visitor) {
-  const char* const digits = text.data() + begin + 1;
-  const std::size_t dataDigits = 2 * (head & 0xFF);
-  record.Type = static_cast<THexRecordType>(head >> 48 & 0xFF);
-  record.Offset = static_cast<std::uint16_t>((head >> 8 & 0xFF00) | (head >> 32 & 0xFF));
-  record.Data = THexData(std::string_view(digits + 8, dataDigits));
-  record.Checksum = HexByteAt(std::string_view(digits + 8 + dataDigits, 2), 0);
-  line.Offset = offset_ + begin;
-  line.Text = std::string_view(text.data() + begin, end - begin);
-  line.Ending = std::string_view(text.data() + end, ending);
-  line.RecordEnd = line.Text.size();
-  Record(line, record, std::string_view(digits, end - begin - 1), visitor);
+void THexScanner::QuickRecords(THexQuickLine* lines, std::size_t count, TVisitor& visitor) {
+  auto digits = [](const THexQuickLine& quick) { return quick.Line.Text.substr(1); };
+  // Until the letter case is known (and for a record after the end record,
+  // which it refuses), each line goes through Record. Then what it does for
+  // each is done once for all but the last: only the last of a batch may
+  // change the state.
+  std::size_t i = 0;
+  for (; i + 1 < count && (endLine_ || !letterCase_); ++i)
+    Record(lines[i].Line, lines[i].Record, digits(lines[i]), visitor);
+  for (; i + 1 < count; ++i) {
+    auto& quick = lines[i];
+    quick.Line.Index = lineCount_++;
+    order_.Add(quick.Record);
+    visitor.Line(quick.Line);
+  }
+  auto& last = lines[count - 1];
+  Record(last.Line, last.Record, digits(last), visitor);
 }
 
 std::size_t THexScanner::Scan(std::string_view text, bool last, TVisitor& visitor) {
@@ -351,18 +395,24 @@ std::size_t THexScanner::Scan(std::string_view text, bool last, TVisitor& visito
   // The usual line, a record from its first character to its line end, is
   // read in one pass over its digits, a batch at a time before any is shown;
   // anything else takes the long way, which also finds the reason a record
-  // is refused. The lines of a batch are shown through one line and record,
-  // which keep what all of them share.
-  std::array<TQuickLine, QuickBatch> found;
-  TScannedLine line;
-  THexRecord record;
+  // is refused. What the lines of a batch share is set in all of them when
+  // it changes.
+  std::array<THexQuickLine, QuickBatch> found;
+  for (auto& quick : found) quick.Line.Record = &quick.Record;
+  std::optional<std::pair<std::uint32_t, TAddressMode>> shared;
   std::size_t begin = 0;
   while (begin < text.size()) {
-    if (const std::size_t count = findQuickLines(text, begin, found.data()); count > 0) {
-      for (std::size_t i = 0; i < count; ++i)
-        QuickRecord(text, found[i].Begin, found[i].End, found[i].Ending, found[i].Head, line,
-                    record, visitor);
-      begin = found[count - 1].End + found[count - 1].Ending;
+    if (const std::size_t count = findQuickLines(text, begin, offset_, found.data()); count > 0) {
+      if (shared != std::pair{base_, mode_}) {
+        shared = {base_, mode_};
+        for (auto& quick : found) {
+          quick.Line.Base = quick.Record.Base = base_;
+          quick.Line.Mode = quick.Record.Mode = mode_;
+        }
+      }
+      QuickRecords(found.data(), count, visitor);
+      const auto& line = found[count - 1].Line;
+      begin = line.Offset - offset_ + line.Text.size() + line.Ending.size();
       continue;
     }
     if (text[begin] == ':') {
