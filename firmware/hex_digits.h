@@ -32,9 +32,9 @@ namespace weektimer {
 struct THexDigitRun {
   std::size_t Length = 0;
   std::uint8_t Sum = 0;
-  // The values of the first eight digits, the first in the lowest byte; 0
-  // from the end of the run on. A record's count, offset and type.
-  std::uint64_t Head = 0;
+  // The first four bytes the pairs spell, the first in the lowest byte,
+  // digits past the run taken as 0: a record's count, offset and type.
+  std::uint32_t Head = 0;
   bool operator==(const THexDigitRun&) const = default;
 };
 
@@ -42,12 +42,13 @@ struct THexDigitRun {
 inline THexDigitRun HexDigitRunPortable(std::string_view text) {
   std::size_t length = 0;
   unsigned sum = 0;
-  std::uint64_t head = 0;
+  std::uint32_t head = 0;
   for (; length < text.size(); ++length) {
     const int value = HexDigitValue(text[length]);
     if (value < 0) break;
     sum += static_cast<unsigned>(value) << (length % 2 == 0 ? 4 : 0);
-    if (length < 8) head |= std::uint64_t(static_cast<unsigned>(value)) << (8 * length);
+    // Digit i is the high half of byte i / 2 when i is even.
+    if (length < 8) head |= static_cast<std::uint32_t>(value) << (4 * (length ^ 1));
   }
   return {length, static_cast<std::uint8_t>(sum), head};
 }
@@ -122,6 +123,14 @@ inline std::uint8_t PairSum(__m128i sum, const TConstants& k) {
       _mm_cvtsi128_si32(_mm_add_epi64(halves, _mm_unpackhi_epi64(halves, halves))));
 }
 
+// The first four bytes that the digit values of a block spell, a pair in
+// each 16-bit lane made a byte and the bytes packed.
+inline std::uint32_t HeadBytes(__m128i values, const TConstants& k) {
+  const __m128i pairs = _mm_or_si128(_mm_and_si128(_mm_slli_epi16(values, 4), k.EvenBytes),
+                                     _mm_srli_epi16(values, 8));
+  return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(pairs, pairs)));
+}
+
 // A run of `run` continued from `at` on (an even place) to the end of its
 // digits: sixteen characters at a time, then one at a time.
 inline THexDigitRun FinishRun(std::string_view text, std::size_t at, THexDigitRun run,
@@ -132,7 +141,7 @@ inline THexDigitRun FinishRun(std::string_view text, std::size_t at, THexDigitRu
     const auto stop = static_cast<unsigned>(std::countr_zero(~block.Hex));
     block.Values = _mm_and_si128(block.Values, LaneMask(stop, 0));
     sum = _mm_add_epi8(sum, block.Values);
-    if (at == 0) run.Head = static_cast<std::uint64_t>(_mm_cvtsi128_si64(block.Values));
+    if (at == 0) run.Head = HeadBytes(block.Values, k);
     if (stop < 16)
       return {at + stop, static_cast<std::uint8_t>(run.Sum + PairSum(sum, k)), run.Head};
   }
@@ -155,7 +164,7 @@ inline THexDigitRun HexDigitWindowSse2(const char* at, const hex_digits::TConsta
   b.Values = _mm_and_si128(b.Values, LaneMask(stop, 16));
   c.Values = _mm_and_si128(c.Values, LaneMask(stop, 32));
   return {stop, PairSum(_mm_add_epi8(a.Values, _mm_add_epi8(b.Values, c.Values)), k),
-          static_cast<std::uint64_t>(_mm_cvtsi128_si64(a.Values))};
+          HeadBytes(a.Values, k)};
 }
 
 // A window at a time (an even number of characters, so the places of each
@@ -257,10 +266,11 @@ __attribute__((target("avx2"))) inline THexDigitRun HexDigitWindowAvx2(
       first,
       _mm256_and_si256(b.Values, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lanes + 32))));
   // The 32 lanes folded onto 16: 16 is even, so each keeps its place's parity.
+  const __m128i pairs = _mm_maddubs_epi16(_mm256_castsi256_si128(first), k.PairWeights);
   return {
       stop,
       WidePairSum(_mm_add_epi8(_mm256_castsi256_si128(sum), _mm256_extracti128_si256(sum, 1)), k),
-      static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm256_castsi256_si128(first)))};
+      static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(pairs, pairs)))};
 }
 
 __attribute__((target("avx2"))) inline THexDigitRun HexDigitRunAvx2(std::string_view text) {

@@ -127,27 +127,24 @@ bool ChangesState(THexRecordType type) { return (0b10110u >> type & 1) != 0; }
 // the bytes summed as the digits were found; then `quick` gets the line and
 // the record but for what all lines of a batch share (the base and its
 // mode, the line's index, Record). `offset` is that of the text in the
-// input. The line end must lie before the end of the text. Any other line
-// goes the long way, which finds the reason a record is refused.
+// input; the text goes on past the character after the digits. Any other
+// line goes the long way, which finds the reason a record is refused.
 [[gnu::always_inline]] inline bool QuickFields(std::string_view text, std::size_t begin,
                                                std::uint64_t offset, const THexDigitRun& digits,
                                                THexQuickLine& quick) {
   const std::size_t length = 1 + digits.Length;
   const char* const at = text.data() + begin;
-  if (begin + length + 1 >= text.size()) return false;
   const char c = at[length];
   const std::size_t ending = c == '\r' && at[length + 1] == '\n' ? 2 : (c == '\n') | (c == '\r');
-  // Pairs of digit values made bytes: byte 2i takes digit 2i as its high
-  // nibble and digit 2i + 1 as its low one (the values are below 16, so
-  // nothing crosses a byte).
-  const std::uint64_t head = digits.Head << 4 | digits.Head >> 8;
-  const std::size_t count = head & 0xFF;
-  const auto type = static_cast<THexRecordType>(head >> 48 & 0xFF);
-  const auto recordOffset = static_cast<std::uint16_t>((head >> 8 & 0xFF00) | (head >> 32 & 0xFF));
+  const std::size_t count = digits.Head & 0xFF;
+  const auto type = static_cast<THexRecordType>(digits.Head >> 24);
+  const auto recordOffset =
+      static_cast<std::uint16_t>((digits.Head & 0xFF00) | (digits.Head >> 16 & 0xFF));
   // A count that matches holds an even number of digits, at least a record's.
-  if (((2 * count + 2 * RecordOverhead) ^ digits.Length) != 0 || digits.Sum != 0 ||
-      type > rtStartLinear || ending == 0)
-    return false;
+  const std::size_t misfit = ((2 * count + 2 * RecordOverhead) ^ digits.Length) | digits.Sum |
+                             static_cast<std::size_t>(type > rtStartLinear) |
+                             static_cast<std::size_t>(ending == 0);
+  if (misfit != 0) return false;
   if ((type == rtExtendedSegment || type == rtExtendedLinear) && (count != 2 || recordOffset != 0))
     return false;
   auto& record = quick.Record;
