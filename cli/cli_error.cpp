@@ -1,5 +1,7 @@
 #include "cli/cli_error.h"
 
+#include <algorithm>
+
 namespace weektimer {
 
 namespace {
@@ -59,6 +61,29 @@ std::string Quoted(std::string_view text) {
   quoted += Shortened(text);
   quoted += "'";
   return quoted;
+}
+
+std::string ArgumentsShortened(std::string message,
+                               const std::vector<std::string_view>& arguments) {
+  std::vector<std::string_view> long_;
+  for (const auto argument : arguments) {
+    if (argument.size() <= MaxQuotedCharacters) continue;
+    long_.push_back(argument);
+    if (const auto equals = argument.find('=');
+        argument.starts_with("--") && equals != argument.npos)
+      long_.push_back(argument.substr(equals + 1));
+  }
+  // The longest first, so that a value is not cut inside the option that holds it.
+  std::sort(long_.begin(), long_.end(),
+            [](std::string_view a, std::string_view b) { return a.size() > b.size(); });
+  for (const auto text : long_) {
+    if (text.size() <= MaxQuotedCharacters) continue;
+    const auto shown = Shortened(text);
+    for (auto at = message.find(text); at != std::string::npos;
+         at = message.find(text, at + shown.size()))
+      message.replace(at, text.size(), shown);
+  }
+  return message;
 }
 
 }  // namespace weektimer

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace weektimer {
 
@@ -29,5 +30,10 @@ std::string Shortened(std::string_view text);
 
 // The same in single quotes: "'07.30'".
 std::string Quoted(std::string_view text);
+
+// `message`, from the command-line parser, with each long argument of the
+// command line (or the value of a long "--name=value") that it repeats cut
+// as Shortened cuts it.
+std::string ArgumentsShortened(std::string message, const std::vector<std::string_view>& arguments);
 
 }  // namespace weektimer

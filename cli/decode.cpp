@@ -67,10 +67,16 @@ std::string SettingsTable(const TTimerSettings& settings) {
 
 }  // namespace
 
-std::string DecodeFirmware(std::string_view text, const std::string& source,
-                           const std::string& format, std::ostream& messages) {
-  const auto file = ReadFirmwareFile(text, source);
-  const auto whole = DecodeFirmwareFile(file, HeadingWindows1251());
+std::string DecodeFirmware(TPatchInput& input, const std::string& source, const std::string& format,
+                           std::ostream& messages) {
+  TFirmwareDecode whole;
+  try {
+    whole = DecodeFirmwareFile(input, HeadingWindows1251());
+  } catch (const THexReadError& error) {
+    throw FirmwareFileError(source, error);
+  } catch (const TInputError& error) {
+    throw FirmwareFileError(source, error);
+  }
   for (const auto& line : whole.Lines)
     messages << "weektimer: warning: " << source << ":" << line.Line << ": "
              << (line.Kind == lkTextLine
@@ -105,9 +111,9 @@ void AddDecodeCommand(CLI::App& app) {
                    "Output: table (default) or json (a settings file)")
       ->check(CLI::IsMember({"table", "json"}));
   command->callback([options] {
-    const auto text = ReadInput(options->File, FirmwareInputLimits());
+    const auto input = OpenFirmwareInput(options->File, ipOne);
     WriteOutput(std::nullopt,
-                DecodeFirmware(text, InputName(options->File), options->Format, std::cerr));
+                DecodeFirmware(*input, InputName(options->File), options->Format, std::cerr));
   });
 }
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "firmware/patch_input.h"
+
 namespace CLI {
 class App;
 }
@@ -14,10 +16,10 @@ namespace weektimer {
 // code file holds.
 void AddDecodeCommand(CLI::App& app);
 
-// The table or settings file ("table" or "json") of the HEX text read from
-// `source`. Each finding in the EEPROM region goes to `messages` as a line of
+// The table or settings file ("table" or "json") of the HEX file `input`,
+// read from `source`. Each finding in the EEPROM region goes to `messages` as a line of
 // its own; a refused file or an error among the findings throws TCliError.
-std::string DecodeFirmware(std::string_view text, const std::string& source,
-                           const std::string& format, std::ostream& messages);
+std::string DecodeFirmware(TPatchInput& input, const std::string& source, const std::string& format,
+                           std::ostream& messages);
 
 }  // namespace weektimer

@@ -94,37 +94,56 @@ const CLI::Validator& FileNameGiven() {
   return validator;
 }
 
-std::string ReadInput(const std::string& name, const TInputLimits& limits) {
-  std::string content;
+struct TInputStream::TState {
+  std::string Name;
+  std::ifstream File;  // not open for standard input
+  std::optional<std::uint64_t> Size;
+};
+
+TInputStream::TInputStream(const std::string& name) : state_(std::make_unique<TState>()) {
+  state_->Name = name;
   if (name == "-") {
 #ifdef _WIN32
     _setmode(_fileno(stdin), _O_BINARY);
 #endif
-    ReadOn(content, name, limits, [&name](char* buffer, std::size_t size) {
-      return ReadStandardInput(name, buffer, size);
-    });
-    return content;
+    return;
   }
   std::error_code error;
   // A folder opens like a file here, and its read throws from inside the
   // stream instead of failing.
   if (std::filesystem::is_directory(FileName(name), error)) FailReading(name, "is a folder");
-  std::ifstream file(FileName(name), std::ios::binary);
-  if (!file) FailReading(name, std::strerror(errno));
-  auto readSome = [&file, &name](char* buffer, std::size_t size) {
-    file.read(buffer, static_cast<std::streamsize>(size));
-    if (file.bad()) FailReading(name, "could not be read");
-    return static_cast<std::size_t>(file.gcount());
-  };
+  state_->File.open(FileName(name), std::ios::binary);
+  if (!state_->File) FailReading(name, std::strerror(errno));
+  // What has no size (a device, a pipe) is read on in pieces alike; a file
+  // that grows meanwhile is read on to its end.
+  const auto size = std::filesystem::file_size(FileName(name), error);
+  if (!error) state_->Size = size;
+}
+
+TInputStream::~TInputStream() = default;
+
+std::optional<std::uint64_t> TInputStream::Size() const { return state_->Size; }
+
+std::size_t TInputStream::ReadSome(char* buffer, std::size_t size) {
+  if (!state_->File.is_open()) return ReadStandardInput(state_->Name, buffer, size);
   try {
-    // What has no size (a device, a pipe) is read on in pieces alike; a
-    // file that grows meanwhile is read on to its end.
-    const auto size = std::filesystem::file_size(FileName(name), error);
-    if (!error && size > limits.MaxSize) FailReading(name, limits.TooLarge);
-    ReadOn(content, name, limits, readSome, error ? 0 : static_cast<std::size_t>(size));
+    state_->File.read(buffer, static_cast<std::streamsize>(size));
   } catch (const std::ios_base::failure&) {
-    FailReading(name, "could not be read");
+    FailReading(state_->Name, "could not be read");
   }
+  if (state_->File.bad()) FailReading(state_->Name, "could not be read");
+  return static_cast<std::size_t>(state_->File.gcount());
+}
+
+std::string ReadInput(const std::string& name, const TInputLimits& limits) {
+  TInputStream stream(name);
+  const auto size = stream.Size();
+  if (size && *size > limits.MaxSize) FailReading(name, limits.TooLarge);
+  std::string content;
+  ReadOn(
+      content, name, limits,
+      [&stream](char* buffer, std::size_t piece) { return stream.ReadSome(buffer, piece); },
+      static_cast<std::size_t>(size.value_or(0)));
   return content;
 }
 

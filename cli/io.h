@@ -3,9 +3,11 @@
 
 #include <CLI/CLI.hpp>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,6 +40,25 @@ struct TInputLimits {
   // line stops it at once). The text then ends inside that line, so a caller
   // that sets this must refuse such a line, as the HEX reader does.
   std::size_t MaxLineLength = std::numeric_limits<std::size_t>::max();
+};
+
+// A file, or standard input for "-", read a piece at a time.
+class TInputStream {
+ public:
+  // Throws TCliError (esFileError) naming the file and the reason.
+  explicit TInputStream(const std::string& name);
+  ~TInputStream();
+  TInputStream(const TInputStream&) = delete;
+  TInputStream& operator=(const TInputStream&) = delete;
+
+  // Up to `size` bytes into `buffer`, 0 at the end. Throws TCliError.
+  std::size_t ReadSome(char* buffer, std::size_t size);
+  // The size of a file; nothing for what has none (a device, a pipe).
+  std::optional<std::uint64_t> Size() const;
+
+ private:
+  struct TState;
+  std::unique_ptr<TState> state_;
 };
 
 // The whole content of a file, or of standard input for "-", within

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <new>
 #include <string_view>
+#include <vector>
 
 #include "cli/cli_error.h"
 #include "cli/console.h"
@@ -50,7 +51,9 @@ int Run(int argc, char** argv) {
     std::cout << app.version() << "\n";
     return esDone;
   } catch (const CLI::ParseError& error) {
-    std::cerr << "weektimer: " << error.what() << "\n"
+    // The parser repeats a bad argument whole, however long.
+    const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    std::cerr << "weektimer: " << ArgumentsShortened(error.what(), arguments) << "\n"
               << "Run 'weektimer --help' for the usage.\n";
     return esUsageError;
   } catch (const TCliError& error) {

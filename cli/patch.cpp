@@ -48,23 +48,7 @@ void Patch(const TPatchOptions& options) {
   // A file is read twice, a window at a time, and never held whole: first
   // checked and the edits found, then copied with them, after every check
   // has passed.
-  std::string text;
-  std::unique_ptr<TPatchInput> input;
-  try {
-    std::error_code error;
-    const auto status = std::filesystem::status(FileName(options.Firmware), error);
-    // Standard input, a pipe or a device cannot be read twice.
-    if (options.Firmware == "-" ||
-        (!error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
-         !std::filesystem::is_directory(status))) {
-      text = ReadInput(options.Firmware, FirmwareInputLimits());
-      input = std::make_unique<TMemoryInput>(text);
-    } else {
-      input = std::make_unique<TFileInput>(FileName(options.Firmware));
-    }
-  } catch (const TInputError& error) {
-    throw TCliError(esFileError, source + ": " + error.what());
-  }
+  auto input = OpenFirmwareInput(options.Firmware, ipTwo);
   TFirmwarePatch patch;
   try {
     const auto plan = PlanFirmwarePatch(*input, image, options.DropTextLines ? tlDrop : tlRefuse);
@@ -73,17 +57,17 @@ void Patch(const TPatchOptions& options) {
     // second pass has yet to read: that one is held whole for it.
     if (!options.DryRun && options.Firmware != "-" &&
         WrittenInPlace(FileName(options.Firmware), FileName(*options.Output))) {
-      text = ReadInput(options.Firmware, FirmwareInputLimits());
+      auto text = ReadInput(options.Firmware, FirmwareInputLimits());
       input->CheckUnchanged();
-      input = std::make_unique<TMemoryInput>(text);
+      input = std::make_unique<TTextInput>(std::move(text));
     }
     if (!options.DryRun)
       WriteOutput(options.Output,
                   [&](const TPieceWriter& write) { WriteFirmwarePatch(plan, *input, write); });
   } catch (const THexReadError& error) {
-    throw TCliError(esFileError, source + ":" + std::to_string(error.Line) + ": " + error.what());
+    throw FirmwareFileError(source, error);
   } catch (const TInputError& error) {
-    throw TCliError(esFileError, source + ": " + error.what());
+    throw FirmwareFileError(source, error);
   }
   if (!patch.TextLines.empty()) {
     std::string numbers;

@@ -1,4 +1,4 @@
-// Reading the settings out of a whole firmware or code file: the region's
+// Reading the settings out of a firmware or code file: the region's
 // findings, and the lines that PIC tools would refuse though this reader
 // passes them over.
 #pragma once
@@ -9,6 +9,8 @@
 
 #include "firmware/eeprom_decode.h"
 #include "firmware/hex_file.h"
+#include "firmware/input_scan.h"
+#include "firmware/patch_input.h"
 
 namespace weektimer {
 
@@ -30,6 +32,10 @@ struct TFirmwareDecode {
 
 // A first line that reads `heading` is no finding: the caller passes the
 // heading of the code file the calculator saves, a file meant to be read here.
-TFirmwareDecode DecodeFirmwareFile(const THexFile& file, std::string_view heading);
+// The file is read a piece at a time, with every check of ReadHexFile, and is
+// not held whole but when it is out of address order. Throws THexReadError,
+// or TInputError when it cannot be read.
+TFirmwareDecode DecodeFirmwareFile(TPatchInput& input, std::string_view heading,
+                                   std::size_t pieceSize = InputPieceSize);
 
 }  // namespace weektimer

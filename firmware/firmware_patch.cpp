@@ -11,6 +11,7 @@
 #endif
 
 #include "firmware/hex_reader.h"
+#include "firmware/input_scan.h"
 
 namespace weektimer {
 
@@ -182,8 +183,7 @@ class TPatchPlanner final : public THexScanner::TVisitor {
     const THexRecord* record = line.Record;
     if (!record) {
       // A blank first line is no text: blank lines stay as they are.
-      if (!std::all_of(line.Text.begin(), line.Text.end(),
-                       [](char c) { return c == ' ' || c == '\t'; }))
+      if (!std::all_of(line.Text.begin(), line.Text.end(), IsBlank))
         textLines_.push_back({line.Offset, line.Text.size() + line.Ending.size(), line.Index + 1});
       return;
     }
@@ -406,24 +406,6 @@ class TPatchPlanner final : public THexScanner::TVisitor {
   TEepromRegion oldRegion_;
 };
 
-// Reads the lines of `input` from `begin` to `end`, a line start or the end
-// of the input, in pieces of about `pieceSize`.
-void ScanPart(TPatchInput& input, std::uint64_t begin, std::uint64_t end, std::size_t pieceSize,
-              THexScanner& scanner, TPatchPlanner& planner) {
-  std::size_t size = pieceSize;
-  for (std::uint64_t offset = begin; offset < end;) {
-    const auto piece =
-        input.Piece(offset, static_cast<std::size_t>(std::min<std::uint64_t>(size, end - offset)));
-    if (piece.empty()) throw TInputError("changed while it was being read");
-    const bool last = offset + piece.size() >= end;
-    const auto read = scanner.Scan(piece, last, planner);
-    if (last) break;
-    offset += read;
-    // A line longer than a piece is read in a larger one.
-    size = read == 0 ? 2 * size : pieceSize;
-  }
-}
-
 #ifndef _WIN32
 
 // A large file is read in eight parts at once, each from a line start with
@@ -496,7 +478,7 @@ void ReadPart(const TPatchInput& source, std::uint64_t from, std::uint64_t to,
     part.End = to >= input->Size() ? to : LineStartFrom(*input, to);
     const auto [base, mode] = BaseBefore(*input, part.Begin);
     part.Scanner.emplace(part.Begin, base, mode);
-    ScanPart(*input, part.Begin, part.End, pieceSize, *part.Scanner, part.Planner);
+    ScanInput(*input, part.Begin, part.End, pieceSize, *part.Scanner, part.Planner);
     part.Done = true;
   } catch (...) {
     // Read again in order, where the reason shows as it would have.
@@ -558,7 +540,7 @@ TFirmwarePatchPlan PlanFirmwarePatch(TPatchInput& input, const TEepromImage& ima
       const auto own = input.Another();
       auto& first = own ? *own : input;
       const auto end = LineStartFrom(first, total / Parts);
-      ScanPart(first, 0, end, partPieceSize, scanner, planner);
+      ScanInput(first, 0, end, partPieceSize, scanner, planner);
       read = end;
     }
     for (std::size_t i = 1; i < Parts; ++i) {
@@ -568,26 +550,15 @@ TFirmwarePatchPlan PlanFirmwarePatch(TPatchInput& input, const TEepromImage& ima
         planner.Append(part.Planner, scanner.LineCount());
         scanner.Append(*part.Scanner);
       } else {
-        ScanPart(input, part.Begin, part.End, partPieceSize, scanner, planner);
+        ScanInput(input, part.Begin, part.End, partPieceSize, scanner, planner);
       }
       read = part.End;
     }
   }
 #endif
-  ScanPart(input, read, total, pieceSize, scanner, planner);
+  ScanInput(input, read, total, pieceSize, scanner, planner);
   scanner.Finish();
-  if (!scanner.AddressesAscending()) {
-    // Out of address order: held whole, to sort the records and find an
-    // address given two values.
-    std::string text;
-    text.reserve(static_cast<std::size_t>(total));
-    while (text.size() < total) {
-      const auto piece = input.Piece(text.size(), pieceSize);
-      if (piece.empty()) throw TInputError("changed while it was being read");
-      text += piece;
-    }
-    ReadHexFile(text);
-  }
+  CheckAddressesOnce(input, scanner, pieceSize);
   return planner.Plan(image, scanner.LetterCase(), textLines);
 }
 

@@ -25,6 +25,9 @@ namespace weektimer {
 // A UTF-8 byte order mark, accepted at the very start of a file.
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
+// The blanks a line may have around its record.
+constexpr bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
 // One line, made on request; its views point into the text that was read.
 struct THexLine {
   std::string_view Text;    // without its line end

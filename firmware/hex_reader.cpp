@@ -12,8 +12,6 @@ namespace weektimer {
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
 std::string ByteText(unsigned value) { return "0x" + ToHexText(value, 2); }
 
 std::string CharacterText(char c) {

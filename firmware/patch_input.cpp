@@ -1,5 +1,6 @@
 #include "firmware/patch_input.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
@@ -13,6 +14,18 @@
 #endif
 
 namespace weektimer {
+
+std::string_view TStreamInput::Piece(std::uint64_t offset, std::size_t size) {
+  while (!ended_ && text_.size() - std::min<std::uint64_t>(offset, text_.size()) < size) {
+    const auto old = text_.size();
+    text_.resize(old + readSize_);
+    const auto got = readSome_(text_.data() + old, readSize_);
+    text_.resize(old + got);
+    ended_ = got == 0;
+  }
+  if (offset >= text_.size()) return {};
+  return std::string_view(text_).substr(static_cast<std::size_t>(offset), size);
+}
 
 #ifdef _WIN32
 

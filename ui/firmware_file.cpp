@@ -55,8 +55,8 @@ TSettingsFile ReadSettingsFile(std::string_view path) {
   const auto read = ReadFileUtf8(path);
   if (!read.Bytes) return {std::nullopt, failed + ":\n" + ReadFailureText(read)};
   try {
-    const auto file = ReadHexFile(*read.Bytes);
-    const auto decode = DecodeFirmwareFile(file, HeadingWindows1251());
+    TMemoryInput input(*read.Bytes);
+    const auto decode = DecodeFirmwareFile(input, HeadingWindows1251());
     std::vector<std::string> errors, warnings;
     for (const auto& line : decode.Lines) warnings.push_back(LineFindingText(line));
     for (const auto& finding : decode.Region.Findings)

@@ -507,6 +507,20 @@ INSTANTIATE_TEST_SUITE_P(
                       2,
                       "weektimer: interval 1: '" + std::string(40, '7') +
                           "\u2026' is not of the form ON-OFF[@DAYS]\n"},
+        // The parser's own messages repeat a bad argument: cut too.
+        TBadInputCase{"LongUnknownOptionIsCut",
+                      {"--" + std::string(100, 'z')},
+                      2,
+                      "weektimer: The following argument was not expected: --" +
+                          std::string(38, 'z') + "\u2026\n"},
+        TBadInputCase{"LongFormatValueIsCut",
+                      {"-f", std::string(100, 'a')},
+                      2,
+                      "weektimer: --format: " + std::string(40, 'a') + "\u2026 not in"},
+        TBadInputCase{"LongValueAfterAnEqualsSignIsCut",
+                      {"--format=" + std::string(100, 'a')},
+                      2,
+                      "weektimer: --format: " + std::string(40, 'a') + "\u2026 not in"},
         TBadInputCase{"MissingSettingsFile",
                       {"nosuch.json"},
                       1,

@@ -324,9 +324,13 @@ class HostileFirmwareRun : public ::testing::TestWithParam<THostileCase> {
 };
 
 constexpr unsigned long MiB = 1ul << 20;
-// The program itself, with its libraries, maps well below this.
-constexpr unsigned long ProgramMemory = 40 * MiB;
-constexpr std::size_t BlankLinesSize = 8 * MiB;
+// A firmware file is read a piece at a time: a file larger than this
+// ceiling is read within it.
+constexpr unsigned long ReadingMemory = 50 * MiB;
+constexpr std::size_t BlankLinesSize = 64 * MiB;
+void WriteBlankLines(const std::filesystem::path& folder) {
+  testing::WriteFileBytes(folder / "blank.hex", std::string(BlankLinesSize, '\n'));
+}
 const std::string TooLong = "line longer than 1024 characters (a record has at most 521)\n";
 
 TEST_P(HostileFirmwareRun, GivesItsMessageAndStatusAndWritesNothing) {
@@ -368,6 +372,19 @@ INSTANTIATE_TEST_SUITE_P(
                      .Err = "weektimer: standard input:1: " + TooLong,
                      .MemoryLimit = 100 * MiB,
                      .InputFile = "/dev/zero"},
+        // Random bytes are refused at the first line that shows it, not after
+        // the endless stream has been read.
+        THostileCase{.Name = "DecodeRandomDevice",
+                     .Args = {"decode", "/dev/urandom"},
+                     .ExitStatus = 1,
+                     .Err = "weektimer: /dev/urandom:",
+                     .MemoryLimit = ReadingMemory},
+        THostileCase{.Name = "DecodeRandomOnInput",
+                     .Args = {"decode", "-"},
+                     .ExitStatus = 1,
+                     .Err = "weektimer: standard input:",
+                     .MemoryLimit = ReadingMemory,
+                     .InputFile = "/dev/urandom"},
         THostileCase{.Name = "PatchDevZeroOverAnOldFile",
                      .Args = {"patch", "/dev/zero", "-o", "out.hex"},
                      .ExitStatus = 1,
@@ -390,18 +407,21 @@ INSTANTIATE_TEST_SUITE_P(
                            text.insert(third, std::string(2000, 'x') + "\n");
                            testing::WriteFileBytes(folder / "long.hex", text);
                          }},
-        // Blank lines take no memory beyond their text.
+        // A file is not held whole, and its blank lines take no memory.
         THostileCase{.Name = "DecodeManyBlankLines",
                      .Args = {"decode", "blank.hex"},
                      .ExitStatus = 1,
                      .Err = "weektimer: blank.hex:" + std::to_string(BlankLinesSize) +
                             ": no end record (:00000001FF)\n",
-                     .MemoryLimit = BlankLinesSize + ProgramMemory,
-                     .Prepare =
-                         [](const std::filesystem::path& folder) {
-                           testing::WriteFileBytes(folder / "blank.hex",
-                                                   std::string(BlankLinesSize, '\n'));
-                         }},
+                     .MemoryLimit = ReadingMemory,
+                     .Prepare = WriteBlankLines},
+        THostileCase{.Name = "PatchManyBlankLines",
+                     .Args = {"patch", "blank.hex", "-o", "out.hex"},
+                     .ExitStatus = 1,
+                     .Err = "weektimer: blank.hex:" + std::to_string(BlankLinesSize) +
+                            ": no end record (:00000001FF)\n",
+                     .MemoryLimit = ReadingMemory,
+                     .Prepare = WriteBlankLines},
         // Hostile settings for the patch.
         THostileCase{.Name = "PatchNumberBeyondADouble",
                      .Args = {"patch", "fw.hex", "s.json", "-o", "fw.hex"},
@@ -580,7 +600,8 @@ TEST(DecodeRoundTrip, EncodeDecodeJsonEncodeGivesTheSameBytes) {
     const auto settings = RandomSettings(random);
     const auto code = CodeText(MakeCode(BuildEepromImage(settings)));
     std::ostringstream messages;
-    const auto json = DecodeFirmware(code, "code", "json", messages);
+    TMemoryInput input(code);
+    const auto json = DecodeFirmware(input, "code", "json", messages);
     EXPECT_EQ(messages.str(), "");
     TTimerSettings read;
     ApplySettingsJson(json, "decoded", read);

@@ -1,9 +1,12 @@
-// The patch as it reads a large file: in pieces that end anywhere, twice,
-// with the same bytes and the same refusals as when the file is held whole.
+// The patch and the decode as they read a large file or a stream: in pieces
+// that end anywhere, with the same bytes, findings and refusals as when the
+// file is held whole.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "code_output/code_text.h"
+#include "firmware/firmware_decode.h"
 #include "firmware/firmware_patch.h"
 #include "firmware/hex_digits.h"
 #include "firmware/hex_reader.h"
@@ -106,7 +109,64 @@ INSTANTIATE_TEST_SUITE_P(
                    Records(0, 30) + ":020000020100FB\r\n" + Records(0x100, 30) + End}),
     testing::CaseName);
 
+// `text` as a stream of unknown size that gives `step` bytes a read.
+TStreamInput Stream(std::string_view text, std::size_t step) {
+  return TStreamInput(
+      [text, at = std::size_t{0}](char* buffer, std::size_t size) mutable {
+        const auto piece = text.substr(std::min(at, text.size()), size);
+        std::copy(piece.begin(), piece.end(), buffer);
+        at += piece.size();
+        return piece.size();
+      },
+      step);
+}
+
+std::string Findings(const TFirmwareDecode& decode) {
+  std::string text;
+  for (const auto& line : decode.Lines)
+    text += std::to_string(line.Line) + (line.Kind == lkTextLine ? " text\n" : " blanks\n");
+  for (const auto& finding : decode.Region.Findings) text += finding.Message + "\n";
+  return text;
+}
+
+class StreamedDecode : public ::testing::TestWithParam<test::TFirmwareVariant> {};
+
+// Read from a stream whose reads end anywhere, or a file a piece at a time,
+// a decode finds what it finds in the file held whole; a stream's end is
+// found also where a read ends exactly at a line end.
+TEST_P(StreamedDecode, FindsWhatTheWholeFileHolds) {
+  const auto text = test::FixtureBytes(GetParam().File);
+  TMemoryInput whole(text);
+  const auto expected = DecodeFirmwareFile(whole, HeadingWindows1251(), text.size() + 1);
+  for (const auto step : {std::size_t{1}, std::size_t{7}, std::size_t{45}, text.size()}) {
+    auto stream = Stream(text, step);
+    const auto streamed = DecodeFirmwareFile(stream, HeadingWindows1251(), step);
+    EXPECT_EQ(Findings(streamed), Findings(expected)) << "reads of " << step;
+    EXPECT_EQ(streamed.Region.Settings, expected.Region.Settings) << "reads of " << step;
+    TMemoryInput pieces(text);
+    EXPECT_EQ(Findings(DecodeFirmwareFile(pieces, HeadingWindows1251(), step)), Findings(expected))
+        << "pieces of " << step;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, StreamedDecode, ::testing::ValuesIn(test::FirmwareVariants()),
+                         testing::CaseName);
+
 class StreamedRefusal : public ::testing::TestWithParam<test::TBadHexFile> {};
+
+TEST_P(StreamedRefusal, DecodeNamesTheLineAndReasonOfTheWholeFile) {
+  for (const auto step : Steps) {
+    auto stream = Stream(GetParam().Text, step);
+    try {
+      DecodeFirmwareFile(stream, HeadingWindows1251(), step);
+      ADD_FAILURE() << "accepted in reads of " << step;
+    } catch (const THexReadError& error) {
+      EXPECT_EQ(error.Line, GetParam().Line) << "reads of " << step;
+      EXPECT_NE(std::string(error.what()).find(GetParam().Reason), std::string::npos)
+          << error.what();
+    }
+  }
+}
 
 TEST_P(StreamedRefusal, NamesTheLineAndReasonOfTheWholeFile) {
   for (const auto step : Steps) {

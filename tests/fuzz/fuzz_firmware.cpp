@@ -1,18 +1,24 @@
 // libFuzzer target: the HEX reader, decode, and patch on any input.
 //
-// Besides not crashing, a file the reader accepts must patch into a file that
+// Besides not crashing, a decode read in small pieces must say what the
+// whole file's line table says; a file the reader accepts must patch into a file that
 // it accepts again, that holds only records without blanks around them,
 // whose region holds the image and whose other bytes are the input's; read in
 // small pieces and in parts, into the same bytes; and the plan must count
 // what the patch did.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/cli_error.h"
 #include "cli/decode.h"
+#include "code_output/code_text.h"
+#include "firmware/eeprom_region.h"
+#include "firmware/firmware_decode.h"
 #include "firmware/firmware_patch.h"
 #include "firmware/hex_reader.h"
 #include "tests/firmware/outside_region.h"
@@ -39,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const char* format : {"table", "json"}) {
     std::ostringstream messages;
     try {
-      DecodeFirmware(text, "input", format, messages);
+      TMemoryInput whole(text);
+      DecodeFirmware(whole, "input", format, messages);
     } catch (const TCliError&) {
     }
   }
@@ -50,6 +57,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const THexReadError&) {
     return 0;
   }
+  TMemoryInput pieces(text);
+  const auto decode = DecodeFirmwareFile(pieces, HeadingWindows1251(), 7);
+  const auto region = DecodeEepromRegion(ReadEepromRegion(file));
+  if (decode.Region.Settings != region.Settings ||
+      decode.Region.Findings.size() != region.Findings.size())
+    std::abort();
+  std::vector<std::size_t> marked;
+  for (const auto& line : file.TextLines())
+    if (line.Index != 0 || file.Line(0).Text != HeadingWindows1251()) marked.push_back(line.Number);
+  for (const auto& line : file.BlankedLines()) marked.push_back(line.Number);
+  std::sort(marked.begin(), marked.end());
+  std::vector<std::size_t> warned;
+  for (const auto& line : decode.Lines) warned.push_back(line.Line);
+  if (warned != marked) std::abort();
+
   const auto patch = PatchFirmware(file, SomeImage(), tlDrop);
   // Read in small pieces and in parts at once, the same bytes come out.
   TMemoryInput input(text);
