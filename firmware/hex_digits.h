@@ -186,7 +186,7 @@ inline THexDigitRun HexDigitRunSse2(std::string_view text) {
 
 namespace hex_digits {
 
-__attribute__((target("avx2"))) [[gnu::always_inline]] inline __m256i Opaque(__m256i value) {
+__attribute__((target("avx2"), always_inline)) inline __m256i Opaque(__m256i value) {
   asm("" : "+x"(value));
   return value;
 }
