@@ -273,19 +273,6 @@ __attribute__((target("avx2"))) inline THexDigitRun HexDigitWindowAvx2(
       static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(pairs, pairs)))};
 }
 
-__attribute__((target("avx2"))) inline THexDigitRun HexDigitRunAvx2(std::string_view text) {
-  const hex_digits::TWideConstants k;
-  THexDigitRun run;
-  std::size_t at = 0;
-  for (; at + 64 <= text.size(); at += 64) {
-    const auto window = HexDigitWindowAvx2(text.data() + at, k);
-    run.Sum = static_cast<std::uint8_t>(run.Sum + window.Sum);
-    if (at == 0) run.Head = window.Head;
-    if (window.Length < 64) return {at + window.Length, run.Sum, run.Head};
-  }
-  return hex_digits::FinishRun(text, at, run, k.Narrow);
-}
-
 #endif
 
 // The build's own way, for a few digits here and there; the reader chooses

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <utility>
 
 #include "firmware/address_conflicts.h"
 #include "firmware/hex_digits.h"
@@ -163,9 +164,7 @@ bool ChangesState(THexRecordType type) { return (0b10110u >> type & 1) != 0; }
 // nothing, so that it keeps its constants in registers. A record that
 // changes the state of the reading ends the batch, so that the lines before
 // it share one. TDigits reads the digits a window of a fixed size at a time,
-// which most lines fit. TDigits reads the
-// digits: a window of a fixed size in one step, which most lines fit, and
-// a run of any length.
+// which most lines fit.
 constexpr std::size_t QuickBatch = 32;
 
 template <class TDigits>
@@ -389,7 +388,8 @@ std::size_t THexScanner::Scan(std::string_view text, bool last, TVisitor& visito
   static const TFindQuickLines findQuickLines = BestFindQuickLines();
   // The usual line, a record from its first character to its line end, is
   // read in one pass over its digits, a batch at a time before any is shown;
-  // anything else takes the long way, which also finds the reason a record
+  // anything else, and a line near the end of the text, where a window would
+  // reach past it, takes the long way, which also finds the reason a record
   // is refused. What the lines of a batch share is set in all of them when
   // it changes.
   std::array<THexQuickLine, QuickBatch> found;
@@ -409,27 +409,6 @@ std::size_t THexScanner::Scan(std::string_view text, bool last, TVisitor& visito
       const auto& line = found[count - 1].Line;
       begin = line.Offset - offset_ + line.Text.size() + line.Ending.size();
       continue;
-    }
-    if (text[begin] == ':') {
-      const auto digits = HexDigitRun(text.substr(begin + 1));
-      const std::size_t end = begin + 1 + digits.Length;
-      if (end == text.size() && !last) {
-        if (end - begin > MaxHexLineLength) LineTooLong();
-        break;
-      }
-      std::size_t ending = 0;
-      if (end < text.size() && text[end] == '\n') ending = 1;
-      if (end < text.size() && text[end] == '\r') {
-        if (end + 1 == text.size() && !last) break;  // an LF may follow
-        ending = end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1;
-      }
-      if (ending > 0 || end == text.size()) {
-        // QuickFields needs a character after the line end; near the end
-        // of the text the line is read again with one there.
-        Line(text, begin, end, ending, visitor);
-        begin = end + ending;
-        continue;
-      }
     }
     // Lines end at LF, CR LF and CR: at the first CR before the next LF,
     // else at that LF.

@@ -247,7 +247,6 @@ std::vector<std::pair<std::string, std::function<THexDigitRun(const std::string&
 #endif
 #if defined(WEEKTIMER_HEX_DIGITS_AVX2)
   if (HexDigitsAvx2Usable()) {
-    ways.emplace_back("AVX2", [](const std::string& text) { return HexDigitRunAvx2(text); });
     ways.emplace_back("AVX2 window", [](const std::string& text) {
       std::string window = text.substr(0, 64);
       window.resize(64, 'x');
