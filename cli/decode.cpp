@@ -1,6 +1,5 @@
 #include "cli/decode.h"
 
-#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <iostream>
 #include <memory>
@@ -18,11 +17,6 @@
 namespace weektimer {
 
 namespace {
-
-struct TDecodeOptions {
-  std::string File;
-  std::string Format = "table";
-};
 
 std::string StatusWords(TIntervalStatus status) {
   switch (status) {
@@ -97,24 +91,10 @@ std::string DecodeFirmware(TPatchInput& input, const std::string& source, const 
   return format == "json" ? SettingsJson(*decode.Settings) : SettingsTable(*decode.Settings);
 }
 
-void AddDecodeCommand(CLI::App& app) {
-  auto options = std::make_shared<TDecodeOptions>();
-  auto* command = app.add_subcommand(
-      "decode", "Show the settings in the EEPROM region of a firmware or saved code file");
-  command
-      ->add_option("file", options->File,
-                   "HEX file: firmware or saved code; - reads standard input")
-      ->required()
-      ->check(FileNameGiven());
-  command
-      ->add_option("-f,--format", options->Format,
-                   "Output: table (default) or json (a settings file)")
-      ->check(CLI::IsMember({"table", "json"}));
-  command->callback([options] {
-    const auto input = OpenFirmwareInput(options->File, ipOne);
-    WriteOutput(std::nullopt,
-                DecodeFirmware(*input, InputName(options->File), options->Format, std::cerr));
-  });
+void RunDecode(const TDecodeOptions& options) {
+  const auto input = OpenFirmwareInput(options.File, ipOne);
+  WriteOutput(std::nullopt,
+              DecodeFirmware(*input, InputName(options.File), options.Format, std::cerr));
 }
 
 }  // namespace weektimer

@@ -6,15 +6,16 @@
 
 #include "firmware/patch_input.h"
 
-namespace CLI {
-class App;
-}
-
 namespace weektimer {
+
+struct TDecodeOptions {
+  std::string File;
+  std::string Format = "table";  // or json
+};
 
 // `weektimer decode FILE [-f table|json]`: the settings a firmware or saved
 // code file holds.
-void AddDecodeCommand(CLI::App& app);
+void RunDecode(const TDecodeOptions& options);
 
 // The table or settings file ("table" or "json") of the HEX file `input`,
 // read from `source`. Each finding in the EEPROM region goes to `messages` as a line of

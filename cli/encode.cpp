@@ -1,9 +1,5 @@
 #include "cli/encode.h"
 
-#include <CLI/CLI.hpp>
-#include <memory>
-#include <optional>
-
 #include "cli/io.h"
 #include "cli/setting_options.h"
 #include "cli/settings_json.h"
@@ -14,12 +10,6 @@ namespace weektimer {
 
 namespace {
 
-struct TEncodeOptions {
-  TSettingOptions Settings;
-  std::string Format = "code";
-  std::optional<std::string> Output;
-};
-
 std::string Encode(const TTimerSettings& settings, const std::string& format) {
   if (format == "summary") return SummaryText(ValueTexts(settings)) + "\n";
   if (format == "image") return ImageText(BuildEepromImage(settings)) + "\n";
@@ -29,22 +19,8 @@ std::string Encode(const TTimerSettings& settings, const std::string& format) {
 
 }  // namespace
 
-void AddEncodeCommand(CLI::App& app) {
-  auto options = std::make_shared<TEncodeOptions>();
-  auto* command = app.add_subcommand(
-      "encode", "Write the EEPROM code text (or the summary line, image or settings file)");
-  AddSettingOptions(*command, options->Settings);
-  command
-      ->add_option("-f,--format", options->Format, "Output: code (default), summary, image, json")
-      ->check(CLI::IsMember({"code", "summary", "image", "json"}));
-  command
-      ->add_option("-o,--output", options->Output,
-                   "Write to FILE (atomically) instead of standard output")
-      ->type_name("FILE")
-      ->check(FileNameGiven());
-  command->callback([options] {
-    WriteOutput(options->Output, Encode(ResolveSettings(options->Settings), options->Format));
-  });
+void RunEncode(const TEncodeOptions& options) {
+  WriteOutput(options.Output, Encode(ResolveSettings(options.Settings), options.Format));
 }
 
 }  // namespace weektimer

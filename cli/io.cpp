@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -44,16 +45,17 @@ void ReadOn(std::string& content, const std::string& name, const TInputLimits& l
             TReadSome readSome, std::size_t expectedSize = 0) {
   constexpr std::size_t Piece = std::size_t{64} << 10;
   // Read apart, then appended: content reserved at a file's size must not
-  // grow for the read that finds the end.
-  std::string piece(Piece, '\0');
+  // grow for the read that finds the end. Not zero-filled: filling 64 KiB
+  // cost a short command a sixth of its instructions and 16 page faults.
+  const auto piece = std::make_unique_for_overwrite<char[]>(Piece);
   std::size_t lineStart = 0;  // of the last line read
   for (;;) {
     const std::size_t old = content.size();
     // One byte past the size limit tells a stream that passes it.
     const std::size_t room = limits.MaxSize - std::min(old, limits.MaxSize);
-    const std::size_t got = readSome(piece.data(), room < Piece ? room + 1 : Piece);
+    const std::size_t got = readSome(piece.get(), room < Piece ? room + 1 : Piece);
     if (got == 0) return;
-    content.append(piece, 0, got);
+    content.append(piece.get(), got);
     if (content.size() > limits.MaxSize) FailReading(name, limits.TooLarge);
     for (std::size_t i = content.size(); i > old; --i)
       if (content[i - 1] == '\n' || content[i - 1] == '\r') {
@@ -84,15 +86,6 @@ std::size_t ReadStandardInput(const std::string& name, char* buffer, std::size_t
 
 std::string InputName(const std::string& name) { return name == "-" ? "standard input" : name; }
 std::string OutputName(const std::string& name) { return name == "-" ? "standard output" : name; }
-
-const CLI::Validator& FileNameGiven() {
-  static const CLI::Validator validator(
-      [](const std::string& name) {
-        return name.empty() ? std::string("the file name is empty") : std::string();
-      },
-      "");
-  return validator;
-}
 
 struct TInputStream::TState {
   std::string Name;

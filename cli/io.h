@@ -1,7 +1,6 @@
 // Reading the command's input files and writing its output.
 #pragma once
 
-#include <CLI/CLI.hpp>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -23,10 +22,6 @@ std::filesystem::path FileName(const std::string& utf8);
 std::string InputName(const std::string& name);
 // The name of an output in messages: "standard output" for "-".
 std::string OutputName(const std::string& name);
-
-// Refuses an empty file name, on every option and argument that names a file:
-// "" would otherwise read as no file at all.
-const CLI::Validator& FileNameGiven();
 
 // What an input may hold, so that a hostile one is refused early instead of
 // being read until memory runs out.

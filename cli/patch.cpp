@@ -1,6 +1,5 @@
 #include "cli/patch.h"
 
-#include <CLI/CLI.hpp>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -19,14 +18,6 @@ namespace weektimer {
 
 namespace {
 
-struct TPatchOptions {
-  std::string Firmware;
-  TSettingOptions Settings;
-  std::optional<std::string> Output;
-  bool DryRun = false;
-  bool DropTextLines = false;
-};
-
 bool WrittenInPlace(const std::filesystem::path& input, const std::filesystem::path& output) {
   std::error_code error;
   return std::filesystem::equivalent(input, output, error) &&
@@ -37,7 +28,9 @@ std::string Counted(std::size_t count, const std::string& one, const std::string
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-void Patch(const TPatchOptions& options) {
+}  // namespace
+
+void RunPatch(const TPatchOptions& options) {
   if (!options.DryRun && !options.Output)
     throw TCliError(esUsageError, "patch: give the file to write with -o OUT.hex (or --dry-run)");
   if (options.Firmware == "-" && options.Settings.SettingsFile == "-")
@@ -100,8 +93,6 @@ void Patch(const TPatchOptions& options) {
               << " to the EEPROM region; " << lines << " rewritten, " << records << " added\n";
 }
 
-}  // namespace
-
 std::vector<std::string> RegionChanges(const TEepromRegion& before, const TEepromRegion& after) {
   std::vector<std::string> changes;
   for (const auto& item : EepromLayout) {
@@ -119,28 +110,6 @@ std::vector<std::string> RegionChanges(const TEepromRegion& before, const TEepro
                         ToHexText(*old, 2) + " -> 0x" + ToHexText(*now, 2));
   }
   return changes;
-}
-
-void AddPatchCommand(CLI::App& app) {
-  auto options = std::make_shared<TPatchOptions>();
-  auto* command = app.add_subcommand(
-      "patch", "Write a firmware HEX file with its EEPROM region set to the settings");
-  command->add_option("firmware", options->Firmware, "Firmware HEX file; - reads standard input")
-      ->required()
-      ->check(FileNameGiven());
-  AddSettingOptions(*command, options->Settings);
-  command
-      ->add_option("-o,--output", options->Output,
-                   "Write the patched firmware to FILE (atomically; may be the input itself); "
-                   "- writes standard output")
-      ->type_name("FILE")
-      ->check(FileNameGiven());
-  command->add_flag("--dry-run", options->DryRun,
-                    "Show what would change in the EEPROM region and write nothing");
-  command->add_flag("--drop-text-lines", options->DropTextLines,
-                    "Leave out lines that are not Intel HEX records (a pasted heading, a comment) "
-                    "instead of refusing the file");
-  command->callback([options] { Patch(*options); });
 }
 
 }  // namespace weektimer

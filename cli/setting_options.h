@@ -7,10 +7,6 @@
 
 #include "settings/eeprom_image.h"
 
-namespace CLI {
-class App;
-}
-
 namespace weektimer {
 
 struct TSettingOptions {
@@ -19,9 +15,6 @@ struct TSettingOptions {
   std::vector<std::string> Starts;
   std::vector<std::string> Corrections;
 };
-
-// Registers the settings-file positional and -i, -s, -c on `command`.
-void AddSettingOptions(CLI::App& command, TSettingOptions& options);
 
 // The defaults, then the file, then the options in the order given (later
 // ones win). Throws TCliError.

@@ -130,11 +130,10 @@ struct TInsertion {
 
 // A line of the file with a byte of the region: what a rewrite needs of it.
 struct TRegionLine {
-  // The input a rewrite replaces: the record, and the blanks around it where
-  // it has them (not a byte order mark).
+  // The input a rewrite replaces: the record and the blanks around it (not
+  // a byte order mark).
   std::uint64_t EditOffset;
   std::size_t EditSize;
-  bool Blanked;            // blanks around the record, which a write leaves out
   std::string RecordText;  // from its ":" to its checksum
   THexRecordType Type;
   std::uint16_t Offset;
@@ -165,6 +164,23 @@ struct TTextLine {
 class TPatchPlanner final : public THexScanner::TVisitor {
  public:
   void Line(const TScannedLine& line) override {
+    // Most lines of a large file: a data record above the region without
+    // blanks, after the first records; of all that Note does, only this
+    // applies to it.
+    if (const auto* record = line.Record;
+        record && line.Base >= EepromHexEnd && record->Type == rtData && !record->Data.empty() &&
+        line.Offset != 0 && line.RecordBegin == 0 && line.RecordEnd == line.Text.size() &&
+        firstRecord_ && firstTelling_ && !pending_) {
+      extendFrom_.reset();
+      ++sequence_;
+      return;
+    }
+    Note(line);
+  }
+
+ private:
+  // Any other line, out of the way of the one above.
+  [[gnu::noinline]] void Note(const TScannedLine& line) {
     if (line.Offset == 0) {
       firstEnding_ = line.Ending;
       byteOrderMark_ = line.Text.starts_with(ByteOrderMark);
@@ -187,15 +203,10 @@ class TPatchPlanner final : public THexScanner::TVisitor {
         textLines_.push_back({line.Offset, line.Text.size() + line.Ending.size(), line.Index + 1});
       return;
     }
-    // Records are written without the blanks around them.
+    // Records are written without the blanks around them, which the second
+    // pass leaves out as it copies: here they are only counted.
     const std::size_t bom = line.Offset == 0 && byteOrderMark_ ? ByteOrderMark.size() : 0;
-    const bool blanked = line.RecordBegin != bom || line.RecordEnd != line.Text.size();
-    const auto recordText = line.Text.substr(line.RecordBegin, line.RecordEnd - line.RecordBegin);
-    const bool inRegion = record->Type == rtData && !record->Data.empty() &&
-                          line.Base < EepromHexEnd && TouchesEepromRegion(*record);
-    if (blanked && !inRegion)
-      trims_.push_back({line.Offset + bom, line.Text.size() - bom, std::string(recordText)});
-    trimmed_ += blanked;
+    trimmed_ += line.RecordBegin != bom || line.RecordEnd != line.Text.size();
     if (!firstRecord_) firstRecord_ = line.Offset;
     const bool tellsWhatFollows = record->Type == rtData || record->Type == rtExtendedSegment ||
                                   record->Type == rtExtendedLinear;
@@ -221,20 +232,16 @@ class TPatchPlanner final : public THexScanner::TVisitor {
       pending_ = sequence_;
       extendFrom_ = end;
     }
-    if (!inRegion) return;
-    if (blanked)
-      regionLines_.push_back({line.Offset + bom, line.Text.size() - bom, true,
-                              std::string(recordText), record->Type, record->Offset, record->Base,
-                              record->Mode});
-    else
-      regionLines_.push_back({line.Offset + line.RecordBegin, recordText.size(), false,
-                              std::string(recordText), record->Type, record->Offset, record->Base,
-                              record->Mode});
+    if (!TouchesEepromRegion(*record)) return;
+    const auto recordText = line.Text.substr(line.RecordBegin, line.RecordEnd - line.RecordBegin);
+    regionLines_.push_back({line.Offset + bom, line.Text.size() - bom, std::string(recordText),
+                            record->Type, record->Offset, record->Base, record->Mode});
     for (std::size_t i = 0; i < record->Data.size(); ++i)
       if (const auto address = record->ByteAddress(i); InEepromRegion(address))
         oldRegion_.Bytes[address - EepromHexBase] = record->Data[i];
   }
 
+ public:
   // What `next` found in the lines that follow these, the first `lines`
   // lines of the input.
   void Append(const TPatchPlanner& next, std::size_t lines) {
@@ -263,7 +270,6 @@ class TPatchPlanner final : public THexScanner::TVisitor {
       line.Number += lines;
       textLines_.push_back(line);
     }
-    trims_.insert(trims_.end(), next.trims_.begin(), next.trims_.end());
     trimmed_ += next.trimmed_;
     for (std::size_t i = 0; i < EepromRegionSize; ++i)
       if (next.oldRegion_.Bytes[i]) oldRegion_.Bytes[i] = next.oldRegion_.Bytes[i];
@@ -277,6 +283,7 @@ class TPatchPlanner final : public THexScanner::TVisitor {
     auto& patch = plan.Patch;
     patch.OldRegion = oldRegion_;
     patch.TrimmedLines = trimmed_;
+    plan.TrimBlanks = trimmed_ > 0;
     const TEepromRegion target = ImageRegion(image);
     const std::string_view ending = firstEnding_.empty() ? DefaultEnding : firstEnding_;
 
@@ -342,11 +349,8 @@ class TPatchPlanner final : public THexScanner::TVisitor {
       if (rewritten) {
         plan.Edits.push_back({line.EditOffset, line.EditSize, std::move(*rewritten)});
         ++patch.RewrittenLines;
-      } else if (line.Blanked) {
-        plan.Edits.push_back({line.EditOffset, line.EditSize, line.RecordText});
       }
     }
-    for (const auto& trim : trims_) plan.Edits.push_back(trim);
     // Lines without a record are left out; the blank lines after them stay.
     for (const auto& line : textLines_) {
       plan.Edits.push_back({line.Offset, line.Size, {}});
@@ -400,8 +404,6 @@ class TPatchPlanner final : public THexScanner::TVisitor {
   std::array<TPlace, EepromRegionSize> places_{};
   std::vector<TRegionLine> regionLines_;
   std::vector<TTextLine> textLines_;
-  // The records other than region ones written without their blanks.
-  std::vector<TFirmwarePatchPlan::TEdit> trims_;
   std::size_t trimmed_ = 0;  // records with blanks around them
   TEepromRegion oldRegion_;
 };
@@ -515,6 +517,59 @@ class TWorker {
 
 #endif
 
+// Copies the input from `at` to `end`, with the blanks before and after the
+// record of each line left out (a line of blanks only is kept whole, and a
+// byte order mark stays). Every stretch the second pass copies starts at a
+// line start, at the line end after a rewritten record or after a byte order
+// mark, and ends at a line start or before a record, so the lines it cuts
+// are cut where the edits begin and end. A piece holds whole lines, the
+// pieces' lines go out trimmed in `out`; returns `end`.
+std::uint64_t CopyTrimmed(TPatchInput& input, std::uint64_t at, std::uint64_t end,
+                          std::size_t pieceSize, std::string& out, const TPieceWriter& write) {
+  std::size_t size = pieceSize;
+  while (at < end) {
+    const auto piece =
+        input.Piece(at, static_cast<std::size_t>(std::min<std::uint64_t>(end - at, size)));
+    if (piece.empty()) throw TInputError("changed while it was being read");
+    const bool last = at + piece.size() >= end;
+    out.clear();
+    std::size_t begin = 0;
+    while (begin < piece.size()) {
+      auto lineEnd = piece.find_first_of("\r\n", begin);
+      // A CR and its LF may go as two line ends: the blank "line" between
+      // them is kept whole.
+      if (lineEnd == std::string_view::npos) {
+        if (!last) break;
+        lineEnd = piece.size();
+      }
+      auto text = piece.substr(begin, lineEnd - begin);
+      if (at + begin == 0 && text.starts_with(ByteOrderMark)) {
+        out += ByteOrderMark;
+        text.remove_prefix(ByteOrderMark.size());
+      }
+      const auto first = std::find_if_not(text.begin(), text.end(), IsBlank);
+      if (first == text.end()) {
+        out += text;
+      } else {
+        out.append(first, std::find_if_not(text.rbegin(), text.rend(), IsBlank).base());
+      }
+      begin = lineEnd + (lineEnd < piece.size() ? 1 : 0);
+      if (lineEnd < piece.size()) out += piece[lineEnd];
+    }
+    if (!out.empty()) write(out);
+    at += begin;
+    // A line longer than a piece is read in a larger one; the first pass
+    // took none longer than MaxHexLineLength.
+    if (begin > 0) {
+      size = pieceSize;
+    } else {
+      if (size > MaxHexLineLength) throw TInputError("changed while it was being read");
+      size *= 2;
+    }
+  }
+  return at;
+}
+
 }  // namespace
 
 TFirmwarePatchPlan PlanFirmwarePatch(TPatchInput& input, const TEepromImage& image,
@@ -564,22 +619,49 @@ TFirmwarePatchPlan PlanFirmwarePatch(TPatchInput& input, const TEepromImage& ima
 
 void WriteFirmwarePatch(const TFirmwarePatchPlan& plan, TPatchInput& input,
                         const TPieceWriter& write, std::size_t pieceSize) {
+  // The edits and the short runs between them go out together, so that a
+  // few edits do not take a write each; long runs go out as they are.
+  std::string pending;
+  auto put = [&](std::string_view bytes) {
+    if (bytes.size() < pieceSize / 2) {
+      pending += bytes;
+      if (pending.size() < pieceSize / 2) return;
+      bytes = {};
+    }
+    if (!pending.empty()) write(pending);
+    pending.clear();
+    if (!bytes.empty()) write(bytes);
+  };
   std::uint64_t at = 0;
+  // The piece read last: the bytes after an edit mostly lie in it.
+  std::uint64_t pieceAt = 0;
+  std::string_view piece;
+  std::string trimmed;
   auto copyTo = [&](std::uint64_t end) {
+    if (plan.TrimBlanks) {
+      at = CopyTrimmed(input, at, end, pieceSize, trimmed, put);
+      return;
+    }
     while (at < end) {
-      const auto piece =
-          input.Piece(at, static_cast<std::size_t>(std::min<std::uint64_t>(end - at, pieceSize)));
-      if (piece.empty()) throw TInputError("changed while it was being read");
-      write(piece);
-      at += piece.size();
+      if (at < pieceAt || at >= pieceAt + piece.size()) {
+        pieceAt = at;
+        piece = input.Piece(at, pieceSize);
+        if (piece.empty()) throw TInputError("changed while it was being read");
+      }
+      const auto from = static_cast<std::size_t>(at - pieceAt);
+      const auto bytes = piece.substr(
+          from, static_cast<std::size_t>(std::min<std::uint64_t>(end - at, piece.size() - from)));
+      put(bytes);
+      at += bytes.size();
     }
   };
   for (const auto& edit : plan.Edits) {
     copyTo(edit.Offset);
-    write(edit.Text);
+    put(edit.Text);
     at += edit.Erase;
   }
   copyTo(input.Size());
+  if (!pending.empty()) write(pending);
   input.CheckUnchanged();
 }
 

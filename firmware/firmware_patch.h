@@ -70,6 +70,9 @@ struct TFirmwarePatchPlan {
   };
   TFirmwarePatch Patch;
   std::vector<TEdit> Edits;  // in input order
+  // Some record has blanks around it: the copy leaves them out as it goes,
+  // with no edit kept for each such line.
+  bool TrimBlanks = false;
 };
 
 // The bytes a pass asks of its input at a time: the memory a patch takes

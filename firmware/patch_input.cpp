@@ -77,7 +77,10 @@ void TFileInput::CheckUnchanged() {
 struct TFileInput::TState {
   int Fd = -1;
   struct stat Status {};
-  std::string Buffer;
+  // Grown as pieces ask, never shrunk and never cleared: every byte handed
+  // out was read first.
+  std::unique_ptr<char[]> Buffer;
+  std::size_t Capacity = 0;
 };
 
 TFileInput::TFileInput(const std::filesystem::path& path) : state_(std::make_unique<TState>()) {
@@ -102,16 +105,21 @@ std::uint64_t TFileInput::Size() const {
 std::string_view TFileInput::Piece(std::uint64_t offset, std::size_t size) {
   if (offset >= Size()) return {};
   size = static_cast<std::size_t>(std::min<std::uint64_t>(size, Size() - offset));
-  state_->Buffer.resize(size);
+  if (size > state_->Capacity) {
+    // Doubled at least, so that pieces a little larger than the last do not
+    // each take a new block.
+    state_->Capacity = std::max(size, 2 * state_->Capacity);
+    state_->Buffer.reset(new char[state_->Capacity]);
+  }
   for (std::size_t done = 0; done < size;) {
-    const auto got = ::pread(state_->Fd, state_->Buffer.data() + done, size - done,
+    const auto got = ::pread(state_->Fd, state_->Buffer.get() + done, size - done,
                              static_cast<off_t>(offset + done));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) throw TInputError(std::strerror(errno));
     if (got == 0) throw TInputError("changed while it was being read");
     done += static_cast<std::size_t>(got);
   }
-  return state_->Buffer;
+  return {state_->Buffer.get(), size};
 }
 
 std::unique_ptr<TPatchInput> TFileInput::Another() const {

@@ -112,6 +112,43 @@ INSTANTIATE_TEST_SUITE_P(
                    Records(0, 30) + ":020000020100FB\r\n" + Records(0x100, 30) + End}),
     testing::CaseName);
 
+// Records with blanks around them lose them as the input is copied, also
+// where a piece ends inside the blanks, after a byte order mark or between
+// a CR and its LF, next to blank lines, lines left out, region records
+// rewritten and records put in: the bytes an earlier build wrote.
+TEST(StreamedPatch, LeavesOutTheBlanksAroundRecordsAsItCopies) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"blanked_records.hex", "patched/firmware-blanked_records.hex.defaults"},
+      {"blanked_text_lines.txt", "blanked_text_lines.dropped"}};
+  const auto image = BuildEepromImage({});
+  for (const auto& [file, expectedFile] : cases) {
+    const auto text = test::FixtureBytes(file);
+    const auto expected = test::FixtureBytes(expectedFile);
+    EXPECT_EQ(PatchFirmware(ReadHexFile(text), image, tlDrop).Text, expected) << file;
+    for (const auto step : Steps) {
+      EXPECT_EQ(Streamed(text, step, image), expected) << file << " in pieces of " << step;
+      EXPECT_EQ(Streamed(text, step, image, true), expected)
+          << file << " in parts, pieces of " << step;
+    }
+  }
+}
+
+// The blanks are left out as the input is copied, so that what the first
+// pass keeps does not grow with the records that have them.
+TEST(StreamedPatch, KeepsNoEditForARecordWithBlanks) {
+  std::string text;
+  for (std::size_t i = 0; i < 1000; ++i) {
+    std::uint8_t data[16] = {static_cast<std::uint8_t>(i)};
+    text += " " + RecordLine(rtData, static_cast<std::uint16_t>(16 * i), data, lcUpper) + "\t\r\n";
+  }
+  text += End;
+  TMemoryInput input(text);
+  const auto plan = PlanFirmwarePatch(input, BuildEepromImage(test::NewSettings()));
+  EXPECT_EQ(plan.Patch.TrimmedLines, 1000u);
+  // The region's six new records, in one edit.
+  EXPECT_EQ(plan.Edits.size(), 1u);
+}
+
 // `text` as a stream of unknown size that gives `step` bytes a read.
 TStreamInput Stream(std::string_view text, std::size_t step) {
   return TStreamInput(
