@@ -38,7 +38,7 @@ class TAddressOrder {
   void AddWrapping(const THexRecord& record);  // under a segment base, which may wrap
   void AddRun(std::uint64_t address, std::size_t size) {
     if (first_ == NoAddress) first_ = address;
-    ascending_ = ascending_ && address >= next_;
+    ascending_ = ascending_ & (address >= next_);
     next_ = address + size;
   }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <utility>
 
 #include "firmware/address_conflicts.h"
 #include "firmware/hex_digits.h"
@@ -103,6 +104,152 @@ std::optional<TLetterCase> LetterCaseOf(std::string_view digits) {
     if (c >= 'a' && c <= 'f') return lcLower;
   }
   return std::nullopt;
+}
+
+}  // namespace
+
+// A line that is one record and its line end, made as its digits were
+// read, and its record, to be shown as they are.
+struct THexQuickLine {
+  TScannedLine Line;
+  THexRecord Record;
+};
+
+namespace {
+
+// The end, extended segment and extended linear address records, which
+// change what the lines after them are read with.
+bool ChangesState(THexRecordType type) { return (0b10110u >> type & 1) != 0; }
+
+// Whether the line of `text` at `begin`, whose digits `digits` read, is one
+// record and its line end, with a record that ParseRecord takes, checked on
+// the bytes summed as the digits were found; then `quick` gets the line and
+// the record but for what all lines of a batch share (the base and its
+// mode, the line's index, Record). `offset` is that of the text in the
+// input; the text goes on past the character after the digits. Any other
+// line goes the long way, which finds the reason a record is refused.
+[[gnu::always_inline]] inline bool QuickFields(std::string_view text, std::size_t begin,
+                                               std::uint64_t offset, const THexDigitRun& digits,
+                                               THexQuickLine& quick) {
+  const std::size_t length = 1 + digits.Length;
+  const char* const at = text.data() + begin;
+  const char c = at[length];
+  const std::size_t ending = c == '\r' && at[length + 1] == '\n' ? 2 : (c == '\n') | (c == '\r');
+  const std::size_t count = digits.Head & 0xFF;
+  const auto type = static_cast<THexRecordType>(digits.Head >> 24);
+  const auto recordOffset =
+      static_cast<std::uint16_t>((digits.Head & 0xFF00) | (digits.Head >> 16 & 0xFF));
+  // A count that matches holds an even number of digits, at least a record's.
+  const std::size_t misfit = ((2 * count + 2 * RecordOverhead) ^ digits.Length) | digits.Sum |
+                             static_cast<std::size_t>(type > rtStartLinear) |
+                             static_cast<std::size_t>(ending == 0);
+  if (misfit != 0) return false;
+  if ((type == rtExtendedSegment || type == rtExtendedLinear) && (count != 2 || recordOffset != 0))
+    return false;
+  auto& record = quick.Record;
+  record.Type = type;
+  record.Offset = recordOffset;
+  record.Data = THexData(std::string_view(at + 9, 2 * count));
+  record.Checksum = HexByteAt(std::string_view(at + 9 + 2 * count, 2), 0);
+  auto& line = quick.Line;
+  line.Offset = offset + begin;
+  line.Text = std::string_view(at, length);
+  line.Ending = std::string_view(at + length, ending);
+  line.RecordEnd = length;
+  return true;
+}
+
+// The lines from `begin` of `text` on, up to QuickBatch of them, that are
+// records QuickFields takes, into `found`; how many. A loop that calls
+// nothing, so that it keeps its constants in registers. A record that
+// changes the state of the reading ends the batch, so that the lines before
+// it share one. TDigits reads the digits a window of a fixed size at a time,
+// which most lines fit.
+constexpr std::size_t QuickBatch = 32;
+
+template <class TDigits>
+[[gnu::always_inline]] inline std::size_t FindQuickLinesWith(std::string_view text,
+                                                             std::size_t begin,
+                                                             std::uint64_t offset,
+                                                             THexQuickLine* found) {
+  const typename TDigits::TConstants constants;
+  std::size_t count = 0;
+  // Only as far from the end of the text as the window reaches.
+  while (count < QuickBatch && text.size() - begin > TDigits::Window + 1 && text[begin] == ':') {
+    const char* const digits = text.data() + begin + 1;
+    auto run = TDigits::ReadWindow(digits, constants);
+    // A longer record reads on a window at a time, as long as the text has
+    // one more; a line longer than any record goes the long way, which
+    // refuses it.
+    bool whole = true;
+    for (std::size_t at = TDigits::Window; run.Length == at; at += TDigits::Window) {
+      whole = at < MaxRecordLength && text.size() - begin - at > TDigits::Window + 1;
+      if (!whole) break;
+      const auto more = TDigits::ReadWindow(digits + at, constants);
+      run.Length += more.Length;
+      run.Sum = static_cast<std::uint8_t>(run.Sum + more.Sum);
+    }
+    auto& quick = found[count];
+    if (!whole || !QuickFields(text, begin, offset, run, quick)) break;
+    begin += quick.Line.Text.size() + quick.Line.Ending.size();
+    ++count;
+    if (ChangesState(quick.Record.Type)) break;
+  }
+  return count;
+}
+
+#if defined(__SSE2__)
+struct TSse2Digits {
+  static constexpr std::size_t Window = 48;
+  using TConstants = hex_digits::TConstants;
+  static THexDigitRun ReadWindow(const char* at, const TConstants& constants) {
+    return HexDigitWindowSse2(at, constants);
+  }
+};
+std::size_t FindQuickLines(std::string_view text, std::size_t begin, std::uint64_t offset,
+                           THexQuickLine* found) {
+  return FindQuickLinesWith<TSse2Digits>(text, begin, offset, found);
+}
+#else
+struct TPortableDigits {
+  static constexpr std::size_t Window = 48;
+  struct TConstants {};
+  static THexDigitRun ReadWindow(const char* at, TConstants) {
+    return HexDigitRunPortable(std::string_view(at, Window));
+  }
+};
+std::size_t FindQuickLines(std::string_view text, std::size_t begin, std::uint64_t offset,
+                           THexQuickLine* found) {
+  return FindQuickLinesWith<TPortableDigits>(text, begin, offset, found);
+}
+#endif
+
+#if defined(WEEKTIMER_HEX_DIGITS_AVX2)
+struct TAvx2Digits {
+  static constexpr std::size_t Window = 64;
+  using TConstants = hex_digits::TWideConstants;
+  __attribute__((target("avx2"))) static THexDigitRun ReadWindow(const char* at,
+                                                                 const TConstants& constants) {
+    return HexDigitWindowAvx2(at, constants);
+  }
+};
+__attribute__((target("avx2"))) std::size_t FindQuickLinesAvx2(std::string_view text,
+                                                               std::size_t begin,
+                                                               std::uint64_t offset,
+                                                               THexQuickLine* found) {
+  return FindQuickLinesWith<TAvx2Digits>(text, begin, offset, found);
+}
+#endif
+
+using TFindQuickLines = std::size_t (*)(std::string_view, std::size_t, std::uint64_t,
+                                        THexQuickLine*);
+
+// AVX2 where the processor has it, chosen once.
+TFindQuickLines BestFindQuickLines() {
+#if defined(WEEKTIMER_HEX_DIGITS_AVX2)
+  if (HexDigitsAvx2Usable()) return FindQuickLinesAvx2;
+#endif
+  return FindQuickLines;
 }
 
 }  // namespace
@@ -218,65 +365,50 @@ THexFile ReadHexFile(std::string_view text) {
   visitor.Line(line);
 }
 
-inline bool THexScanner::QuickRecord(std::string_view text, std::size_t begin, std::size_t end,
-                                     std::size_t ending, const THexDigitRun& run,
-                                     TVisitor& visitor) {
-  const char* const digits = text.data() + begin + 1;
-  const std::size_t length = end - begin - 1;
-  // The checks of ParseRecord, on the bytes summed as the digits were found.
-  if (length % 2 != 0 || length < 2 * RecordOverhead || run.Sum != 0) return false;
-  // The four header bytes, one in each 16-bit lane.
-  constexpr std::uint64_t Nibbles = 0x000F000F000F000Full;
-  const std::uint64_t head = (run.Head & Nibbles) << 4 | (run.Head >> 8 & Nibbles);
-  auto headByte = [head](unsigned index) {
-    return static_cast<unsigned>(head >> (16 * index) & 0xFF);
-  };
-  const std::size_t count = headByte(0);
-  const unsigned type = headByte(3);
-  if (2 * count + 2 * RecordOverhead != length || type > rtStartLinear) return false;
-  THexRecord record;
-  record.Type = static_cast<THexRecordType>(type);
-  record.Offset = static_cast<std::uint16_t>(headByte(1) << 8 | headByte(2));
-  if ((record.Type == rtExtendedSegment || record.Type == rtExtendedLinear) &&
-      (count != 2 || record.Offset != 0))
-    return false;
-  record.Data = THexData(std::string_view(digits + 8, 2 * count));
-  record.Checksum = HexByteAt(std::string_view(digits, length), 4 + count);
-  TScannedLine line;
-  line.Offset = offset_ + begin;
-  line.Text = std::string_view(text.data() + begin, end - begin);
-  line.Ending = std::string_view(text.data() + end, ending);
-  line.RecordEnd = line.Text.size();
-  Record(line, record, std::string_view(digits, length), visitor);
-  return true;
+void THexScanner::QuickRecords(THexQuickLine* lines, std::size_t count, TVisitor& visitor) {
+  auto digits = [](const THexQuickLine& quick) { return quick.Line.Text.substr(1); };
+  // Until the letter case is known (and for a record after the end record,
+  // which it refuses), each line goes through Record. Then what it does for
+  // each is done once for all but the last: only the last of a batch may
+  // change the state.
+  std::size_t i = 0;
+  for (; i + 1 < count && (endLine_ || !letterCase_); ++i)
+    Record(lines[i].Line, lines[i].Record, digits(lines[i]), visitor);
+  for (; i + 1 < count; ++i) {
+    auto& quick = lines[i];
+    quick.Line.Index = lineCount_++;
+    order_.Add(quick.Record);
+    visitor.Line(quick.Line);
+  }
+  auto& last = lines[count - 1];
+  Record(last.Line, last.Record, digits(last), visitor);
 }
 
 std::size_t THexScanner::Scan(std::string_view text, bool last, TVisitor& visitor) {
+  static const TFindQuickLines findQuickLines = BestFindQuickLines();
+  // The usual line, a record from its first character to its line end, is
+  // read in one pass over its digits, a batch at a time before any is shown;
+  // anything else, and a line near the end of the text, where a window would
+  // reach past it, takes the long way, which also finds the reason a record
+  // is refused. What the lines of a batch share is set in all of them when
+  // it changes.
+  std::array<THexQuickLine, QuickBatch> found;
+  for (auto& quick : found) quick.Line.Record = &quick.Record;
+  std::optional<std::pair<std::uint32_t, TAddressMode>> shared;
   std::size_t begin = 0;
   while (begin < text.size()) {
-    // The usual line, a record from its first character to its line end, is
-    // read in one pass over its digits; anything else takes the long way,
-    // which also finds the reason a record is refused.
-    if (text[begin] == ':') {
-      const auto digits =
-          HexDigitRun(std::string_view(text.data() + begin + 1, text.size() - begin - 1));
-      const std::size_t end = begin + 1 + digits.Length;
-      if (end == text.size() && !last) {
-        if (end - begin > MaxHexLineLength) LineTooLong();
-        break;
+    if (const std::size_t count = findQuickLines(text, begin, offset_, found.data()); count > 0) {
+      if (shared != std::pair{base_, mode_}) {
+        shared = {base_, mode_};
+        for (auto& quick : found) {
+          quick.Line.Base = quick.Record.Base = base_;
+          quick.Line.Mode = quick.Record.Mode = mode_;
+        }
       }
-      std::size_t ending = 0;
-      if (end < text.size() && text[end] == '\n') ending = 1;
-      if (end < text.size() && text[end] == '\r') {
-        if (end + 1 == text.size() && !last) break;  // an LF may follow
-        ending = end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1;
-      }
-      if (ending > 0 || end == text.size()) {
-        if (!QuickRecord(text, begin, end, ending, digits, visitor))
-          Line(text, begin, end, ending, visitor);
-        begin = end + ending;
-        continue;
-      }
+      QuickRecords(found.data(), count, visitor);
+      const auto& line = found[count - 1].Line;
+      begin = line.Offset - offset_ + line.Text.size() + line.Ending.size();
+      continue;
     }
     // Lines end at LF, CR LF and CR: at the first CR before the next LF,
     // else at that LF.

@@ -42,6 +42,8 @@ constexpr std::size_t MaxHexLineLength = 1024;
 // The file that `text` holds; throws THexReadError.
 THexFile ReadHexFile(std::string_view text);
 
+struct THexQuickLine;  // the reader's own
+
 // One line as the reader found it. Its views point into the text handed to
 // THexScanner::Scan and live only as long as the call that shows the line.
 struct TScannedLine {
@@ -115,10 +117,9 @@ class THexScanner {
   // `ending` long: checked and shown.
   void Line(std::string_view text, std::size_t begin, std::size_t end, std::size_t ending,
             TVisitor& visitor);
-  // The same for a line that is one record and its line end, its digits
-  // read already; false, with nothing done, for one that is refused.
-  bool QuickRecord(std::string_view text, std::size_t begin, std::size_t end, std::size_t ending,
-                   const THexDigitRun& run, TVisitor& visitor);
+  // The same for `count` lines that are each one record and its line end,
+  // read and checked already.
+  void QuickRecords(THexQuickLine* lines, std::size_t count, TVisitor& visitor);
   // Throws for the line being read, longer than any record with blanks.
   [[noreturn]] void LineTooLong() const;
   void Record(TScannedLine& line, THexRecord& record, std::string_view digits, TVisitor& visitor);

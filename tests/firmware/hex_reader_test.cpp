@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "intel_hex/records.h"
 #include "tests/firmware/bad_hex_files.h"
 #include "tests/support/case_name.h"
 
@@ -131,10 +132,42 @@ TEST(HexReader, BlankLinesHaveNoLineOfTheirOwnButCountInLineNumbers) {
   EXPECT_EQ(Joined(file), text);
 }
 
+// `count` records of 16 bytes at 0x8000 on: the reader reads such lines,
+// far from the end of the text, a batch at a time.
+std::string LongRecords(std::size_t count) {
+  std::string text;
+  const std::vector<std::uint8_t> data(16, 0x11);
+  for (std::size_t i = 0; i < count; ++i)
+    text += RecordLine(rtData, static_cast<std::uint16_t>(0x8000 + 16 * i), data, lcUpper) + "\r\n";
+  return text;
+}
+
+// `count` one-byte records at 0x1000 on, spelt without a letter.
+std::string RecordsOfDigits(std::size_t count) {
+  auto digitsOnly = [](unsigned byte) { return (byte >> 4) <= 9 && (byte & 0xF) <= 9; };
+  std::string text;
+  for (unsigned offset = 0x1000; count > 0; ++offset) {
+    for (unsigned byte = 0; byte < 0x100; ++byte) {
+      const auto checksum = ChecksumOfSum(1 + (offset >> 8) + (offset & 0xFF) + byte);
+      if (!digitsOnly(offset >> 8) || !digitsOnly(offset & 0xFF) || !digitsOnly(byte) ||
+          !digitsOnly(checksum))
+        continue;
+      const std::uint8_t data[] = {static_cast<std::uint8_t>(byte)};
+      text += RecordLine(rtData, static_cast<std::uint16_t>(offset), data, lcUpper) + "\n";
+      --count;
+      break;
+    }
+  }
+  return text;
+}
+
 TEST(HexReader, TakesTheLetterCaseOfTheFirstHexLetter) {
   EXPECT_EQ(ReadHexFile(":0100000041BE\n:00000001ff\n").LetterCase(), lcUpper);
   EXPECT_EQ(ReadHexFile(":0100000001fe\n:00000001FF\n").LetterCase(), lcLower);
   EXPECT_EQ(ReadHexFile(":00000001FF\n").LetterCase(), lcUpper);
+  // Past lines of digits only, and with lines after it.
+  const auto late = RecordsOfDigits(100) + ":0100000001fe\n" + LongRecords(70) + ":00000001FF\n";
+  EXPECT_EQ(ReadHexFile(late).LetterCase(), lcLower);
 }
 
 class HexReaderRefuses : public ::testing::TestWithParam<test::TBadHexFile> {};
@@ -146,6 +179,23 @@ TEST_P(HexReaderRefuses, NamesTheLineAndTheReason) {
   } catch (const THexReadError& error) {
     EXPECT_EQ(error.Line, GetParam().Line);
     EXPECT_NE(std::string(error.what()).find(GetParam().Reason), std::string::npos) << error.what();
+  }
+}
+
+// The same fault after many good lines, and with blank lines after it, so
+// that the line lies far from either end of the text.
+TEST_P(HexReaderRefuses, NamesTheLineFarIntoALongFile) {
+  const auto& row = GetParam();
+  if (row.Reason.starts_with("no end record")) GTEST_SKIP() << "the last line is named";
+  constexpr std::size_t Lines = 75;
+  try {
+    ReadHexFile(LongRecords(Lines) + row.Text + std::string(100, '\n'));
+    FAIL() << "accepted";
+  } catch (const THexReadError& error) {
+    EXPECT_EQ(error.Line, Lines + row.Line);
+    // Up to the number of a line it names, which moved too.
+    const auto reason = row.Reason.substr(0, row.Reason.find(" line "));
+    EXPECT_NE(std::string(error.what()).find(reason), std::string::npos) << error.what();
   }
 }
 

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "code_output/code_text.h"
 #include "firmware/firmware_decode.h"
@@ -266,20 +269,49 @@ struct TDigitCase {
 
 class HexDigits : public ::testing::TestWithParam<TDigitCase> {};
 
+// Every way the reader reads digits, as HexDigitRunPortable does: the runs,
+// and the windows of a fixed size (which see no more than their size).
+std::vector<std::pair<std::string, std::function<THexDigitRun(const std::string&)>>> DigitWays() {
+  std::vector<std::pair<std::string, std::function<THexDigitRun(const std::string&)>>> ways;
+  ways.emplace_back("build's own", [](const std::string& text) { return HexDigitRun(text); });
+#if defined(__SSE2__)
+  ways.emplace_back("SSE2", [](const std::string& text) { return HexDigitRunSse2(text); });
+  ways.emplace_back("SSE2 window", [](const std::string& text) {
+    std::string window = text.substr(0, 48);
+    window.resize(48, 'x');
+    return HexDigitWindowSse2(window.data(), hex_digits::TConstants());
+  });
+#endif
+#if defined(WEEKTIMER_HEX_DIGITS_AVX2)
+  if (HexDigitsAvx2Usable()) {
+    ways.emplace_back("AVX2 window", [](const std::string& text) {
+      std::string window = text.substr(0, 64);
+      window.resize(64, 'x');
+      return HexDigitWindowAvx2(window.data(), hex_digits::TWideConstants());
+    });
+  }
+#endif
+  return ways;
+}
+
 TEST_P(HexDigits, FindTheRunAndItsSumOnEveryPath) {
   const auto& row = GetParam();
-  // Each text also behind a prefix of 1..16 digits, so that the run ends in
-  // every lane of a block of sixteen.
-  for (std::size_t shift = 0; shift <= 16; ++shift) {
-    const std::string prefix(shift, '0');
-    const auto fast = HexDigitRun(prefix + row.Text);
-    const auto portable = HexDigitRunPortable(prefix + row.Text);
-    EXPECT_EQ(fast.Length, row.Length + shift) << "after " << shift;
-    EXPECT_EQ(fast.Sum, portable.Sum) << "after " << shift;
-    EXPECT_EQ(fast.Length, portable.Length) << "after " << shift;
-    EXPECT_EQ(fast.Head, portable.Head) << "after " << shift;
-    if (shift % 2 == 0) {
-      EXPECT_EQ(fast.Sum, row.Sum) << "after " << shift;
+  // Each text also behind a prefix of 0..70 digits, so that the run ends in
+  // every lane of a block and of a window, and goes on past a window.
+  for (std::size_t shift = 0; shift <= 70; ++shift) {
+    const std::string text = std::string(shift, shift % 3 == 0 ? 'a' : '7') + row.Text;
+    const auto portable = HexDigitRunPortable(text);
+    EXPECT_EQ(portable.Length, row.Length + shift) << "after " << shift;
+    if (shift == 0) {
+      EXPECT_EQ(portable.Sum, row.Sum);
+    }
+    for (const auto& [name, way] : DigitWays()) {
+      const bool window = name.ends_with("window");
+      auto expected = portable;
+      const std::size_t size = name.starts_with("AVX2") ? 64 : 48;
+      // A window sees only its own characters; a run that fills it may go on.
+      if (window && portable.Length >= size) expected = HexDigitRunPortable(text.substr(0, size));
+      EXPECT_EQ(way(text), expected) << name << " after " << shift;
     }
   }
 }
@@ -292,7 +324,10 @@ INSTANTIATE_TEST_SUITE_P(
         TDigitCase{"LettersJustOutside", "09@G`g", 2, 0x09},
         TDigitCase{"HighBitCharacters", "FF\xC6\xB0", 2, 0xFF},
         TDigitCase{"LongRun", std::string(40, 'F') + "E", 41, (20 * 0xFF + 0xE0) & 0xFF},
-        TDigitCase{"RecordOf16Bytes", "10000000000102030405060708090A0B0C0D0E0F78\r\n", 42, 0}),
+        TDigitCase{"RecordOf16Bytes", "10000000000102030405060708090A0B0C0D0E0F78\r\n", 42, 0},
+        // The next line's digits after the line end are not the run's.
+        TDigitCase{"NextLineAfterTheEnd", "0100000041BE\r\n:0100000041BE", 12, 0},
+        TDigitCase{"RunOfAWholeRecordOf32Bytes", std::string(74, 'F') + "\n", 74, 0xDB}),
     testing::CaseName);
 
 }  // namespace
