@@ -71,19 +71,29 @@ std::string DecodeFirmware(TPatchInput& input, const std::string& source, const 
   } catch (const TInputError& error) {
     throw FirmwareFileError(source, error);
   }
+  // Gathered and written some at a time: standard error writes each piece at
+  // once, and a file can give a warning on every line.
+  std::string report;
+  auto say = [&report, &messages](const std::string& message) {
+    report += "weektimer: " + message + "\n";
+    if (report.size() >= (std::size_t{64} << 10)) {
+      messages << report;
+      report.clear();
+    }
+  };
   for (const auto& line : whole.Lines)
-    messages << "weektimer: warning: " << source << ":" << line.Line << ": "
-             << (line.Kind == lkTextLine
-                     ? std::string(TextLineReason) + "; patch refuses it without --drop-text-lines"
-                     : std::string("blanks around the record; patch leaves them out"))
-             << "\n";
+    say("warning: " + source + ":" + std::to_string(line.Line) + ": " +
+        (line.Kind == lkTextLine
+             ? std::string(TextLineReason) + "; patch refuses it without --drop-text-lines"
+             : std::string("blanks around the record; patch leaves them out")));
   const auto& decode = whole.Region;
   std::size_t errors = 0;
   for (const auto& finding : decode.Findings) {
     errors += finding.Severity == fsError;
-    messages << "weektimer: " << (finding.Severity == fsWarning ? "warning: " : "") << source
-             << ": " << HexAddressText(finding.Address) << ": " << finding.Message << "\n";
+    say((finding.Severity == fsWarning ? "warning: " : "") + source + ": " +
+        HexAddressText(finding.Address) + ": " + finding.Message);
   }
+  messages << report;
   if (!decode.Settings)
     throw TCliError(esFileError, source + ": no settings read: " + std::to_string(errors) +
                                      (errors == 1 ? " error" : " errors") +

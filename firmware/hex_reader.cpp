@@ -410,11 +410,13 @@ std::size_t THexScanner::Scan(std::string_view text, bool last, TVisitor& visito
       begin = line.Offset - offset_ + line.Text.size() + line.Ending.size();
       continue;
     }
-    // Lines end at LF, CR LF and CR: at the first CR before the next LF,
-    // else at that LF.
+    // Lines end at LF, CR LF and CR: at the first CR or LF. Looked for no
+    // further than the longest line taken, so that a text with no LF (CR
+    // line ends) is not searched to its end for every line.
     const auto rest = text.substr(begin);
-    const auto toLf = rest.substr(0, rest.find('\n'));
-    const std::size_t length = std::min(toLf.find('\r'), toLf.size());
+    const auto window = rest.substr(0, MaxHexLineLength + 2);
+    const std::size_t length = std::min(window.find_first_of("\r\n"), window.size());
+    if (length == window.size() && window.size() < rest.size()) LineTooLong();
     if (length == rest.size() && !last) {
       // Refused at once: an endless input (/dev/zero) is not read on.
       if (length > MaxHexLineLength) LineTooLong();
