@@ -99,27 +99,42 @@ TEST_P(SignalledPatch, EndsByTheSignalAndLeavesNoTemporaryFile) {
   for (auto& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
 
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    // As a shell starts it: default actions, nothing blocked.
-    ::signal(GetParam(), SIG_DFL);
-    sigset_t none;
-    sigemptyset(&none);
-    ::sigprocmask(SIG_SETMASK, &none, nullptr);
-    const int null = ::open("/dev/null", O_WRONLY);
-    ::dup2(null, STDOUT_FILENO);
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
-  }
-  // The signal goes once the temporary file is there, in the middle of the write.
+  // The write lasts a few milliseconds: on a busy machine this process may
+  // look again only after it has ended. Such a run says nothing of the
+  // signal, so the files are set up again and it runs once more.
+  constexpr int Tries = 20;
   int status = 0;
-  bool ended = false;
-  while (!TemporaryFileIn(folder_.Path()))
-    if ((ended = ::waitpid(child, &status, WNOHANG) == child)) break;
-  ASSERT_FALSE(ended) << "the write ended before the signal could be sent: status " << status;
-  ASSERT_EQ(::kill(child, GetParam()), 0);
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  bool signalled = false;
+  for (int attempt = 0; attempt < Tries && !signalled; ++attempt) {
+    WriteFileBytes(target_, OldTarget);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      // As a shell starts it: default actions, nothing blocked.
+      ::signal(GetParam(), SIG_DFL);
+      sigset_t none;
+      sigemptyset(&none);
+      ::sigprocmask(SIG_SETMASK, &none, nullptr);
+      const int null = ::open("/dev/null", O_WRONLY);
+      ::dup2(null, STDOUT_FILENO);
+      ::execv(argv[0], argv.data());
+      ::_exit(127);
+    }
+    // The signal goes once the temporary file is there, in the middle of the write.
+    bool ended = false;
+    while (!TemporaryFileIn(folder_.Path()))
+      if ((ended = ::waitpid(child, &status, WNOHANG) == child)) break;
+    if (ended) {
+      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+      continue;
+    }
+    ASSERT_EQ(::kill(child, GetParam()), 0);
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    // The signal may still come after the write has ended, the new file in
+    // place: a run that says nothing of the signal either.
+    signalled = !WIFEXITED(status) && ReadFileBytes(target_) == OldTarget;
+  }
+  ASSERT_TRUE(signalled) << "every write of " << Tries << " ended before the signal came";
 
   ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
   EXPECT_EQ(WTERMSIG(status), GetParam());
