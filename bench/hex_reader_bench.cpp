@@ -1,8 +1,8 @@
 // The HEX reader on a firmware file held in memory: every line split, every
 // digit checked, every record summed. Bytes per second of HEX text, on one
-// core, without the file system: ReadHexFile with its line table (the
-// window's firmware write), and the checks alone (the first pass of patch,
-// and decode).
+// core, without the file system: ReadHexFile with its line table (read
+// again for a file out of address order), and the checks alone (the first
+// pass of patch, and decode).
 //
 //   weektimer_bench_reader FIRMWARE.hex [benchmark flags]
 #include <benchmark/benchmark.h>

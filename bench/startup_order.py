@@ -69,7 +69,7 @@ def data_touched(command, weektimer, work):
     for line in listing.splitlines():
         fields = line.split()
         # Initialised, zero-filled and thread data, global or local.
-        if len(fields) == 4 and fields[2] in "dDbBvVuVW":
+        if len(fields) == 4 and fields[2] in "dDbBvVu":
             symbols.append((int(fields[0], 16), int(fields[1], 16), fields[3]))
     symbols.sort()
     starts = [start for start, _, _ in symbols]

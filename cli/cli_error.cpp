@@ -65,18 +65,18 @@ std::string Quoted(std::string_view text) {
 
 std::string ArgumentsShortened(std::string message,
                                const std::vector<std::string_view>& arguments) {
-  std::vector<std::string_view> long_;
+  std::vector<std::string_view> longOnes;
   for (const auto argument : arguments) {
     if (argument.size() <= MaxQuotedCharacters) continue;
-    long_.push_back(argument);
+    longOnes.push_back(argument);
     if (const auto equals = argument.find('=');
         argument.starts_with("--") && equals != argument.npos)
-      long_.push_back(argument.substr(equals + 1));
+      longOnes.push_back(argument.substr(equals + 1));
   }
   // The longest first, so that a value is not cut inside the option that holds it.
-  std::sort(long_.begin(), long_.end(),
+  std::sort(longOnes.begin(), longOnes.end(),
             [](std::string_view a, std::string_view b) { return a.size() > b.size(); });
-  for (const auto text : long_) {
+  for (const auto text : longOnes) {
     if (text.size() <= MaxQuotedCharacters) continue;
     const auto shown = Shortened(text);
     for (auto at = message.find(text); at != std::string::npos;

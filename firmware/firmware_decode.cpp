@@ -56,7 +56,7 @@ TFirmwareDecode DecodeFirmwareFile(TPatchInput& input, std::string_view heading,
   THexScanner scanner;
   ScanInput(input, 0, input.Size(), pieceSize, scanner, scan);
   scanner.Finish();
-  CheckAddressesOnce(input, scanner, pieceSize);
+  CheckAddressesOnce(input, scanner);
   decode.Region = DecodeEepromRegion(scan.Region());
   return decode;
 }

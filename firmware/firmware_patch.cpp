@@ -613,7 +613,7 @@ TFirmwarePatchPlan PlanFirmwarePatch(TPatchInput& input, const TEepromImage& ima
 #endif
   ScanInput(input, read, total, pieceSize, scanner, planner);
   scanner.Finish();
-  CheckAddressesOnce(input, scanner, pieceSize);
+  CheckAddressesOnce(input, scanner);
   return planner.Plan(image, scanner.LetterCase(), textLines);
 }
 
@@ -665,26 +665,25 @@ void WriteFirmwarePatch(const TFirmwarePatchPlan& plan, TPatchInput& input,
   input.CheckUnchanged();
 }
 
-TFirmwarePatch PatchFirmware(const THexFile& file, const TEepromImage& image,
-                             const TPieceWriter& write, TTextLines textLines) {
-  TMemoryInput input(file.Text());
+TFirmwarePatch PatchFirmware(std::string_view text, const TEepromImage& image,
+                             TTextLines textLines) {
+  TMemoryInput input(text);
   const auto plan = PlanFirmwarePatch(input, image, textLines);
-  WriteFirmwarePatch(plan, input, write);
-  return plan.Patch;
+  std::string patched;
+  WriteFirmwarePatch(plan, input, [&patched](std::string_view piece) { patched += piece; });
+  auto patch = plan.Patch;
+  patch.Text = std::move(patched);
+  return patch;
 }
 
 TFirmwarePatch PatchFirmware(const THexFile& file, const TEepromImage& image,
                              TTextLines textLines) {
-  std::string text;
-  auto patch = PatchFirmware(
-      file, image, [&text](std::string_view piece) { text += piece; }, textLines);
-  patch.Text = std::move(text);
-  return patch;
+  return PatchFirmware(file.Text(), image, textLines);
 }
 
 TFirmwarePatch PlanFirmwarePatch(const THexFile& file, const TEepromImage& image) {
-  return PatchFirmware(
-      file, image, [](std::string_view) {}, tlDrop);
+  TMemoryInput input(file.Text());
+  return PlanFirmwarePatch(input, image, tlDrop).Patch;
 }
 
 }  // namespace weektimer

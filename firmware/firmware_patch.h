@@ -101,15 +101,14 @@ constexpr std::size_t PatchCopySize = std::size_t{128} << 10;
 void WriteFirmwarePatch(const TFirmwarePatchPlan& plan, TPatchInput& input,
                         const TPieceWriter& write, std::size_t pieceSize = PatchCopySize);
 
-// Both passes over a file in memory; `file` was read from the text its lines
-// point into.
-TFirmwarePatch PatchFirmware(const THexFile& file, const TEepromImage& image,
+// Both passes over a file in memory, with every check of the first (throws
+// THexReadError); the new file is kept whole in Text.
+TFirmwarePatch PatchFirmware(std::string_view text, const TEepromImage& image,
                              TTextLines textLines = tlRefuse);
 
-// The same, handing the new file to `write` instead of keeping it (Text stays
-// empty).
+// The same for a file read already.
 TFirmwarePatch PatchFirmware(const THexFile& file, const TEepromImage& image,
-                             const TPieceWriter& write, TTextLines textLines = tlRefuse);
+                             TTextLines textLines = tlRefuse);
 
 // What a patch would do, worked out without writing anything: its counts and
 // the text lines it would leave out (none is refused here).

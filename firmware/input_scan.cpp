@@ -1,7 +1,6 @@
 #include "firmware/input_scan.h"
 
 #include <algorithm>
-#include <string>
 
 namespace weektimer {
 
@@ -23,16 +22,13 @@ void ScanInput(TPatchInput& input, std::uint64_t begin, std::uint64_t end, std::
   }
 }
 
-void CheckAddressesOnce(TPatchInput& input, const THexScanner& scanner, std::size_t pieceSize) {
+void CheckAddressesOnce(TPatchInput& input, const THexScanner& scanner) {
   if (scanner.AddressesAscending()) return;
-  const auto total = input.Size();
-  std::string text;
-  text.reserve(static_cast<std::size_t>(total));
-  while (text.size() < total) {
-    const auto piece = input.Piece(text.size(), pieceSize);
-    if (piece.empty()) throw TInputError("changed while it was being read");
-    text += piece;
-  }
+  // An input in memory gives a view of itself; a file is read into the
+  // input's own buffer.
+  const auto total = static_cast<std::size_t>(input.Size());
+  const auto text = input.Piece(0, total);
+  if (text.size() != total) throw TInputError("changed while it was being read");
   ReadHexFile(text);
 }
 

@@ -25,6 +25,6 @@ void ScanInput(TPatchInput& input, std::uint64_t begin, std::uint64_t end, std::
 // After `scanner` has read all of `input`: a file out of address order is
 // held whole to sort its records and find an address given two values
 // (throws THexReadError); one in order needs nothing more.
-void CheckAddressesOnce(TPatchInput& input, const THexScanner& scanner, std::size_t pieceSize);
+void CheckAddressesOnce(TPatchInput& input, const THexScanner& scanner);
 
 }  // namespace weektimer

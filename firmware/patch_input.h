@@ -1,5 +1,6 @@
-// The firmware file a patch reads, a window at a time: the first pass
-// checks and locates, the second copies, and neither holds the whole file.
+// The firmware file a patch or a decode reads, a window at a time: a patch's
+// first pass checks and locates, its second copies, and neither holds the
+// whole file.
 #pragma once
 
 #include <cstddef>

@@ -77,9 +77,8 @@ void WriteFirmwareFile(TToolkit& toolkit, TWindow& owner, const TEepromImage& im
   const std::string& bytes = *read.Bytes;
   TFirmwarePatch patch;
   try {
-    const auto file = ReadHexFile(bytes);
     // Worked out whole before anything is written; the file is small.
-    patch = PatchFirmware(file, image, tlDrop);
+    patch = PatchFirmware(bytes, image, tlDrop);
   } catch (const THexReadError& error) {
     return Tell(toolkit, owner, NotWritten(path) + HexErrorText(error));
   }
