@@ -6,12 +6,14 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 
-#ifdef _WIN32
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#ifdef _WIN32
 #include <io.h>
 #else
 #include <unistd.h>
@@ -43,7 +45,11 @@ namespace {
 template <typename TReadSome>
 void ReadOn(std::string& content, const std::string& name, const TInputLimits& limits,
             TReadSome readSome, std::size_t expectedSize = 0) {
-  constexpr std::size_t Piece = std::size_t{64} << 10;
+  // A small file, such as a settings file, needs only its size and one byte
+  // more to find its end: a piece of 64 KiB would spread the rest of a
+  // short command's memory over pages of its own.
+  const std::size_t Piece =
+      expectedSize > 0 ? std::min(expectedSize + 1, std::size_t{64} << 10) : std::size_t{64} << 10;
   // Read apart, then appended: content reserved at a file's size must not
   // grow for the read that finds the end. Not zero-filled: filling 64 KiB
   // cost a short command a sixth of its instructions and 16 page faults.
@@ -67,14 +73,17 @@ void ReadOn(std::string& content, const std::string& name, const TInputLimits& l
   }
 }
 
-std::size_t ReadStandardInput(const std::string& name, char* buffer, std::size_t size) {
+// Reads from a descriptor, not a stream: a stream would take a folder or a
+// closed descriptor for an empty input, and building one is a good part of
+// a short command's start.
+std::size_t ReadDescriptor(int descriptor, const std::string& name, char* buffer,
+                           std::size_t size) {
   for (;;) {
-    // The descriptor itself: a stream would take a folder or a closed
-    // descriptor for an empty input.
 #ifdef _WIN32
-    const int got = ::_read(0, buffer, static_cast<unsigned>(std::min<std::size_t>(size, INT_MAX)));
+    const int got =
+        ::_read(descriptor, buffer, static_cast<unsigned>(std::min<std::size_t>(size, INT_MAX)));
 #else
-    const ssize_t got = ::read(STDIN_FILENO, buffer, size);
+    const ssize_t got = ::read(descriptor, buffer, size);
 #endif
     if (got >= 0) return static_cast<std::size_t>(got);
     if (errno != EINTR)
@@ -89,8 +98,16 @@ std::string OutputName(const std::string& name) { return name == "-" ? "standard
 
 struct TInputStream::TState {
   std::string Name;
-  std::ifstream File;  // not open for standard input
+  int Descriptor = 0;  // standard input's for "-"
   std::optional<std::uint64_t> Size;
+
+  ~TState() {
+#ifdef _WIN32
+    if (Descriptor > 0) ::_close(Descriptor);
+#else
+    if (Descriptor > 0) ::close(Descriptor);
+#endif
+  }
 };
 
 TInputStream::TInputStream(const std::string& name) : state_(std::make_unique<TState>()) {
@@ -101,16 +118,33 @@ TInputStream::TInputStream(const std::string& name) : state_(std::make_unique<TS
 #endif
     return;
   }
+#ifdef _WIN32
+  // Windows refuses to open a folder with a reason of its own.
   std::error_code error;
-  // A folder opens like a file here, and its read throws from inside the
-  // stream instead of failing.
   if (std::filesystem::is_directory(FileName(name), error)) FailReading(name, "is a folder");
-  state_->File.open(FileName(name), std::ios::binary);
-  if (!state_->File) FailReading(name, std::strerror(errno));
+  state_->Descriptor = ::_wopen(FileName(name).c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+#else
+  state_->Descriptor = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+#endif
+  if (state_->Descriptor < 0) {
+    const int reason = errno;
+    state_->Descriptor = 0;
+    FailReading(name, std::strerror(reason));
+  }
   // What has no size (a device, a pipe) is read on in pieces alike; a file
   // that grows meanwhile is read on to its end.
-  const auto size = std::filesystem::file_size(FileName(name), error);
-  if (!error) state_->Size = size;
+#ifdef _WIN32
+  struct _stat64 status {};
+  if (::_fstat64(state_->Descriptor, &status) == 0 && (status.st_mode & _S_IFMT) == _S_IFREG)
+    state_->Size = static_cast<std::uint64_t>(status.st_size);
+#else
+  struct stat status {};
+  if (::fstat(state_->Descriptor, &status) == 0) {
+    // A folder opens like a file here; its read would fail.
+    if (S_ISDIR(status.st_mode)) FailReading(name, "is a folder");
+    if (S_ISREG(status.st_mode)) state_->Size = static_cast<std::uint64_t>(status.st_size);
+  }
+#endif
 }
 
 TInputStream::~TInputStream() = default;
@@ -118,14 +152,7 @@ TInputStream::~TInputStream() = default;
 std::optional<std::uint64_t> TInputStream::Size() const { return state_->Size; }
 
 std::size_t TInputStream::ReadSome(char* buffer, std::size_t size) {
-  if (!state_->File.is_open()) return ReadStandardInput(state_->Name, buffer, size);
-  try {
-    state_->File.read(buffer, static_cast<std::streamsize>(size));
-  } catch (const std::ios_base::failure&) {
-    FailReading(state_->Name, "could not be read");
-  }
-  if (state_->File.bad()) FailReading(state_->Name, "could not be read");
-  return static_cast<std::size_t>(state_->File.gcount());
+  return ReadDescriptor(state_->Descriptor, state_->Name, buffer, size);
 }
 
 std::string ReadInput(const std::string& name, const TInputLimits& limits) {
@@ -152,13 +179,19 @@ void WriteOutput(const std::optional<std::string>& output,
     return;
   }
 #ifdef _WIN32
+  // Through the stream, which hands a console its text as UTF-16.
   _setmode(_fileno(stdout), _O_BINARY);
-#endif
   produce([](std::string_view bytes) {
     std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   });
   std::cout.flush();
   if (!std::cout) throw TCliError(esFileError, "standard output: could not be written");
+#else
+  // Straight to the descriptor, as a file is written: the stream's buffer
+  // and its look at the terminal were a tenth of a short command's faults.
+  if (const auto reason = WriteToDescriptor(STDOUT_FILENO, produce))
+    throw TCliError(esFileError, "standard output: could not be written: " + *reason);
+#endif
 }
 
 }  // namespace weektimer

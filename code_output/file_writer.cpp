@@ -221,6 +221,15 @@ std::optional<int> Produce(int fd, const TPieceProducer& produce, TCleanUp clean
   return std::nullopt;
 }
 
+}  // namespace
+
+std::optional<std::string> WriteToDescriptor(int fd, const TPieceProducer& produce) {
+  if (const auto code = Produce(fd, produce, [] {})) return std::strerror(*code);
+  return std::nullopt;
+}
+
+namespace {
+
 // Gives the new file the old one's owner and group where the process may
 // (root may give both, a user any group of their own), then its
 // permissions: a change of owner clears set-user-ID bits.

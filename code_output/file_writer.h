@@ -95,6 +95,13 @@ std::optional<TFileError> WriteFileAtomically(const std::filesystem::path& targe
 std::optional<TWriteFailure> SaveFileUtf8(std::string_view target, std::string_view bytes);
 std::optional<TWriteFailure> SaveFileUtf8(std::string_view target, const TPieceProducer& produce);
 
+#ifndef _WIN32
+// Hands `produce` a writer onto the open descriptor `fd` (standard output),
+// each piece written whole as it comes. The system's words when a write
+// failed; any other exception goes on.
+std::optional<std::string> WriteToDescriptor(int fd, const TPieceProducer& produce);
+#endif
+
 #ifdef _WIN32
 // The Windows implementation of all of them, on the system's own UTF-16
 // names.

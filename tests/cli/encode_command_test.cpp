@@ -236,6 +236,7 @@ struct TBadInputCase {
   std::optional<unsigned long> MemoryLimit = {};
   std::optional<std::filesystem::path> InputFile = {};  // standard input from it
   bool NoInput = false;                                 // standard input closed
+  std::optional<std::filesystem::path> OutputFile = {};  // standard output to it
 };
 void PrintTo(const TBadInputCase& c, std::ostream* os) { *os << c.Name; }
 
@@ -252,7 +253,8 @@ class BadInput : public ::testing::TestWithParam<TBadInputCase> {
     args.insert(args.end(), GetParam().Args.begin(), GetParam().Args.end());
     args.insert(args.end(), {"-o", GetParam().Output});
     return Weektimer(TCommandRun{args, GetParam().Input, folder_.Path(), GetParam().FileSizeLimit,
-                                 GetParam().MemoryLimit, GetParam().InputFile, GetParam().NoInput});
+                                 GetParam().MemoryLimit, GetParam().InputFile, GetParam().NoInput,
+                                 GetParam().OutputFile});
   }
 
   void ExpectRefused(const TCommandResult& result) {
@@ -453,6 +455,15 @@ INSTANTIATE_TEST_SUITE_P(
                       .ExitStatus = 1,
                       .Err = "weektimer: standard input: could not be read: Bad file descriptor\n",
                       .NoInput = true},
+        // A full disk behind standard output is an error, not a success.
+        TBadInputCase{.Name = "StandardOutputFull",
+                      .Args = {"settings.json"},
+                      .ExitStatus = 1,
+                      .Err = "weektimer: standard output: could not be written: No space left on "
+                             "device\n",
+                      .File = R"({"correction": 5})",
+                      .Output = "-",
+                      .OutputFile = "/dev/full"},
         TBadInputCase{
             "EmptySettingsFileName", {""}, 2, "weektimer: settings: the file name is empty\n"},
         // A long bad value comes back cut.

@@ -313,6 +313,7 @@ struct THostileCase {
   std::optional<unsigned long> MemoryLimit = {};
   std::optional<std::filesystem::path> InputFile = {};  // standard input from it
   bool NoInput = false;                                 // standard input closed
+  std::optional<std::filesystem::path> OutputFile = {};  // standard output to it
   // Puts a file of its own into the folder before the run.
   void (*Prepare)(const std::filesystem::path& folder) = nullptr;
 };
@@ -347,6 +348,7 @@ TEST_P(HostileFirmwareRun, GivesItsMessageAndStatusAndWritesNothing) {
   run.MemoryLimit = row.MemoryLimit;
   run.InputFile = row.InputFile;
   run.NoInput = row.NoInput;
+  run.OutputFile = row.OutputFile;
   const auto result = testing::RunCommand(WEEKTIMER_COMMAND, run);
   EXPECT_EQ(result.ExitStatus, row.ExitStatus) << result.Err;
   EXPECT_EQ(result.Signal, 0);
@@ -463,6 +465,20 @@ INSTANTIATE_TEST_SUITE_P(
                      .ExitStatus = 1,
                      .Err = "weektimer: standard input: could not be read: Bad file descriptor\n",
                      .NoInput = true},
+        // A full disk behind standard output: the patch's pieces and the
+        // table both fail with the system's reason.
+        THostileCase{.Name = "PatchToFullStandardOutput",
+                     .Args = {"patch", "fw.hex", "-c", "5", "-o", "-"},
+                     .ExitStatus = 1,
+                     .Err = "weektimer: standard output: could not be written: No space left on "
+                            "device\n",
+                     .OutputFile = "/dev/full"},
+        THostileCase{.Name = "DecodeToFullStandardOutput",
+                     .Args = {"decode", "fw.hex"},
+                     .ExitStatus = 1,
+                     .Err = "weektimer: standard output: could not be written: No space left on "
+                            "device\n",
+                     .OutputFile = "/dev/full"},
         THostileCase{.Name = "PatchSettingsInputClosed",
                      .Args = {"patch", "fw.hex", "-", "-o", "fw.hex"},
                      .ExitStatus = 1,

@@ -53,6 +53,11 @@ void CloseFd(int& fd) {
     ::close(fd);
   }
   if (run.NoInput) ::close(STDIN_FILENO);
+  if (run.OutputFile) {
+    const int fd = ::open(run.OutputFile->c_str(), O_WRONLY);
+    if (fd < 0 || ::dup2(fd, STDOUT_FILENO) < 0) ::_exit(127);
+    ::close(fd);
+  }
   if (run.MemoryLimit) {
     const rlimit limit{*run.MemoryLimit, *run.MemoryLimit};
     if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(127);

@@ -27,6 +27,9 @@ struct TCommandRun {
   std::optional<std::filesystem::path> InputFile = {};
   // Standard input closed: no descriptor 0 at all.
   bool NoInput = false;
+  // Standard output written to this file, such as /dev/full, instead of
+  // being collected.
+  std::optional<std::filesystem::path> OutputFile = {};
 };
 
 // Whether this build runs under the address sanitizer (then MemoryLimit
