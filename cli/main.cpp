@@ -117,7 +117,6 @@ void AddPatchCommand(CLI::App& app) {
 int Run(int argc, char** argv) {
   CLI::App app{"Settings of the eight-interval weekly timer: EEPROM code and firmware files",
                "weektimer"};
-  app.set_version_flag("--version", "weektimer " WEEKTIMER_VERSION);
   app.require_subcommand(1);
   // A command names its subcommand first: only that one's options are built,
   // which is most of a short command's own start. Anything else (--help, a
@@ -133,6 +132,9 @@ int Run(int argc, char** argv) {
     if (argc > 1 && argv[1] == subcommand.Name) named = &subcommand;
   for (const auto& subcommand : subcommands)
     if (!named || named == &subcommand) subcommand.Add(app);
+  // Only the program takes --version, before any subcommand: after one it
+  // is refused all the same.
+  if (!named) app.set_version_flag("--version", "weektimer " WEEKTIMER_VERSION);
 
   try {
     app.parse(argc, argv);
