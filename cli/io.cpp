@@ -1,5 +1,9 @@
 #include "cli/io.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -8,10 +12,6 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/types.h>
 
 #ifdef _WIN32
 #include <io.h>

@@ -234,8 +234,8 @@ struct TBadInputCase {
   std::string Output = "out.txt";
   std::optional<unsigned long> FileSizeLimit = {};
   std::optional<unsigned long> MemoryLimit = {};
-  std::optional<std::filesystem::path> InputFile = {};  // standard input from it
-  bool NoInput = false;                                 // standard input closed
+  std::optional<std::filesystem::path> InputFile = {};   // standard input from it
+  bool NoInput = false;                                  // standard input closed
   std::optional<std::filesystem::path> OutputFile = {};  // standard output to it
 };
 void PrintTo(const TBadInputCase& c, std::ostream* os) { *os << c.Name; }

@@ -311,8 +311,8 @@ struct THostileCase {
   int ExitStatus;
   std::string Err;  // the start of standard error
   std::optional<unsigned long> MemoryLimit = {};
-  std::optional<std::filesystem::path> InputFile = {};  // standard input from it
-  bool NoInput = false;                                 // standard input closed
+  std::optional<std::filesystem::path> InputFile = {};   // standard input from it
+  bool NoInput = false;                                  // standard input closed
   std::optional<std::filesystem::path> OutputFile = {};  // standard output to it
   // Puts a file of its own into the folder before the run.
   void (*Prepare)(const std::filesystem::path& folder) = nullptr;
