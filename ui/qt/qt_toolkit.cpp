@@ -445,7 +445,12 @@ std::unique_ptr<TLabel> TQtToolkit::CreateLabel(TContainer& parent,
 std::unique_ptr<TEntryField> TQtToolkit::CreateEntryField(TContainer& parent,
                                                           const TEntryFieldSettings& settings) {
   auto* field = new TQtLineEdit(ParentWidget(parent));
-  field->setFont(ToQFont(settings.Font));
+  // A field holds digits, signs and the summary's bars, drawn the same
+  // without text shaping, which was half the cost of a keystroke: the
+  // summary line is laid out and measured anew on every change.
+  QFont font = ToQFont(settings.Font);
+  font.setStyleStrategy(QFont::PreferNoShaping);
+  field->setFont(font);
   field->setAlignment(ToQAlignment(settings.Alignment) | Qt::AlignVCenter);
   if (settings.MaxLength > 0) field->setMaxLength(settings.MaxLength);
   field->setReadOnly(settings.ReadOnly);
