@@ -98,14 +98,16 @@ std::string OutputName(const std::string& name) { return name == "-" ? "standard
 
 struct TInputStream::TState {
   std::string Name;
-  int Descriptor = 0;  // standard input's for "-"
+  int Descriptor = 0;   // standard input's for "-"
+  bool Opened = false;  // a file's, closed at the end (it may be 0 too)
   std::optional<std::uint64_t> Size;
 
   ~TState() {
+    if (!Opened) return;
 #ifdef _WIN32
-    if (Descriptor > 0) ::_close(Descriptor);
+    ::_close(Descriptor);
 #else
-    if (Descriptor > 0) ::close(Descriptor);
+    ::close(Descriptor);
 #endif
   }
 };
@@ -126,11 +128,8 @@ TInputStream::TInputStream(const std::string& name) : state_(std::make_unique<TS
 #else
   state_->Descriptor = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
 #endif
-  if (state_->Descriptor < 0) {
-    const int reason = errno;
-    state_->Descriptor = 0;
-    FailReading(name, std::strerror(reason));
-  }
+  if (state_->Descriptor < 0) FailReading(name, std::strerror(errno));
+  state_->Opened = true;
   // What has no size (a device, a pipe) is read on in pieces alike; a file
   // that grows meanwhile is read on to its end.
 #ifdef _WIN32
