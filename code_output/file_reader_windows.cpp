@@ -5,23 +5,16 @@
 #include <system_error>
 
 #include "code_output/file_reader.h"
+#include "code_output/windows_names.h"
 
 namespace weektimer {
 
 namespace {
 
-std::wstring WideName(std::string_view utf8) {
-  const int size = static_cast<int>(utf8.size());
-  std::wstring wide(
-      static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0)),
-      L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), static_cast<int>(wide.size()));
-  return wide;
-}
-
 TFileRead Failed(DWORD code) {
   const TFileFault fault = code == ERROR_ACCESS_DENIED       ? ffNoPermission
-                           : code == ERROR_SHARING_VIOLATION ? ffBusy
+                           : code == ERROR_SHARING_VIOLATION ? ffHeldOpen
+                           : code == ERROR_LOCK_VIOLATION    ? ffHeldOpen
                                                              : ffOther;
   return {std::nullopt, std::system_category().message(static_cast<int>(code)),
           code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND, fault};
@@ -30,12 +23,16 @@ TFileRead Failed(DWORD code) {
 }  // namespace
 
 TFileRead ReadFileUtf8(std::string_view path) {
-  const std::wstring name = WideName(path);
+  const std::wstring name = SystemName(WideName(path));
   const DWORD attributes = GetFileAttributesW(name.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
     return {std::nullopt, "is a folder", false, ffIsFolder};
-  HANDLE file = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  // Shared every way, as the Linux build reads: a file another program
+  // holds open, even for writing, is read (a write later finds out whether
+  // it changed), and the writer may replace it meanwhile.
+  HANDLE file = CreateFileW(name.c_str(), GENERIC_READ,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return Failed(GetLastError());
   std::string bytes;
   char buffer[65536];
@@ -54,7 +51,7 @@ TFileRead ReadFileUtf8(std::string_view path) {
 }
 
 std::optional<std::string> RemoveFileUtf8(std::string_view path) {
-  if (DeleteFileW(WideName(path).c_str())) return std::nullopt;
+  if (DeleteFileW(SystemName(WideName(path)).c_str())) return std::nullopt;
   return std::system_category().message(static_cast<int>(GetLastError()));
 }
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -100,6 +101,61 @@ TEST_F(FileWriterTest, RefusesAFolder) {
   EXPECT_TRUE(Names().empty());
 }
 
+// Whether a target can be written, asked before the write: the check writes
+// nothing and gives the answer the write then gives.
+struct TCheckCase {
+  const char* Name;
+  std::string Target;               // in the scratch folder; empty: no name at all
+  std::optional<TFileFault> Fault;  // none: writable
+};
+
+class FileWriterCheckTest : public FileWriterTest,
+                            public ::testing::WithParamInterface<TCheckCase> {
+ protected:
+  void SetUp() override {
+    testing::WriteFileBytes(folder_ / "code.txt", "old content");
+    testing::WriteFileBytes(folder_ / "locked.txt", "old content");
+    // No write bit on POSIX systems, the read-only mark on Windows.
+    fs::permissions(folder_ / "locked.txt",
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    fs::create_directory(folder_ / "folder");
+  }
+  void TearDown() override {
+    fs::permissions(folder_ / "locked.txt", fs::perms::owner_write, fs::perm_options::add);
+  }
+};
+
+TEST_P(FileWriterCheckTest, AnswersAsTheWriteDoes) {
+  const auto& row = GetParam();
+  const auto target = row.Target.empty() ? fs::path() : folder_ / fs::path(row.Target);
+  const auto utf8 = target.u8string();
+  const std::string name(utf8.begin(), utf8.end());
+  const auto names = Names();
+
+  const auto checked = CheckWritableUtf8(name);
+  EXPECT_EQ(checked ? std::optional(checked->Fault) : std::nullopt, row.Fault);
+  EXPECT_EQ(Names(), names) << "the check wrote something";
+  EXPECT_EQ(testing::ReadFileBytes(folder_ / "code.txt"), "old content");
+
+  const auto written = SaveFileUtf8(name, NewBytes);
+  EXPECT_EQ(written ? std::optional(written->Fault) : std::nullopt, row.Fault);
+  if (checked && written) {
+    EXPECT_EQ(checked->Text(), written->Text());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, FileWriterCheckTest,
+    ::testing::Values(TCheckCase{"NewFile", "new.txt", std::nullopt},
+                      TCheckCase{"ExistingFile", "code.txt", std::nullopt},
+                      TCheckCase{"ReadOnlyFile", "locked.txt", ffReadOnly},
+                      TCheckCase{"Folder", "folder", ffIsFolder},
+                      TCheckCase{"InAMissingFolder", "missing/new.txt", ffNoSuchFolder},
+                      TCheckCase{"BelowARegularFile", "code.txt/new.txt", ffNoSuchFolder},
+                      TCheckCase{"NoName", "", ffNoName}),
+    testing::CaseName);
+
 #ifdef _WIN32
 // The user marked the file read-only: it is refused and stays as it was.
 TEST_F(FileWriterTest, RefusesAReadOnlyFile) {
@@ -158,7 +214,7 @@ TEST_F(FileWriterTest, FailsOnAFileHeldOpenAndLeavesItAsItWas) {
   CloseHandle(held);
 
   ASSERT_NE(error, std::nullopt);
-  EXPECT_EQ(error->Fault, ffBusy);
+  EXPECT_EQ(error->Fault, ffHeldOpen);
   EXPECT_EQ(testing::ReadFileBytes(target), "old content");
   EXPECT_EQ(Names(), std::vector<std::string>{"code.txt"});
 }
