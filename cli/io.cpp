@@ -20,6 +20,7 @@
 #endif
 
 #include "cli/cli_error.h"
+#include "code_output/file_reader.h"
 #include "code_output/file_writer.h"
 
 namespace weektimer {
@@ -124,11 +125,13 @@ TInputStream::TInputStream(const std::string& name) : state_(std::make_unique<TS
   // Windows refuses to open a folder with a reason of its own.
   std::error_code error;
   if (std::filesystem::is_directory(FileName(name), error)) FailReading(name, "is a folder");
-  state_->Descriptor = ::_wopen(FileName(name).c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+  std::string reason;
+  state_->Descriptor = OpenSharedToReadUtf8(name, reason);
+  if (state_->Descriptor < 0) FailReading(name, reason);
 #else
   state_->Descriptor = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-#endif
   if (state_->Descriptor < 0) FailReading(name, std::strerror(errno));
+#endif
   state_->Opened = true;
   // What has no size (a device, a pipe) is read on in pieces alike; a file
   // that grows meanwhile is read on to its end.

@@ -114,6 +114,14 @@ std::optional<TWriteFailure> WriteInPlace(const std::wstring& target, std::strin
   HANDLE file = CreateFileW(target.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return SystemFailure(GetLastError());
+  // Marked read-only since it was looked at: a user who may open it anyway
+  // (wine's root) must not write it either.
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (GetFileInformationByHandle(file, &information) &&
+      (information.dwFileAttributes & FILE_ATTRIBUTE_READONLY)) {
+    CloseHandle(file);
+    return TWriteFailure{"the file is read-only", ffReadOnly};
+  }
   std::string old;
   if (const DWORD code = ReadAll(file, old); code != 0 || !Rewind(file)) {
     const DWORD error = code != 0 ? code : GetLastError();
@@ -196,9 +204,12 @@ std::optional<TWriteFailure> Examine(const std::wstring& target, TTarget& found)
   return refused;
 }
 
-// The folder refuses the temporary file or the rename over the target, which
-// the user may still write.
-bool ReplaceRefused(DWORD code) { return code == ERROR_ACCESS_DENIED; }
+// The folder refuses the temporary file, or the rename over the target (the
+// folder's rights, or a program that holds the target open and does not
+// share its removal), while the user may still write the target.
+bool ReplaceRefused(DWORD code) {
+  return code == ERROR_ACCESS_DENIED || code == ERROR_SHARING_VIOLATION;
+}
 
 // Puts the temporary file in the target's place. ReplaceFileW keeps the old
 // file's owner, permissions and streams; it first moves the old file to a

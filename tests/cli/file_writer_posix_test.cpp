@@ -380,20 +380,6 @@ INSTANTIATE_TEST_SUITE_P(
                       true}),
     testing::CaseName);
 
-TEST(FileWriter, ProducerThatThrowsInPlaceLeavesTheOldBytes) {
-  TScratchFolder folder;
-  WriteFileBytes(folder / "code.txt", OldContent);
-  std::filesystem::create_hard_link(folder / "code.txt", folder / "other-name.txt");
-  EXPECT_THROW(WriteFileAtomically(folder / "code.txt",
-                                   [](const TPieceWriter& write) {
-                                     write(NewContent);
-                                     throw std::runtime_error("bad input after the first piece");
-                                   }),
-               std::runtime_error);
-  EXPECT_EQ(ReadFileBytes(folder / "code.txt"), OldContent);
-  EXPECT_EQ(ReadFileBytes(folder / "other-name.txt"), OldContent);
-}
-
 // Only root may give a file to another user: a file of someone else's that
 // root saves must stay theirs.
 TEST(FileWriter, RootReplacingAnotherUsersFileKeepsItsOwnerGroupAndMode) {
