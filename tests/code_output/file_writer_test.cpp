@@ -412,6 +412,29 @@ TEST_F(FileWriterTest, ReplacedFileKeepsItsAttributes) {
   EXPECT_EQ(Names(), std::vector<std::string>{"code.txt"});
 }
 
+// Another program writing the file, and sharing it, does not stop a read;
+// one that shares nothing does, in words that say so.
+TEST_F(FileWriterTest, ReadsAFileAnotherProgramWritesAndNamesAReallyLockedOne) {
+  const auto target = folder_ / "code.txt";
+  testing::WriteFileBytes(target, "old content");
+  const auto utf8 = target.u8string();
+  const std::string name(utf8.begin(), utf8.end());
+  for (const DWORD sharing : {DWORD{FILE_SHARE_READ | FILE_SHARE_WRITE}, DWORD{0}}) {
+    SCOPED_TRACE(sharing);
+    const HANDLE held = CreateFileW(target.c_str(), GENERIC_WRITE, sharing, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const auto read = ReadFileUtf8(name);
+    CloseHandle(held);
+    if (sharing != 0) {
+      EXPECT_EQ(read.Bytes, "old content");
+    } else {
+      EXPECT_EQ(read.Bytes, std::nullopt);
+      EXPECT_EQ(read.Fault, ffHeldOpen);
+    }
+  }
+}
+
 // A program that holds the file open to read it, sharing all but its
 // removal (as the C runtime opens files), stops the replacement but not a
 // write in place.
