@@ -37,6 +37,7 @@ std::vector<TInput> Inputs() {
       const auto extension = path.extension();
       if (!std::filesystem::is_regular_file(path)) continue;
       if (folder == fixtures && extension != ".hex" && extension != ".txt") continue;
+      if (name == "CMakeLists.txt") continue;
       inputs.push_back({prefix + name, testing::ReadFileBytes(path)});
     }
   for (const auto& bad : test::BadHexFiles()) inputs.push_back({"bad-" + bad.Name, bad.Text});
