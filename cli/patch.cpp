@@ -36,8 +36,7 @@ void RunPatch(const TPatchOptions& options) {
   const auto text = ReadFirmwareInput(options.Firmware);
   TFirmwarePatch patch;
   try {
-    patch = PatchFirmware(ReadHexFile(text), image,
-                          options.DropTextLines ? tlDrop : tlRefuse);
+    patch = PatchFirmware(ReadHexFile(text), image, options.DropTextLines ? tlDrop : tlRefuse);
   } catch (const THexReadError& error) {
     throw FirmwareFileError(source, error);
   }

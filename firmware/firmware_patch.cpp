@@ -26,7 +26,8 @@ struct TSpan {
 
 // Whether a record under a segment base wraps within its segment.
 bool Wraps(const THexRecord& record) {
-  return record.ByteAddress(record.Data.size() - 1) != record.ByteAddress(0) + record.Data.size() - 1;
+  return record.ByteAddress(record.Data.size() - 1) !=
+         record.ByteAddress(0) + record.Data.size() - 1;
 }
 
 // Whether a region byte of `record` differs from `target`.
@@ -70,8 +71,9 @@ std::string RemadeRecord(const THexRecord& record, const TSpan& span, const TEep
   const auto first = record.ByteAddress(0);
   std::vector<std::uint8_t> data;
   for (auto address = span.Begin; address < span.End; ++address)
-    data.push_back(InEepromRegion(address) ? *target.Bytes[RegionIndex(address)]
-                                           : record.Data[static_cast<std::size_t>(address - first)]);
+    data.push_back(InEepromRegion(address)
+                       ? *target.Bytes[RegionIndex(address)]
+                       : record.Data[static_cast<std::size_t>(address - first)]);
   const auto offset = static_cast<std::uint16_t>(record.Offset + (span.Begin - first));
   return RecordLine(record.Type, offset, data, letterCase);
 }
@@ -142,8 +144,8 @@ class TInsertionPoints {
       if (!firstRecord_) firstRecord_ = i;
       if (record->Type != rtData || record->Data.empty()) continue;
       const auto start = record->ByteAddress(0);
-      for (auto address = std::max<std::uint64_t>(start + 1, EepromHexBase);
-           address < EepromHexEnd; ++address) {
+      for (auto address = std::max<std::uint64_t>(start + 1, EepromHexBase); address < EepromHexEnd;
+           ++address) {
         auto& place = places_[RegionIndex(address)];
         if (place && starts_[RegionIndex(address)] > start) continue;
         place = i;

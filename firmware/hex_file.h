@@ -26,7 +26,7 @@ constexpr bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 // One line of the file, its record checked and its fields read once.
 struct THexLine {
-  std::string_view Text;        // without its line end
+  std::string_view Text;         // without its line end
   std::uint32_t EndingSize = 0;  // of its line end and the blank lines after it
   std::uint32_t Number = 0;      // in the text, 1-based, blank lines counted
   // Where the record lies in Text, from its ":" to its checksum; blanks
@@ -46,8 +46,9 @@ struct THexLine {
   std::optional<THexRecord> Record() const {
     if (!HasRecord()) return std::nullopt;
     // ":", count, offset and type before the data, the checksum after.
-    return THexRecord{Type, Offset, THexData(Text.substr(RecordBegin + 9u, RecordText().size() - 11u)),
-                      Base, Mode};
+    return THexRecord{Type, Offset,
+                      THexData(Text.substr(RecordBegin + 9u, RecordText().size() - 11u)), Base,
+                      Mode};
   }
   // From the ":" to the checksum.
   std::string_view RecordText() const { return Text.substr(RecordBegin, RecordEnd - RecordBegin); }

@@ -331,8 +331,7 @@ constexpr unsigned long MiB = 1ul << 20;
 constexpr unsigned long ReadingMemory = 50 * MiB;
 // Larger than any firmware file.
 constexpr std::size_t LargeFileSize = 20 * MiB;
-const std::string TooLarge =
-    "20.0 MiB is larger than any PIC16 firmware (the limit is 16 MiB)\n";
+const std::string TooLarge = "20.0 MiB is larger than any PIC16 firmware (the limit is 16 MiB)\n";
 void WriteLargeFile(const std::filesystem::path& folder) {
   testing::WriteFileBytes(folder / "large.hex", std::string(LargeFileSize, '\n'));
 }

@@ -55,9 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto patch = PatchFirmware(file, SomeImage(), tlDrop);
   try {
     const auto patched = ReadHexFile(patch.Text);
-    if (std::any_of(patched.Lines().begin(), patched.Lines().end(), [](const THexLine& line) {
-          return line.IsText() || line.HasBlanksAround();
-        }))
+    if (std::any_of(patched.Lines().begin(), patched.Lines().end(),
+                    [](const THexLine& line) { return line.IsText() || line.HasBlanksAround(); }))
       std::abort();
     if (ReadEepromRegion(patched) != ImageRegion(SomeImage())) std::abort();
     if (test::BytesOutsideRegion(patched) != test::BytesOutsideRegion(file)) std::abort();
