@@ -1,3 +1,7 @@
+# The name of the mutex each of our Windows programs holds while it runs:
+# the installer and the uninstaller look for it (packaging/windows).
+set(WEEKTIMER_RUNNING_MARK "weektimer-running")
+
 # Windows resources every executable of ours carries: the version information
 # with the project's version, in English and in Russian, and its manifest.
 #
