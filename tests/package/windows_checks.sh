@@ -134,9 +134,11 @@ too long|$long|$long|$long
     wine "$setup" /S || status=$?
     [ "$status" -ne 0 ] || fail "the silent reinstall with the window open reported success"
     [ "$(files_now)" = "$before" ] || fail "the refused reinstall changed the files"
-    # _?= keeps the uninstaller in place, so that its status is its own.
+    # _?= keeps the uninstaller in place, so that its status is its own. It
+    # must come last and unquoted: wine quotes a word with a space in it.
+    read -r -a in_place <<<"_?=$folder_windows"
     status=0
-    wine "$program_dir/uninstall.exe" /S "_?=$folder_windows" || status=$?
+    wine "$program_dir/uninstall.exe" /S "${in_place[@]}" || status=$?
     [ "$status" -ne 0 ] || fail "the silent uninstall with the window open reported success"
     [ "$(files_now)" = "$before" ] || fail "the refused uninstall changed the files"
 
