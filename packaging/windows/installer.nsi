@@ -67,7 +67,7 @@ VIAddVersionKey /LANG=1049 "LegalCopyright" "${COPYRIGHT}"
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "Russian"
 
-LangString ProgramRunning ${LANG_RUSSIAN} "Калькулятор недельного таймера (weektimer-calc.exe) или команда weektimer.exe сейчас работает. Закройте их и нажмите «Повтор»."
+LangString ProgramRunning ${LANG_RUSSIAN} "Калькулятор недельного таймера (weektimer-calc.exe) или команда weektimer.exe сейчас работает. Закройте их и повторите попытку."
 LangString PathTooLong ${LANG_RUSSIAN} "Переменная PATH слишком длинная для установщика, она оставлена как была. Добавьте в неё папку $INSTDIR сами."
 
 ; ---------------------------------------------------------------------------
