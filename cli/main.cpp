@@ -152,11 +152,10 @@ int Run(int argc, char** argv) {
   } catch (const CLI::ParseError& error) {
     // A first word that is no option and no subcommand: the parser would
     // only say that a subcommand is required.
-    const std::string message =
-        !named && argc > 1 && argv[1][0] != '-'
-            ? "unknown subcommand '" + std::string(argv[1]) +
-                  "' (the subcommands are encode, decode and patch)"
-            : std::string(error.what());
+    const std::string message = !named && argc > 1 && argv[1][0] != '-'
+                                    ? "unknown subcommand '" + std::string(argv[1]) +
+                                          "' (the subcommands are encode, decode and patch)"
+                                    : std::string(error.what());
     // The parser repeats a bad argument whole, however long.
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
     std::cerr << "weektimer: " << ArgumentsShortened(message, arguments) << "\n"

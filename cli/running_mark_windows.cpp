@@ -1,6 +1,6 @@
-#include "cli/running_mark.h"
-
 #include <windows.h>
+
+#include "cli/running_mark.h"
 
 namespace weektimer {
 

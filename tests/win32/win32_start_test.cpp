@@ -3,9 +3,9 @@
 #include "ui/win32/win32_start.h"
 
 #include <gtest/gtest.h>
-#include <windows.h>
 #include <knownfolders.h>
 #include <shlobj.h>
+#include <windows.h>
 
 #include <string>
 

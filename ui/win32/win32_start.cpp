@@ -1,8 +1,8 @@
 #include "ui/win32/win32_start.h"
 
-#include <windows.h>
 #include <knownfolders.h>
 #include <shlobj.h>
+#include <windows.h>
 
 #include <string>
 
@@ -46,10 +46,9 @@ bool SameFolder(const std::wstring& a, const std::wstring& b) {
 // medium and a folder that is gone all answer the same way.
 bool Writable(const std::wstring& folder) {
   std::wstring probe = folder + L"\\~weektimer-" + std::to_wstring(GetCurrentProcessId()) + L".tmp";
-  const HANDLE file = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                  FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN |
-                                      FILE_FLAG_DELETE_ON_CLOSE,
-                                  nullptr);
+  const HANDLE file = CreateFileW(
+      probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+      FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
   if (file == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_EXISTS;
   CloseHandle(file);
   return true;

@@ -109,10 +109,10 @@ std::string Clipped(const QWidget* window) {
     QStyleOptionComboBox option;
     option.initFrom(list);
     option.editable = list->isEditable();
-    const int room = list->style()
-                         ->subControlRect(QStyle::CC_ComboBox, &option,
-                                          QStyle::SC_ComboBoxEditField, list)
-                         .width();
+    const int room =
+        list->style()
+            ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list)
+            .width();
     for (int index = 0; index < list->count(); ++index)
       if (QFontMetrics(list->font()).horizontalAdvance(list->itemText(index)) > room)
         clipped += "entry \"" + list->itemText(index).toStdString() + "\" is cut; ";
