@@ -3,7 +3,6 @@
 #include "ui/win32/win32_start.h"
 
 #include <gtest/gtest.h>
-#include <knownfolders.h>
 #include <shlobj.h>
 #include <windows.h>
 

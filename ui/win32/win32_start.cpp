@@ -1,6 +1,5 @@
 #include "ui/win32/win32_start.h"
 
-#include <knownfolders.h>
 #include <shlobj.h>
 #include <windows.h>
 
