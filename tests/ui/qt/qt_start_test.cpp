@@ -199,8 +199,8 @@ TEST_F(StartFolder, FromAnotherFolderTheUserMayWriteTheDialogsStartThere) {
 // The environment variables named unset while the test runs.
 class Unset {
  public:
-  explicit Unset(std::vector<std::string> names) {
-    for (auto& name : names) {
+  explicit Unset(const std::vector<std::string>& names) {
+    for (const auto& name : names) {
       const char* value = std::getenv(name.c_str());
       saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
       ::unsetenv(name.c_str());
