@@ -4,6 +4,7 @@
 #include <iostream>
 #include <memory>
 #include <new>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "cli/decode.h"
 #include "cli/encode.h"
 #include "cli/patch.h"
+#include "cli/running_mark.h"
 
 #ifndef WEEKTIMER_VERSION
 #define WEEKTIMER_VERSION "unknown"
@@ -144,9 +146,15 @@ int Run(int argc, char** argv) {
     std::cout << app.version() << "\n";
     return esDone;
   } catch (const CLI::ParseError& error) {
+    // A first word that is no option and no subcommand: the parser would
+    // only say that a subcommand is required.
+    const std::string message = !named && argc > 1 && argv[1][0] != '-'
+                                    ? "unknown subcommand '" + std::string(argv[1]) +
+                                          "' (the subcommands are encode, decode and patch)"
+                                    : std::string(error.what());
     // The parser repeats a bad argument whole, however long.
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
-    std::cerr << "weektimer: " << ArgumentsShortened(error.what(), arguments) << "\n"
+    std::cerr << "weektimer: " << ArgumentsShortened(message, arguments) << "\n"
               << "Run 'weektimer --help' for the usage.\n";
     return esUsageError;
   } catch (const TCliError& error) {
@@ -161,6 +169,7 @@ int Run(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   weektimer::UseConsoleText();
+  weektimer::MarkRunning();
   try {
     return weektimer::Run(argc, argv);
   } catch (const std::bad_alloc&) {

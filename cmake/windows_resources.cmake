@@ -1,3 +1,9 @@
+# The name of the mutex each of our Windows programs holds while it runs:
+# the installer and the uninstaller look for it (packaging/windows).
+set(WEEKTIMER_RUNNING_MARK "weektimer-running")
+# The version information's and the installer's copyright line.
+set(WEEKTIMER_LEGAL_COPYRIGHT "© 2026 weektimer maintainers; GPL-3.0-or-later")
+
 # Windows resources every executable of ours carries: the version information
 # with the project's version, in English and in Russian, and its manifest.
 #

@@ -16,6 +16,10 @@ list(JOIN address_labels "." WEEKTIMER_APP_ID)
 execute_process(COMMAND date -u -R -d "${WEEKTIMER_RELEASE_DATE} 12:00"
                 OUTPUT_VARIABLE WEEKTIMER_RELEASE_DATE_RFC2822 OUTPUT_STRIP_TRAILING_WHITESPACE
                 COMMAND_ERROR_IS_FATAL ANY)
+# The release as a time stamp, for what dates itself: the manual page, the zip.
+execute_process(COMMAND date -u +%s -d "${WEEKTIMER_RELEASE_DATE} 12:00"
+                OUTPUT_VARIABLE WEEKTIMER_RELEASE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE
+                COMMAND_ERROR_IS_FATAL ANY)
 set(WEEKTIMER_MAINTAINER "weektimer maintainers <maintainers@${WEEKTIMER_WEB_ADDRESS}>")
 
 # The window as docs/screenshot.png shows it, where the publisher's site serves it.
@@ -40,9 +44,11 @@ file(MAKE_DIRECTORY ${generated})
 
 # Man pages. weektimer's comes from its own --help, so it cannot drift from
 # the program; the window has no --help (any argument but /ih opens it), so
-# its short page is written by hand.
+# its short page is written by hand. Both carry the release's date, not the
+# day they were built (help2man takes it from SOURCE_DATE_EPOCH).
 add_custom_command(OUTPUT ${generated}/weektimer.1
   COMMAND ${CMAKE_COMMAND} -E env WEEKTIMER=$<TARGET_FILE:weektimer>
+          SOURCE_DATE_EPOCH=${WEEKTIMER_RELEASE_EPOCH}
           ${WEEKTIMER_HELP2MAN} --no-info --no-discard-stderr
           --name "EEPROM code and firmware files of the weekly timer"
           --include ${packaging_dir}/weektimer.h2m --output ${generated}/weektimer.1
@@ -94,6 +100,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://${WEEKTIMER_WEB_ADDRESS}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The window names Arial and Arial Narrow; Liberation Sans and its Narrow are
+# their metric twins, so the captions fit as drawn. Without them the window
+# shrinks what does not fit.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-liberation)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 # The synopsis is the project's description.

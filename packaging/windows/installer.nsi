@@ -3,15 +3,23 @@
 ; and an uninstaller that "Apps & features" lists. Made by
 ; packaging/windows/windows_packages.cmake:
 ;
-;   makensis -INPUTCHARSET UTF8 -DVERSION=0.2.0 -DPUBLISHER=... -DCALC_EXE=... -DCLI_EXE=...
+;   makensis -INPUTCHARSET UTF8 -DVERSION=0.2.0 -DPUBLISHER=... -DCOPYRIGHT=...
+;            -DRUNNING_MARK=... -DCALC_EXE=... -DCLI_EXE=... -DLICENSE=... -DTHIRD_PARTY=...
 ;            -DICON=... -DOUTFILE=... installer.nsi
 ;
 ; Silent: setup.exe /S installs both programs; /S /PATH also puts the folder
 ; on the PATH. uninstall.exe /S removes everything the installer put there.
+; Neither replaces or removes a program that runs: asked interactively to
+; close it, silent they end with status 2 and change nothing.
 ; A 64-bit installer for 64-bit programs: it sees the real Program Files and
 ; registry, and runs where 32-bit programs cannot (wine without its 32-bit part).
 Target amd64-unicode
 SetCompressor /SOLID lzma
+; The files get the time they are installed, not the builder's: the same
+; sources make the same installer.
+SetDateSave off
+; A file that cannot be replaced fails the install, never is passed over.
+AllowSkipFiles off
 ManifestDPIAware true
 RequestExecutionLevel admin
 
@@ -38,7 +46,7 @@ VIAddVersionKey /LANG=1049 "ProductVersion" "${VERSION}"
 VIAddVersionKey /LANG=1049 "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=1049 "FileDescription" "Установка калькулятора недельного таймера"
 VIAddVersionKey /LANG=1049 "CompanyName" "${PUBLISHER}"
-VIAddVersionKey /LANG=1049 "LegalCopyright" "weektimer maintainers"
+VIAddVersionKey /LANG=1049 "LegalCopyright" "${COPYRIGHT}"
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
@@ -47,6 +55,8 @@ VIAddVersionKey /LANG=1049 "LegalCopyright" "weektimer maintainers"
 !define MUI_COMPONENTSPAGE_SMALLDESC
 !define MUI_FINISHPAGE_RUN "$INSTDIR\weektimer-calc.exe"
 !define MUI_FINISHPAGE_RUN_TEXT "Запустить калькулятор"
+!define MUI_FINISHPAGE_RUN_NOTCHECKED
+!define MUI_FINISHPAGE_RUN_FUNCTION RunCalculator
 
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_COMPONENTS
@@ -57,6 +67,7 @@ VIAddVersionKey /LANG=1049 "LegalCopyright" "weektimer maintainers"
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "Russian"
 
+LangString ProgramRunning ${LANG_RUSSIAN} "Калькулятор недельного таймера (weektimer-calc.exe) или команда weektimer.exe сейчас работает. Закройте их и повторите попытку."
 LangString PathTooLong ${LANG_RUSSIAN} "Переменная PATH слишком длинная для установщика, она оставлена как была. Добавьте в неё папку $INSTDIR сами."
 
 ; ---------------------------------------------------------------------------
@@ -146,6 +157,48 @@ Function ${prefix}PathWithout
 FunctionEnd
 !macroend
 
+; ---------------------------------------------------------------------------
+; A program of ours that runs cannot be replaced or removed (Windows keeps
+; the file of a running program), and NSIS would pass it over in silence.
+; It is found by the mutex every program holds while it runs, there for any
+; session and user (access denied: another user's), and by the class of the
+; window, which version 0.2.0 has without the mutex. Asked interactively to
+; close it and retry; silent, or cancelled, the run ends with status 2.
+!macro DefineRefuseRunning prefix
+Function ${prefix}RefuseRunning
+  Push $0
+  Push $1
+  Push $2
+  ${Do}
+    StrCpy $2 0
+    System::Call 'kernel32::OpenMutexW(i 0x00100000, i 0, w "Global\${RUNNING_MARK}") p .r0 ?e'
+    Pop $1
+    ${If} $0 != 0
+      System::Call 'kernel32::CloseHandle(p r0)'
+      StrCpy $2 1
+    ${ElseIf} $1 != 2  ; not ERROR_FILE_NOT_FOUND
+      StrCpy $2 1
+    ${EndIf}
+    FindWindow $0 "WeektimerWindow"
+    ${If} $0 != 0
+      StrCpy $2 1
+    ${EndIf}
+    ${If} $2 == 0
+      ${ExitDo}
+    ${EndIf}
+    ${If} ${Cmd} `MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$(ProgramRunning)" /SD IDCANCEL IDCANCEL`
+      SetErrorLevel 2
+      Quit
+    ${EndIf}
+  ${Loop}
+  Pop $2
+  Pop $1
+  Pop $0
+FunctionEnd
+!macroend
+
+!insertmacro DefineRefuseRunning ""
+!insertmacro DefineRefuseRunning "un."
 !insertmacro DefineReadUserPath ""
 !insertmacro DefineReadUserPath "un."
 !insertmacro DefinePathWithout ""
@@ -211,9 +264,15 @@ Section "Калькулятор и команда weektimer" SecPrograms
   SetOutPath "$INSTDIR"
   File "/oname=weektimer-calc.exe" "${CALC_EXE}"
   File "/oname=weektimer.exe" "${CLI_EXE}"
+  File "/oname=LICENSE.txt" "${LICENSE}"
+  File "/oname=THIRD-PARTY.txt" "${THIRD_PARTY}"
   WriteUninstaller "$INSTDIR\uninstall.exe"
 
   SetShellVarContext all
+  ; The shortcut's working folder is the output folder: none, rather than
+  ; Program Files, where a user cannot save. Started there or anywhere else
+  ; not writable, the window itself goes to the user's Documents.
+  StrCpy $OUTDIR ""
   CreateShortcut "${SHORTCUT}" "$INSTDIR\weektimer-calc.exe" "" "$INSTDIR\weektimer-calc.exe" 0
 
   SetRegView 64
@@ -237,7 +296,7 @@ SectionEnd
 
 !insertmacro MUI_FUNCTION_DESCRIPTION_BEGIN
   !insertmacro MUI_DESCRIPTION_TEXT ${SecPrograms} "Окно калькулятора (weektimer-calc.exe), команда weektimer.exe и ярлык в меню «Пуск»."
-  !insertmacro MUI_DESCRIPTION_TEXT ${SecPath} "Команда weektimer будет доступна в командной строке из любой папки (переменная PATH текущего пользователя)."
+  !insertmacro MUI_DESCRIPTION_TEXT ${SecPath} "Команда weektimer в командной строке из любой папки (PATH пользователя)."
 !insertmacro MUI_FUNCTION_DESCRIPTION_END
 
 Function .onInit
@@ -246,6 +305,7 @@ Function .onInit
     Abort
   ${EndIf}
   SetRegView 64
+  Call RefuseRunning
   ; /PATH on the command line selects the PATH entry, for silent installs too.
   ${GetParameters} $0
   ClearErrors
@@ -257,6 +317,13 @@ FunctionEnd
 
 Function un.onInit
   SetRegView 64
+  Call un.RefuseRunning
+FunctionEnd
+
+; The installer runs as administrator; Explorer starts the window as the
+; user who is signed in, with their rights.
+Function RunCalculator
+  Exec '"$WINDIR\explorer.exe" "$INSTDIR\weektimer-calc.exe"'
 FunctionEnd
 
 Section "Uninstall"
@@ -266,6 +333,8 @@ Section "Uninstall"
   ; does the folder then.
   Delete "$INSTDIR\weektimer-calc.exe"
   Delete "$INSTDIR\weektimer.exe"
+  Delete "$INSTDIR\LICENSE.txt"
+  Delete "$INSTDIR\THIRD-PARTY.txt"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
   Call un.RemoveFromUserPath

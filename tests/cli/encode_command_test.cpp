@@ -581,5 +581,19 @@ TEST(EncodeCommand, HelpVersionAndMissingSubcommand) {
   EXPECT_TRUE(none.Err.starts_with("weektimer: ")) << none.Err;
 }
 
+TEST(EncodeCommand, UnknownSubcommandIsNamed) {
+  const auto bogus = Weektimer({"bogus", "-c", "5"});
+  EXPECT_EQ(bogus.ExitStatus, 2);
+  EXPECT_EQ(bogus.Out, "");
+  EXPECT_EQ(bogus.Err,
+            "weektimer: unknown subcommand 'bogus' (the subcommands are encode, decode and "
+            "patch)\nRun 'weektimer --help' for the usage.\n");
+  // A name repeated in a message is cut, as any value is.
+  const auto longName = Weektimer({std::string(100, 'x')});
+  EXPECT_TRUE(longName.Err.starts_with("weektimer: unknown subcommand '" + std::string(40, 'x') +
+                                       "\u2026'"))
+      << longName.Err;
+}
+
 }  // namespace
 }  // namespace weektimer

@@ -3,8 +3,8 @@
 #
 #   tests/package/deb_checks.sh CHECK PACKAGE.deb VERSION SOURCE_DIR
 #
-# CHECK is one of: lintian, contents, control, metainfo, desktop, manpages,
-# completion.
+# CHECK is one of: lintian, contents, control, copyright, metainfo, desktop,
+# manpages, completion.
 set -euo pipefail
 check=$1 deb=$2 version=$3 source_dir=$4
 # shellcheck source=tests/package/common.sh
@@ -80,11 +80,46 @@ case "$check" in
     for library in libc6 libstdc++6 libqt6widgets6; do
       grep -q "\b$library (>= " <<<"$depends" || fail "Depends lacks $library: $depends"
     done
+    # The metric twins of the fonts the window names.
+    [ "$(dpkg-deb -f "$deb" Recommends)" = fonts-liberation ] ||
+      fail "Recommends is '$(dpkg-deb -f "$deb" Recommends)', not fonts-liberation"
     # Both programs run: they are not stripped of what they need.
     [ "$("$root/usr/bin/weektimer" --version)" = "weektimer $version" ] ||
       fail "the packaged weektimer does not say version $version"
     "$root/usr/bin/weektimer" encode >"$scratch/code"
     expect_default_code "$scratch/code"
+    ;;
+
+  copyright)
+    # Machine-readable: the licence of every file, and of every part of
+    # another project the programs hold.
+    copyright=$root/usr/share/doc/weektimer/copyright
+    python3 - "$copyright" <<'PY' || fail "the copyright file"
+import sys
+paragraphs = [p for p in open(sys.argv[1], encoding="utf-8").read().split("\n\n") if p.strip()]
+def field(paragraph, name):
+    for line in paragraph.splitlines():
+        if line.startswith(name + ":"):
+            return line[len(name) + 1:].strip()
+    return None
+files = {field(p, "Files"): field(p, "License") for p in paragraphs if field(p, "Files")}
+texts = {field(p, "License") for p in paragraphs if not field(p, "Files") and field(p, "License")}
+wanted = {
+    "*": "GPL-3+",
+    "usr/bin/weektimer": "GPL-3+ and BSD-3-clause and Expat",
+    "usr/bin/weektimer-calc": "GPL-3+ and GPL-3 with Qt-1.0 exception",
+}
+for name, licence in wanted.items():
+    if files.get(name) != licence:
+        sys.exit(f"Files: {name} has License: {files.get(name)}, not {licence}")
+for licence in ("GPL-3+", "BSD-3-clause", "Expat", "GPL-3 with Qt-1.0 exception"):
+    if licence not in texts:
+        sys.exit(f"no text for the licence {licence}")
+PY
+    grep -q 'CLI11' "$copyright" || fail "the copyright file does not name CLI11"
+    grep -q '/usr/share/common-licenses/GPL-3' "$copyright" || fail "no pointer to the GPL's text"
+    grep -q '<project_license>GPL-3.0-or-later</project_license>' "$(metainfo_file)" ||
+      fail "the metainfo names no project licence"
     ;;
 
   metainfo)
@@ -164,7 +199,11 @@ encode options|weektimer encode --c|--correction
 patch dry run|weektimer patch timer.hex --d|--drop-text-lines --dry-run
 patch text lines|weektimer patch timer.hex --dro|--drop-text-lines
 first weekday|weektimer encode -i 1=07:30-08:15@m|1=07:30-08:15@mon
-next weekday|weektimer encode -s 06:00@sat,s|06:00@sat,sat 06:00@sat,sun
+next weekday|weektimer encode -i 2=22:00-06:00@sat,s|2=22:00-06:00@sat,sat 2=22:00-06:00@sat,sun
+no days|weektimer patch timer.hex --interval 3=00:00-00:00@n|3=00:00-00:00@none
+none only alone|weektimer encode -i 1=07:30-08:15@mon,n|
+start weekday, never none|weektimer encode -s 06:00@|06:00@mon 06:00@tue 06:00@wed 06:00@thu 06:00@fri 06:00@sat 06:00@sun
+start takes one day|weektimer encode -c 5 --start 06:00@sat,|
 option after subcommand options|weektimer patch -c 5 --dry|--dry-run
 '
     completion=$root/usr/share/bash-completion/completions/weektimer

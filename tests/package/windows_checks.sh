@@ -3,8 +3,8 @@
 #
 #   tests/package/windows_checks.sh CHECK PACKAGE_DIR VERSION
 #
-# CHECK: install, user-path (both under wine, inside scripts/wine-env, so in
-# a prefix of their own), zip, sums.
+# CHECK: install, user-path, running (under wine, inside scripts/wine-env, so
+# in a prefix of their own), zip, sums.
 set -euo pipefail
 check=$1 packages=$2 version=$3
 # shellcheck source=tests/package/common.sh
@@ -16,7 +16,7 @@ zip=$packages/weektimer-$version-win64.zip
 
 folder_windows='C:\Program Files\weektimer'
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\weektimer'
-installed_files=(uninstall.exe weektimer-calc.exe weektimer.exe)
+installed_files=(LICENSE.txt THIRD-PARTY.txt uninstall.exe weektimer-calc.exe weektimer.exe)
 
 # Wine is done with a program only when its server has no process left: the
 # uninstaller, for one, goes on in a copy of itself.
@@ -73,6 +73,8 @@ case "$check" in
     grep -a -q 'weektimer-calc.exe' "$shortcut" || fail "the shortcut does not start weektimer-calc.exe"
     # What "Apps & features" shows and runs.
     [ "$(registry_value "$uninstall_key" DisplayVersion)" = "$version" ] || fail "DisplayVersion"
+    grep -q 'GNU GENERAL PUBLIC LICENSE' "$program_dir/LICENSE.txt" || fail "LICENSE.txt is not the GPL"
+    grep -q 'CLI11' "$program_dir/THIRD-PARTY.txt" || fail "THIRD-PARTY.txt does not name CLI11"
     [ "$(registry_value "$uninstall_key" QuietUninstallString)" = "\"$folder_windows\\uninstall.exe\" /S" ] ||
       fail "QuietUninstallString"
     registry_value "$uninstall_key" DisplayIcon | grep -q -F "$folder_windows\\weektimer-calc.exe" ||
@@ -110,17 +112,65 @@ too long|$long|$long|$long
     done <<<"$cases"
     ;;
 
+  running)
+    # A program of ours that runs is neither replaced nor removed: a silent
+    # reinstall or uninstall while the window is open ends with a non-zero
+    # status and leaves every file as it was.
+    in_prefix
+    run_wine "$setup" /S || fail "the silent install failed"
+    # A file the reinstall would write anew.
+    printf 'kept\r\n' >"$program_dir/THIRD-PARTY.txt"
+    files_now() { (cd "$program_dir" && stat -c '%n %s %Y' -- * | sort); }
+    before=$(files_now)
+    wine "$program_dir/weektimer-calc.exe" &
+    calc=$!
+    for _ in $(seq 150); do
+      xwininfo -root -tree | grep -q 'weektimer-calc.exe' && break
+      sleep 0.2
+    done
+    xwininfo -root -tree | grep -q 'weektimer-calc.exe' || fail "the window did not show"
+
+    status=0
+    wine "$setup" /S || status=$?
+    [ "$status" -ne 0 ] || fail "the silent reinstall with the window open reported success"
+    [ "$(files_now)" = "$before" ] || fail "the refused reinstall changed the files"
+    # _?= keeps the uninstaller in place, so that its status is its own. It
+    # must come last and unquoted: wine quotes a word with a space in it.
+    read -r -a in_place <<<"_?=$folder_windows"
+    status=0
+    wine "$program_dir/uninstall.exe" /S "${in_place[@]}" || status=$?
+    [ "$status" -ne 0 ] || fail "the silent uninstall with the window open reported success"
+    [ "$(files_now)" = "$before" ] || fail "the refused uninstall changed the files"
+
+    # Closed, the program is replaced and removed as usual.
+    wine taskkill /IM weektimer-calc.exe >/dev/null 2>&1 || true
+    wait "$calc" || true
+    wineserver -w
+    run_wine "$setup" /S || fail "the reinstall after the window closed failed"
+    grep -q 'CLI11' "$program_dir/THIRD-PARTY.txt" || fail "the reinstall did not write its files"
+    run_wine "$program_dir/uninstall.exe" /S || fail "the silent uninstall failed"
+    expect_removed
+    ;;
+
   zip)
     # One folder with both programs and the read-me, the same programs the installer has.
     unzip -Z1 "$zip" | sort >"$scratch/actual"
-    for file in '' README.txt weektimer-calc.exe weektimer.exe; do
+    for file in '' LICENSE.txt README.txt THIRD-PARTY.txt weektimer-calc.exe weektimer.exe; do
       printf 'weektimer-%s-win64/%s\n' "$version" "$file"
     done | sort >"$scratch/expected"
     diff -u "$scratch/expected" "$scratch/actual" || fail "the zip's files differ (- expected, + actual)"
     unzip -q -d "$scratch" "$zip"
     readme=$scratch/weektimer-$version-win64/README.txt
     grep -q "weektimer $version" "$readme" || fail "the read-me does not name version $version"
-    grep -q -v $'\r$' "$readme" && fail "the read-me has lines without CR LF"
+    for text in README.txt LICENSE.txt THIRD-PARTY.txt; do
+      grep -q -v $'\r$' "$scratch/weektimer-$version-win64/$text" && fail "$text has lines without CR LF"
+    done
+    grep -q 'GNU GENERAL PUBLIC LICENSE' "$scratch/weektimer-$version-win64/LICENSE.txt" ||
+      fail "LICENSE.txt is not the GPL"
+    for part in CLI11 nlohmann/json mingw-w64; do
+      grep -q "$part" "$scratch/weektimer-$version-win64/THIRD-PARTY.txt" ||
+        fail "THIRD-PARTY.txt does not name $part"
+    done
     file_version=$(python3 - "$scratch/weektimer-$version-win64/weektimer.exe" <<'PY'
 import struct, sys
 data = open(sys.argv[1], "rb").read()

@@ -1,6 +1,7 @@
 // weektimer-calc.exe itself: "/ih" shows the information box and nothing
 // else; any other start shows the window, which fills its summary line from
-// the start-up timers and ends the program with 0 when it is closed.
+// the start-up timers and ends the program with 0 when it is closed; while
+// it runs it holds the mark the installer looks for.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -145,6 +146,24 @@ TEST_P(CalculatorStartTest, ShowsTheWindowFillsItAndEndsWhenClosed) {
   EXPECT_EQ(summary, SummaryText(ValueTexts({})));
 
   PostMessageW(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(run.WaitForExit(), 0u);
+}
+
+// The installer looks for this mark before it replaces the program.
+TEST(CalculatorExecutableTest, HoldsTheRunningMarkWhileItRuns) {
+  auto markHeld = [] {
+    const HANDLE mark = OpenMutexW(SYNCHRONIZE, FALSE, L"Global\\" WEEKTIMER_RUNNING_MARK);
+    if (mark) CloseHandle(mark);
+    return mark != nullptr;
+  };
+  // Other tests start the program at the same time: only the mark's
+  // presence while this one runs is its own.
+  TCalculatorRun run(L"");
+  ASSERT_TRUE(run.Started());
+  const auto windows = run.WaitForWindows();
+  ASSERT_EQ(windows.size(), 1u);
+  EXPECT_TRUE(markHeld());
+  PostMessageW(windows[0], WM_CLOSE, 0, 0);
   EXPECT_EQ(run.WaitForExit(), 0u);
 }
 

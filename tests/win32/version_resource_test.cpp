@@ -50,6 +50,8 @@ TEST_F(VersionResourceTest, TextsNameTheProgramAndVersion) {
   EXPECT_EQ(Text(L"OriginalFilename"), L"weektimer.exe");
   EXPECT_FALSE(Text(L"FileDescription").empty());
   EXPECT_EQ(Text(L"ProductName"), L"weektimer");
+  EXPECT_EQ(Text(L"LegalCopyright"), L"\u00A9 2026 weektimer maintainers; GPL-3.0-or-later");
+  EXPECT_EQ(Text(L"LegalCopyright", L"041904B0"), Text(L"LegalCopyright"));
 }
 
 TEST_F(VersionResourceTest, HasARussianBlockWithARussianDescription) {

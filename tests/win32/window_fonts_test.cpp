@@ -1,9 +1,11 @@
 // The window's fonts on Windows: each is the face named or the nearest one
-// installed, and the summary line always shows its whole text, also where
-// no narrow face is installed (the test "...WithoutNarrowFaces" runs these
-// tests in a wine prefix of their own without font replacements, where
-// fontconfig hides every narrow face).
+// installed, the summary line always shows its whole text, and every label
+// and list shows its text within its place, also where no narrow face is
+// installed (the test "...WithoutNarrowFaces" runs these tests in a wine
+// prefix of their own without font replacements, where fontconfig hides
+// every narrow face) and where DejaVu is the only face ("...DejaVuOnly").
 #include <algorithm>
+#include <vector>
 
 #include "tests/win32/window_fixture.h"
 #include "ui/toolkit/font_faces.h"
@@ -82,6 +84,8 @@ TEST_F(FontsTest, EveryFontIsTheNamedFaceOrTheNearestInstalled) {
   auto nearestInstalled = [](const std::string& name, HWND control) {
     const std::string face = Utf8Text(FontOf(control).lfFaceName);
     const auto faces = NearestFaces(name);
+    // None of them installed: the system's own choice stands in.
+    if (std::none_of(faces.begin(), faces.end(), Installed)) return std::string();
     const auto at = std::find(faces.begin(), faces.end(), face);
     if (at == faces.end()) return "\"" + face + "\" is no face near " + name;
     if (!Installed(face)) return "\"" + face + "\" is not installed";
@@ -106,9 +110,94 @@ TEST_F(FontsTest, SummaryLineShowsItsWholeTextAtTheLargestSizeThatFits) {
   }
 }
 
+std::vector<HWND> Descendants(HWND window) {
+  std::vector<HWND> found;
+  EnumChildWindows(
+      window,
+      [](HWND child, LPARAM data) -> BOOL {
+        reinterpret_cast<std::vector<HWND>*>(data)->push_back(child);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+std::wstring ClassOf(HWND window) {
+  wchar_t name[32]{};
+  GetClassNameW(window, name, 32);
+  return name;
+}
+
+int WidthIn(HWND control, const std::wstring& text) {
+  HDC dc = GetDC(control);
+  HGDIOBJ previous =
+      SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+  SIZE extent{};
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+  SelectObject(dc, previous);
+  ReleaseDC(control, dc);
+  return extent.cx;
+}
+
+RECT WindowRect(HWND control) {
+  RECT rect{};
+  GetWindowRect(control, &rect);
+  return rect;
+}
+
+// Where a label or list stands, and what of it is cut or runs into its
+// neighbour: empty when everything shows.
+std::string Clipped(HWND window) {
+  std::string clipped;
+  const auto controls = Descendants(window);
+  for (HWND label : controls) {
+    if (_wcsicmp(ClassOf(label).c_str(), L"Static") != 0) continue;
+    wchar_t text[64]{};
+    GetWindowTextW(label, text, 64);
+    if (!*text) continue;  // a picture
+    const std::string name = Utf8Text(text);
+    RECT client{};
+    GetClientRect(label, &client);
+    if (WidthIn(label, text) > client.right) clipped += "label \"" + name + "\" is cut; ";
+    // Two pixels apart at least from a field beside it: touching reads as one.
+    RECT around = WindowRect(label);
+    InflateRect(&around, 2, 0);
+    for (HWND field : controls) {
+      RECT overlap{};
+      const RECT fieldRect = WindowRect(field);
+      if (_wcsicmp(ClassOf(field).c_str(), L"Edit") == 0 && GetParent(field) == GetParent(label) &&
+          IntersectRect(&overlap, &around, &fieldRect))
+        clipped += "label \"" + name + "\" runs into a field; ";
+    }
+  }
+  for (HWND list : controls) {
+    if (_wcsicmp(ClassOf(list).c_str(), L"ComboBox") != 0) continue;
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    GetComboBoxInfo(list, &info);
+    const auto count = static_cast<int>(SendMessageW(list, CB_GETCOUNT, 0, 0));
+    for (int index = 0; index < count; ++index) {
+      wchar_t item[64]{};
+      SendMessageW(list, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(item));
+      if (WidthIn(list, item) > info.rcItem.right - info.rcItem.left)
+        clipped += "entry \"" + Utf8Text(item) + "\" is cut; ";
+    }
+  }
+  return clipped;
+}
+
+TEST_F(FontsTest, EveryLabelAndListShowsItsTextWithinItsPlace) {
+  StartUp();
+  // The widest seconds per day the correction gives.
+  TypeKeys(Field(window_->CorrectionPanel().CorrectionField()),
+           std::string(1, KeySelectAll) + "-99");
+  EXPECT_EQ(Clipped(Win32Handle(window_->Window())), "");
+}
+
 TEST_F(FontsTest, WithoutNarrowFacesTheSummaryTakesArialsTwinSmaller) {
   for (const char* narrow : {"Arial Narrow", "Liberation Sans Narrow", "Nimbus Sans Narrow"})
     if (Installed(narrow)) GTEST_SKIP() << narrow << " is installed";
+  if (!Installed("Liberation Sans")) GTEST_SKIP() << "Arial's twin is missing";
   ShowWideSummary();
   EXPECT_EQ(Utf8Text(FontOf(Summary()).lfFaceName), "Liberation Sans");
   const int size = PointSize(FontOf(Summary()));

@@ -1,5 +1,6 @@
 // weektimer-calc: the calculator window.
 #include <QApplication>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -8,8 +9,14 @@
 #include "ui/qt/qt_toolkit.h"
 
 int main(int argc, char** argv) {
+  // Also for "/ih", whose message box needs a display too.
+  if (const auto message = weektimer::NoDisplayMessage()) {
+    std::fprintf(stderr, "%s\n", message->c_str());
+    return 1;
+  }
   QApplication application(argc, argv);
   weektimer::PrepareQtApplication();
+  weektimer::LeaveProgramFolder();
   std::vector<std::string> arguments;
   for (const QString& argument : QApplication::arguments().mid(1))
     arguments.push_back(argument.toStdString());

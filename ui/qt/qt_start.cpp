@@ -1,11 +1,30 @@
 #include "ui/qt/qt_start.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 #include <QSettings>
 #include <QTranslator>
+#include <cstdlib>
+#include <string_view>
 
 namespace weektimer {
+
+std::optional<std::string> NoDisplayMessage() {
+  auto given = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+  };
+  // Another platform (offscreen, vnc, eglfs) chosen by the user needs none.
+  const char* platformVariable = std::getenv("QT_QPA_PLATFORM");
+  const std::string_view platform = platformVariable ? platformVariable : "";
+  if (!platform.empty() && !platform.starts_with("xcb") && !platform.starts_with("wayland"))
+    return std::nullopt;
+  if (given("DISPLAY") || given("WAYLAND_DISPLAY")) return std::nullopt;
+  return "weektimer-calc: no graphical display (DISPLAY and WAYLAND_DISPLAY are unset); "
+         "the command line is weektimer";
+}
 
 void PrepareQtApplication() {
   // Built in by ui/qt/CMakeLists.txt from Debian's qt6-translations-l10n.
@@ -21,6 +40,13 @@ void PrepareQtApplication() {
   for (const auto format : {QSettings::NativeFormat, QSettings::IniFormat})
     for (const auto scope : {QSettings::UserScope, QSettings::SystemScope})
       QSettings::setPath(format, scope, QStringLiteral("/dev/null"));
+}
+
+void LeaveProgramFolder() {
+  const QFileInfo current(QDir::currentPath());
+  const QFileInfo program(QCoreApplication::applicationDirPath());
+  if (current.canonicalFilePath() != program.canonicalFilePath() && current.isWritable()) return;
+  QDir::setCurrent(QDir::homePath());
 }
 
 }  // namespace weektimer

@@ -1,7 +1,15 @@
 // What the window's Qt application needs before its first widget.
 #pragma once
 
+#include <optional>
+#include <string>
+
 namespace weektimer {
+
+// Where the platform Qt would start needs a display and none is given: the
+// one line that says so, or nothing. Qt itself would abort the program with
+// a hint to reinstall it. Call before the QApplication is made.
+std::optional<std::string> NoDisplayMessage();
 
 // Qt's own texts (dialog labels and buttons, the overwrite question, the
 // entry fields' context menus) in Russian, whatever the system's language,
@@ -9,5 +17,10 @@ namespace weektimer {
 // file dialog's history) sent where nothing can be written, for the program
 // keeps nothing between runs. Call once, after the QApplication is made.
 void PrepareQtApplication();
+
+// The dialogs first open in the current folder. Started where the user
+// cannot save (the program's own folder, or one not writable), the program
+// moves to the home folder first. Call after the QApplication is made.
+void LeaveProgramFolder();
 
 }  // namespace weektimer

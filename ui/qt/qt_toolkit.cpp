@@ -25,9 +25,11 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <iterator>
 #include <map>
 #include <utility>
@@ -80,6 +82,21 @@ Qt::Alignment ToQAlignment(TAlignment alignment) {
 
 void Place(QWidget& widget, const TRect& rect) {
   widget.setGeometry(rect.Left, rect.Top, rect.Width, rect.Height);
+}
+
+// `font` at the largest point size up to its own at which each of `texts`
+// is at most `room` pixels wide. The layout's rectangles fit the faces the
+// window names; a stand-in with wider letters (DejaVu Sans, where
+// fonts-liberation is missing) would be cut off or run into its neighbour.
+QFont FittingFont(QFont font, const QStringList& texts, int room) {
+  for (int size = font.pointSize(); size > 1; --size) {
+    font.setPointSize(size);
+    const QFontMetrics metrics(font);
+    if (std::all_of(texts.begin(), texts.end(),
+                    [&](const QString& text) { return metrics.horizontalAdvance(text) <= room; }))
+      break;
+  }
+  return font;
 }
 
 // The part every control of this backend shares: the widget it owns.
@@ -202,17 +219,24 @@ class TQtGroupBox : public TQtControl<TGroupBox, QGroupBox> {
 
 // ---------------------------------------------------------------- controls
 
+// Its caption always shows whole within the width it was given: smaller,
+// where the face found is wider than the one named.
 class TQtLabel : public TQtControl<TLabel, QLabel> {
  public:
-  TQtLabel(QLabel* label, bool autoSize) : TQtControl(label), autoSize_(autoSize) {}
+  TQtLabel(QLabel* label, bool autoSize)
+      : TQtControl(label), autoSize_(autoSize), room_(label->width()), font_(label->font()) {}
   void SetCaption(std::string_view caption) override {
     W().setText(ToQString(caption));
+    const QFont fitting = FittingFont(font_, {W().text()}, room_);
+    if (fitting != W().font()) W().setFont(fitting);
     if (autoSize_) W().resize(W().sizeHint().width(), W().height());
   }
   std::string Caption() const override { return W().text().toStdString(); }
 
  private:
   bool autoSize_;
+  int room_;
+  QFont font_;
 };
 
 // A line edit that knows the width its text has to fit in.
@@ -278,10 +302,8 @@ class TQtEntryField : public TQtControl<TEntryField, TQtLineEdit> {
   void FitText() {
     if (!fitText_) return;
     QFont font = W().font();
-    for (int size = fullSize_; size > 1; --size) {
-      font.setPointSize(size);
-      if (QFontMetrics(font).horizontalAdvance(W().text()) <= W().TextWidth()) break;
-    }
+    font.setPointSize(fullSize_);
+    font = FittingFont(font, {W().text()}, W().TextWidth());
     if (font != W().font()) W().setFont(font);
   }
   bool fitText_;
@@ -300,9 +322,32 @@ class TQtCheckBox : public TQtControl<TCheckBox, QCheckBox> {
   }
 };
 
-class TQtDropDownList : public TQtControl<TDropDownList, QComboBox> {
+// A combo box that knows the width its entries have to fit in.
+class TQtComboBox : public QComboBox {
  public:
-  using TQtControl::TQtControl;
+  using QComboBox::QComboBox;
+  // The room for the chosen entry's text: the field beside the arrow, less
+  // the pixel the style keeps at each side.
+  int TextWidth() const {
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    return style()
+               ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this)
+               .width() -
+           2;
+  }
+};
+
+// Every entry shows whole, in the list and as the choice: smaller, where
+// the face found is wider than the one named.
+class TQtDropDownList : public TQtControl<TDropDownList, TQtComboBox> {
+ public:
+  explicit TQtDropDownList(TQtComboBox* list) : TQtControl(list) {
+    QStringList items;
+    for (int index = 0; index < list->count(); ++index) items << list->itemText(index);
+    const QFont fitting = FittingFont(list->font(), items, list->TextWidth());
+    if (fitting != list->font()) list->setFont(fitting);
+  }
   int Selected() const override { return W().currentIndex(); }
   void SetSelected(int index) override { W().setCurrentIndex(index); }
   void SetOnChosen(std::function<void(int)> handler) override {
@@ -472,7 +517,7 @@ std::unique_ptr<TCheckBox> TQtToolkit::CreateCheckBox(TContainer& parent,
 
 std::unique_ptr<TDropDownList> TQtToolkit::CreateDropDownList(
     TContainer& parent, const TDropDownListSettings& settings) {
-  auto* list = new QComboBox(ParentWidget(parent));
+  auto* list = new TQtComboBox(ParentWidget(parent));
   list->setFont(ToQFont(settings.Font));
   for (const auto& item : settings.Items) list->addItem(ToQString(item));
   list->setMaxVisibleItems(static_cast<int>(settings.Items.size()));

@@ -519,39 +519,6 @@ class TWin32GroupBox : public TWin32Control<TGroupBox> {
 
 // ---------------------------------------------------------------- controls
 
-class TWin32Label : public TWin32Control<TLabel> {
- public:
-  TWin32Label(HWND window, bool autoSize) : TWin32Control(window), autoSize_(autoSize) {
-    if (autoSize_) FitToText();
-  }
-  void Rescale(TState& state) override {
-    TWin32Control::Rescale(state);
-    if (autoSize_) FitToText();
-  }
-  void SetCaption(std::string_view caption) override {
-    SetWindowTextW(Handle(), WideText(caption).c_str());
-    if (autoSize_) FitToText();
-  }
-  std::string Caption() const override { return Utf8Text(WindowText(Handle())); }
-
- private:
-  void FitToText() {
-    const std::wstring text = WindowText(Handle());
-    HDC dc = GetDC(Handle());
-    HGDIOBJ previous =
-        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(Handle(), WM_GETFONT, 0, 0)));
-    SIZE extent{};
-    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
-    SelectObject(dc, previous);
-    ReleaseDC(Handle(), dc);
-    RECT rect{};
-    GetClientRect(Handle(), &rect);
-    SetWindowPos(Handle(), nullptr, 0, 0, extent.cx, rect.bottom,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  }
-  bool autoSize_;
-};
-
 // The text extent of `text` in `font`.
 int TextWidth(HWND window, HFONT font, const std::wstring& text) {
   HDC dc = GetDC(window);
@@ -562,6 +529,55 @@ int TextWidth(HWND window, HFONT font, const std::wstring& text) {
   ReleaseDC(window, dc);
   return extent.cx;
 }
+
+// `font` at the largest point size up to its own at which each of `texts`
+// is at most `room` pixels wide. The layout's rectangles fit the faces the
+// window names; a stand-in with wider letters would be cut off or run into
+// its neighbour.
+TFont FittingFont(TState& state, HWND window, TFont font, const std::vector<std::wstring>& texts,
+                  int room) {
+  auto fits = [&] {
+    return std::all_of(texts.begin(), texts.end(), [&](const std::wstring& text) {
+      return TextWidth(window, state.Font(font), text) <= room;
+    });
+  };
+  while (font.PointSize > 1 && !fits()) --font.PointSize;
+  return font;
+}
+
+// Its caption always shows whole within the width it was laid out with:
+// smaller, where the face found is wider than the one named.
+class TWin32Label : public TWin32Control<TLabel> {
+ public:
+  TWin32Label(HWND window, TState& state, bool autoSize)
+      : TWin32Control(window), state_(state), autoSize_(autoSize) {}
+  void Rescale(TState& state) override {
+    TWin32Control::Rescale(state);
+    Fit();
+  }
+  void SetCaption(std::string_view caption) override {
+    SetWindowTextW(Handle(), WideText(caption).c_str());
+    Fit();
+  }
+  std::string Caption() const override { return Utf8Text(WindowText(Handle())); }
+
+ private:
+  void Fit() {
+    if (!layout_ || !layoutFont_ || !Handle()) return;
+    const std::wstring text = WindowText(Handle());
+    const HFONT font = state_.Font(
+        FittingFont(state_, Handle(), *layoutFont_, {text}, state_.Scale(layout_->Width)));
+    if (reinterpret_cast<HFONT>(SendMessageW(Handle(), WM_GETFONT, 0, 0)) != font)
+      SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    if (!autoSize_) return;
+    RECT rect{};
+    GetClientRect(Handle(), &rect);
+    SetWindowPos(Handle(), nullptr, 0, 0, TextWidth(Handle(), font, text), rect.bottom,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  TState& state_;
+  bool autoSize_;
+};
 
 class TWin32EntryField : public TWin32Control<TEntryField> {
  public:
@@ -732,11 +748,32 @@ class TWin32DropDownList : public TWin32Control<TDropDownList> {
     SendMessageW(Handle(), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
   }
   void SetOnChosen(std::function<void(int)> handler) override { handler_ = std::move(handler); }
-  // The height a combo box is given is that of its open list: room for
-  // every entry at once.
+  // Every entry shows whole, in the list and as the choice: smaller, where
+  // the face found is wider than the one named. The height a combo box is
+  // given is that of its open list: room for every entry at once.
   void Rescale(TState& state) override {
     TWin32Control::Rescale(state);
     if (!layout_ || !Handle()) return;
+    if (layoutFont_) {
+      std::vector<std::wstring> items;
+      const auto count = static_cast<int>(SendMessageW(Handle(), CB_GETCOUNT, 0, 0));
+      for (int index = 0; index < count; ++index) {
+        const auto length = SendMessageW(Handle(), CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
+        std::wstring item(static_cast<std::size_t>(std::max<LRESULT>(length, 0)) + 1, L'\0');
+        SendMessageW(Handle(), CB_GETLBTEXT, static_cast<WPARAM>(index),
+                     reinterpret_cast<LPARAM>(item.data()));
+        item.resize(static_cast<std::size_t>(std::max<LRESULT>(length, 0)));
+        items.push_back(std::move(item));
+      }
+      // The chosen entry's field beside the arrow, less the margin it is
+      // drawn with.
+      COMBOBOXINFO info{};
+      info.cbSize = sizeof info;
+      GetComboBoxInfo(Handle(), &info);
+      const int room = static_cast<int>(info.rcItem.right - info.rcItem.left) - state.Scale(2);
+      const HFONT font = state.Font(FittingFont(state, Handle(), *layoutFont_, items, room));
+      SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    }
     const auto count = static_cast<int>(SendMessageW(Handle(), CB_GETCOUNT, 0, 0));
     const auto itemHeight = static_cast<int>(SendMessageW(Handle(), CB_GETITEMHEIGHT, 0, 0));
     SetWindowPos(Handle(), nullptr, 0, 0, state.Scale(layout_->Width),
@@ -954,8 +991,9 @@ std::unique_ptr<TLabel> TWin32Toolkit::CreateLabel(TContainer& parent,
       MakeChild(*state_, parent, L"STATIC", WideText(settings.Caption),
                 SS_NOPREFIX | TextAlignment(settings.Alignment, SS_LEFT, SS_CENTER, SS_RIGHT), 0,
                 settings.Rect, state_->Font(settings.Font));
-  auto control = std::make_unique<TWin32Label>(label, settings.AutoSize);
+  auto control = std::make_unique<TWin32Label>(label, *state_, settings.AutoSize);
   control->SetLayout(settings.Rect, settings.Font);
+  control->Rescale(*state_);
   return control;
 }
 

@@ -1,7 +1,9 @@
 // The window's Qt application as the program starts it: Qt's own texts are
-// Russian under any locale, and using the save dialog writes nothing but the
-// file chosen. Its own main points HOME and XDG_CONFIG_HOME at an empty
-// folder before Qt starts, as a user's first run would find them.
+// Russian under any locale, using the save dialog writes nothing but the
+// file chosen, the dialogs do not start where the user cannot save, and
+// without a display the program says so. Its own main points HOME and
+// XDG_CONFIG_HOME at an empty folder before Qt starts, as a user's first run
+// would find them.
 #include "ui/qt/qt_start.h"
 
 #include <gtest/gtest.h>
@@ -20,9 +22,15 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "code_output/file_writer.h"
+#include "tests/support/case_name.h"
 #include "tests/support/files.h"
+#include "tests/support/run_command.h"
 #include "ui/qt/qt_toolkit.h"
 
 namespace weektimer::testing {
@@ -156,6 +164,96 @@ TEST_F(QtStart, SaveDialogLeavesNothingInTheHome) {
 
   EXPECT_EQ(ReadFileBytes(folder_ / "code.txt"), "code");
   EXPECT_EQ(EverythingIn(emptyHome), std::vector<std::string>{});
+}
+
+// Runs in the folder given, and goes back to the test's own folder after.
+class StartFolder : public ::testing::Test {
+ protected:
+  ~StartFolder() override { fs::current_path(testFolder_); }
+  static fs::path Current() { return fs::current_path(); }
+
+  fs::path testFolder_ = fs::current_path();
+  TScratchFolder scratch_;
+};
+
+TEST_F(StartFolder, FromTheProgramsOwnFolderTheDialogsStartInTheHome) {
+  fs::current_path(QCoreApplication::applicationDirPath().toStdString());
+  LeaveProgramFolder();
+  EXPECT_EQ(Current(), emptyHome);
+}
+
+TEST_F(StartFolder, FromAFolderThatIsGoneTheDialogsStartInTheHome) {
+  fs::create_directory(scratch_ / "gone");
+  fs::current_path(scratch_ / "gone");
+  fs::remove(scratch_ / "gone");
+  LeaveProgramFolder();
+  EXPECT_EQ(Current(), emptyHome);
+}
+
+TEST_F(StartFolder, FromAnotherFolderTheUserMayWriteTheDialogsStartThere) {
+  fs::current_path(scratch_.Path());
+  LeaveProgramFolder();
+  EXPECT_EQ(Current(), scratch_.Path());
+}
+
+// The environment variables named unset while the test runs.
+class Unset {
+ public:
+  explicit Unset(const std::vector<std::string>& names) {
+    for (const auto& name : names) {
+      const char* value = std::getenv(name.c_str());
+      saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+      ::unsetenv(name.c_str());
+    }
+  }
+  ~Unset() {
+    for (const auto& [name, value] : saved_)
+      if (value)
+        ::setenv(name.c_str(), value->c_str(), 1);
+      else
+        ::unsetenv(name.c_str());
+  }
+  Unset(const Unset&) = delete;
+  Unset& operator=(const Unset&) = delete;
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+struct TNoDisplayCase {
+  const char* Name;
+  std::vector<std::string> Args;
+};
+
+class NoDisplay : public ::testing::TestWithParam<TNoDisplayCase> {};
+
+TEST_P(NoDisplay, TheWindowSaysSoInOneLineAndEnds) {
+  const Unset unset({"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"});
+  TCommandRun run;
+  run.Args = GetParam().Args;
+  const TCommandResult result = RunCommand(WEEKTIMER_CALC, run);
+  EXPECT_EQ(result.Signal, 0);
+  EXPECT_EQ(result.ExitStatus, 1);
+  EXPECT_EQ(result.Out, "");
+  EXPECT_EQ(result.Err,
+            "weektimer-calc: no graphical display (DISPLAY and WAYLAND_DISPLAY are unset); "
+            "the command line is weektimer\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, NoDisplay,
+                         ::testing::Values(TNoDisplayCase{"None", {}},
+                                           TNoDisplayCase{"InfoSwitch", {"/ih"}}),
+                         CaseName);
+
+TEST(NoDisplayMessage, NoneWhereAPlatformWithoutADisplayIsChosen) {
+  const Unset unset({"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"});
+  EXPECT_NE(NoDisplayMessage(), std::nullopt);
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  EXPECT_EQ(NoDisplayMessage(), std::nullopt);
+  ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+  EXPECT_NE(NoDisplayMessage(), std::nullopt);
+  ::setenv("WAYLAND_DISPLAY", "wayland-0", 1);
+  EXPECT_EQ(NoDisplayMessage(), std::nullopt);
 }
 
 }  // namespace
