@@ -1152,7 +1152,7 @@ namespace {
 // The message box's buttons say "Да" and "Нет" on a system in any language:
 // a hook renames them as the box is shown.
 HHOOK questionHook = nullptr;
-int questionDefault = IDYES;
+WPARAM questionDefault = IDYES;
 
 LRESULT CALLBACK RenameQuestionButtons(int code, WPARAM wParam, LPARAM lParam) {
   if (code == HCBT_ACTIVATE) {
@@ -1207,7 +1207,11 @@ bool TWin32Toolkit::PreTranslate(MSG& message) {
     SendMessageW(message.hwnd, BM_CLICK, 0, 0);
     return true;
   }
-  return IsDialogMessageW(window, &message) != FALSE;
+  const bool handled = IsDialogMessageW(window, &message) != FALSE;
+  // And the focused button stays drawn as the default one after Tab.
+  if (HWND focus = GetFocus(); handled && ButtonType(focus) == BS_PUSHBUTTON)
+    SendMessageW(focus, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+  return handled;
 }
 
 int TWin32Toolkit::RunMessageLoop() {
