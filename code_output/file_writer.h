@@ -8,6 +8,8 @@
 // temporary file exists, a signal that ends the program (interrupt,
 // termination, hang-up, broken pipe) removes it first, and a write past the
 // file-size limit fails as "File too large" instead of killing the program.
+// On Windows the temporary file is marked to go with its handle until it is
+// whole, so that however the program ends it leaves none behind.
 //
 // What the user set on an existing file is kept:
 // - a file the user may not write, one with no write bit (for root too) or

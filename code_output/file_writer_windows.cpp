@@ -206,9 +206,11 @@ std::optional<TWriteFailure> Examine(const std::wstring& target, TTarget& found)
 
 // The folder refuses the temporary file, or the rename over the target (the
 // folder's rights, or a program that holds the target open and does not
-// share its removal), while the user may still write the target.
+// share its removal: Windows says the old file could not be removed, wine
+// that it is shared), while the user may still write the target.
 bool ReplaceRefused(DWORD code) {
-  return code == ERROR_ACCESS_DENIED || code == ERROR_SHARING_VIOLATION;
+  return code == ERROR_ACCESS_DENIED || code == ERROR_SHARING_VIOLATION ||
+         code == ERROR_UNABLE_TO_REMOVE_REPLACED;
 }
 
 // Puts the temporary file in the target's place. ReplaceFileW keeps the old

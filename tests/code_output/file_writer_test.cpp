@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "code_output/file_reader.h"
 #include "tests/support/case_name.h"
 #include "tests/support/files.h"
 
@@ -86,6 +87,40 @@ TEST_F(FileWriterTest, WritesANameOutsideTheAsciiRange) {
   EXPECT_EQ(WriteFileAtomically(target, NewBytes), std::nullopt);
   EXPECT_EQ(testing::ReadFileBytes(target), NewBytes);
   EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
+}
+
+// Windows' old limit of 260 characters, which the temporary file's name
+// beside a long target would pass first, stops neither the write nor the
+// read.
+TEST_F(FileWriterTest, WritesAndReadsAPathLongerThanTheOldLimit) {
+  fs::path folder = folder_;
+  for (int depth = 0; depth < 4; ++depth) folder /= std::string(60, static_cast<char>('a' + depth));
+  fs::create_directories(folder);
+  const auto target = folder / "code.txt";
+  const auto utf8 = target.u8string();
+  const std::string name(utf8.begin(), utf8.end());
+  ASSERT_GT(name.size(), 260u);
+
+  EXPECT_EQ(CheckWritableUtf8(name), std::nullopt);
+  EXPECT_EQ(SaveFileUtf8(name, NewBytes), std::nullopt);
+  EXPECT_EQ(SaveFileUtf8(name, "again"), std::nullopt);
+
+  EXPECT_EQ(ReadFileUtf8(name).Bytes, "again");
+#ifdef _WIN32
+  // The library's own listing fails on such a path.
+  std::vector<std::string> names;
+  WIN32_FIND_DATAW entry;
+  const HANDLE found = FindFirstFileW((L"\\\\?\\" + folder.wstring() + L"\\*").c_str(), &entry);
+  ASSERT_NE(found, INVALID_HANDLE_VALUE);
+  do {
+    const std::wstring entryName = entry.cFileName;
+    if (entryName != L"." && entryName != L"..") names.push_back(fs::path(entryName).string());
+  } while (FindNextFileW(found, &entry));
+  FindClose(found);
+#else
+  const auto names = testing::NamesIn(folder);
+#endif
+  EXPECT_EQ(names, std::vector<std::string>{"code.txt"});
 }
 
 TEST_F(FileWriterTest, FailsBelowARegularFileAndLeavesItAsItWas) {
@@ -375,6 +410,29 @@ TEST_F(FileWriterTest, ReplacedFileKeepsItsAttributes) {
   EXPECT_TRUE(GetFileAttributesW(target.c_str()) & FILE_ATTRIBUTE_HIDDEN);
   EXPECT_EQ(testing::ReadFileBytes(target), NewBytes);
   EXPECT_EQ(Names(), std::vector<std::string>{"code.txt"});
+}
+
+// Another program writing the file, and sharing it, does not stop a read;
+// one that shares nothing does, in words that say so.
+TEST_F(FileWriterTest, ReadsAFileAnotherProgramWritesAndNamesAReallyLockedOne) {
+  const auto target = folder_ / "code.txt";
+  testing::WriteFileBytes(target, "old content");
+  const auto utf8 = target.u8string();
+  const std::string name(utf8.begin(), utf8.end());
+  for (const DWORD sharing : {DWORD{FILE_SHARE_READ | FILE_SHARE_WRITE}, DWORD{0}}) {
+    SCOPED_TRACE(sharing);
+    const HANDLE held = CreateFileW(target.c_str(), GENERIC_WRITE, sharing, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const auto read = ReadFileUtf8(name);
+    CloseHandle(held);
+    if (sharing != 0) {
+      EXPECT_EQ(read.Bytes, "old content");
+    } else {
+      EXPECT_EQ(read.Bytes, std::nullopt);
+      EXPECT_EQ(read.Fault, ffHeldOpen);
+    }
+  }
 }
 
 // A program that holds the file open to read it, sharing all but its

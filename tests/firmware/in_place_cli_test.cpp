@@ -4,16 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "tests/firmware/test_support.h"
 #include "tests/support/run_command.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <fcntl.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -71,20 +69,12 @@ TEST_F(PatchOntoItself, ReplacesTheFile) { ExpectPatchedAlone(Patch(firmware_, f
 // same, and written where the system lets a replacement through or else in
 // place.
 TEST_F(PatchOntoItself, WritesAFileAnotherProgramHoldsOpen) {
-#ifdef _WIN32
-  // As the C runtime opens a file: reading and writing shared, not removal.
-  const HANDLE held =
-      CreateFileW(firmware_.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  // As the C runtime opens a file: on Windows sharing reading and writing,
+  // not removal.
+  std::ifstream held(firmware_, std::ios::binary);
+  ASSERT_TRUE(held.is_open());
   const auto result = Patch(firmware_, firmware_);
-  CloseHandle(held);
-#else
-  const int held = ::open(firmware_.c_str(), O_RDONLY);
-  ASSERT_GE(held, 0);
-  const auto result = Patch(firmware_, firmware_);
-  ::close(held);
-#endif
+  held.close();
   ExpectPatchedAlone(result);
 }
 
