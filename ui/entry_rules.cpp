@@ -48,8 +48,7 @@ TEntryState WithoutSurplusZeros(TEntryKind kind, TEntryState state) {
 // The change typed into an emptied field without its refill "0": the text
 // was inserted at the caret, before or after that "0".
 TEntryState WithoutRefill(const TEntryState& before, TEntryState changed) {
-  if (!before.Emptied || before.Anchor || changed.Text.size() <= before.Text.size())
-    return changed;
+  if (!before.Emptied || before.Anchor || changed.Text.size() <= before.Text.size()) return changed;
   if (before.Caret == 0 && changed.Text.back() == '0') {
     changed.Text.pop_back();
   } else if (before.Caret == 1 && changed.Text.front() == '0') {

@@ -19,8 +19,7 @@ std::string Lines(const std::vector<std::string>& lines) {
   return text;
 }
 
-void Tell(TToolkit& toolkit, TWindow& owner, const std::string& text,
-          TMessageKind kind = mkError) {
+void Tell(TToolkit& toolkit, TWindow& owner, const std::string& text, TMessageKind kind = mkError) {
   toolkit.ShowMessage(&owner, text, WriteDialogTitle, kind);
 }
 

@@ -77,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {"50", 1},
                   {{"5", 1}, 5}},
         TRuleCase{"RefillLetterRefused", ekIntervalTime, Refill, {"0a", 2}, {Refill, None}},
-        TRuleCase{"RefillSelectedReplaced", ekStartTime, {"0", 1, 0, true}, {"9", 1}, {{"9", 1}, 9}},
+        TRuleCase{
+            "RefillSelectedReplaced", ekStartTime, {"0", 1, 0, true}, {"9", 1}, {{"9", 1}, 9}},
         TRuleCase{"TypedZeroStays", ekStartTime, {"0", 1}, {"05", 2}, {{"05", 2}, 5}},
         TRuleCase{"StartThreeDigits", ekStartTime, {"02", 2}, {"025", 3}, {{"025", 3}, 25}},
         TRuleCase{

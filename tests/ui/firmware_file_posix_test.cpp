@@ -60,7 +60,8 @@ TEST_F(WriteFirmware, AReadOnlyFileIsRefusedBeforeTheQuestion) {
     SCOPED_TRACE(backup ? "a read-only backup" : "a read-only firmware");
     const auto& locked = backup ? backup_ : firmware_;
     if (backup) WriteFileBytes(backup_, "an older backup");
-    std::filesystem::permissions(locked, perms::owner_read | perms::group_read | perms::others_read);
+    std::filesystem::permissions(locked,
+                                 perms::owner_read | perms::group_read | perms::others_read);
     for (const bool save : {false, true}) {
       toolkit_.Messages.clear();
       toolkit_.Questions.clear();

@@ -308,7 +308,7 @@ TEST_F(SaveOverFirmware, YesKeepsTheFirmwareAsBackup) {
 TEST_F(SaveOverFirmware, ACodeFileOrAFileOfNoRecordsIsReplacedWithoutAQuestion) {
   StartUp();
   for (const std::string& old : {CodeText(MakeCode(BuildEepromImage(FileSettings()))),
-                                std::string("notes, not Intel HEX")}) {
+                                 std::string("notes, not Intel HEX")}) {
     WriteFileBytes(firmware_, old);
     Save();
     EXPECT_TRUE(toolkit_.Questions.empty());

@@ -346,7 +346,7 @@ inline std::optional<TFuzzFailure> RunFuzzSteps(const TFuzzWindowFactory& factor
   std::unique_ptr<TFuzzWindow> window = factory();
   bool checked[IntervalCount][DaysPerWeek] = {};
   std::vector<std::string> texts(FuzzFieldCount);  // as the controls showed them last
-  std::vector<char> emptied(FuzzFieldCount, 0);     // showing the refill of an emptied field
+  std::vector<char> emptied(FuzzFieldCount, 0);    // showing the refill of an emptied field
   for (std::size_t i = 0; i < steps.size(); ++i) {
     const TFuzzStep& step = steps[i];
     auto fail = [&](const std::string& what) { return TFuzzFailure{i, what}; };
@@ -361,8 +361,7 @@ inline std::optional<TFuzzFailure> RunFuzzSteps(const TFuzzWindowFactory& factor
           bool refill = emptied[static_cast<std::size_t>(step.Target)] != 0;
           expected = FieldAfterEdit(kind, before, *edited, refill);
           emptied[static_cast<std::size_t>(step.Target)] = refill;
-        }
-        else if (step.Action != fzKey)
+        } else if (step.Action != fzKey)
           expected = before;  // the control took nothing: nothing changes
         if (step.Action == fzPaste)
           window->Paste(step.Target, step.Text);

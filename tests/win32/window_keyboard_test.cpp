@@ -58,6 +58,8 @@ TEST_F(KeyboardTest, TabAndShiftTabGoRoundTheWindowSelectingFieldTexts) {
 TEST_F(KeyboardTest, SummaryLineIsTheLastTabStopItsWholeTextSelectedToCopy) {
   StartUp();
   HWND summary = Win32Handle(window_->CodeLine());
+  // Another test's window may have taken the activation meanwhile.
+  SetFocus(Field(window_->IntervalPanel(1).TimeField(ifOnHour)));
   Press(VK_TAB, true);  // from interval 1's on-hour field, the first
   ASSERT_EQ(GetFocus(), summary);
   EXPECT_EQ(Shown(summary).Selected, SummaryText(ValueTexts({})));
@@ -89,7 +91,8 @@ TEST_F(KeyboardTest, EnterPressesTheFocusedButtonAndOnlyThat) {
   StartUp();
   Toolkit().DialogAnswer.reset();  // the user cancels: nothing is written
   Toolkit().OpenAnswer.reset();
-  Press(VK_RETURN);  // in interval 1's on-hour field
+  SetFocus(Field(window_->IntervalPanel(1).TimeField(ifOnHour)));
+  Press(VK_RETURN);
   EXPECT_TRUE(Toolkit().Dialogs.empty());
   // Reached by Tab, as a user does: wine's dialog manager then forgets the
   // default button.

@@ -310,8 +310,7 @@ class TToolkit {
   virtual bool AskYesNo(TWindow& owner, std::string_view text, std::string_view title) = 0;
   // The same question with "Нет" the default and the warning icon: for an
   // answer that destroys something, which Enter alone must not give.
-  virtual bool AskYesNoDefaultNo(TWindow& owner, std::string_view text,
-                                 std::string_view title) = 0;
+  virtual bool AskYesNoDefaultNo(TWindow& owner, std::string_view text, std::string_view title) = 0;
 
   // The size of the whole primary screen (not of its work area).
   virtual TSize PrimaryScreenSize() = 0;

@@ -1202,8 +1202,7 @@ bool TWin32Toolkit::PreTranslate(MSG& message) {
   if (!window || (message.hwnd != window && !IsChild(window, message.hwnd))) return false;
   // Enter presses the focused button. The dialog manager would press the
   // default button, which wine forgets when the focus came by Tab.
-  if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN &&
-      IsPushButton(message.hwnd)) {
+  if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN && IsPushButton(message.hwnd)) {
     SendMessageW(message.hwnd, BM_CLICK, 0, 0);
     return true;
   }

@@ -100,9 +100,9 @@ TEST_F(QtToolkitTest, QuestionWithNetTheDefaultWarnsAndEnterSaysNet) {
 }
 
 TEST_F(QtToolkitTest, MessageBoxesCarryTheIconOfTheirKind) {
-  for (const auto& [kind, icon] : {std::pair{mkInformation, QMessageBox::NoIcon},
-                                   std::pair{mkWarning, QMessageBox::Warning},
-                                   std::pair{mkError, QMessageBox::Critical}}) {
+  for (const auto& [kind, icon] :
+       {std::pair{mkInformation, QMessageBox::NoIcon}, std::pair{mkWarning, QMessageBox::Warning},
+        std::pair{mkError, QMessageBox::Critical}}) {
     QMessageBox::Icon shown = QMessageBox::Question;
     WhenOpen<QMessageBox>([&](QMessageBox& box) {
       shown = box.icon();
