@@ -45,6 +45,20 @@ TEntryState WithoutSurplusZeros(TEntryKind kind, TEntryState state) {
   return state;
 }
 
+// The change typed into an emptied field without its refill "0": the text
+// was inserted at the caret, before or after that "0".
+TEntryState WithoutRefill(const TEntryState& before, TEntryState changed) {
+  if (!before.Emptied || before.Anchor || changed.Text.size() <= before.Text.size()) return changed;
+  if (before.Caret == 0 && changed.Text.back() == '0') {
+    changed.Text.pop_back();
+  } else if (before.Caret == 1 && changed.Text.front() == '0') {
+    changed.Text.erase(0, 1);
+    changed.Caret = std::max(changed.Caret - 1, 0);
+    if (changed.Anchor) changed.Anchor = std::max(*changed.Anchor - 1, 0);
+  }
+  return changed;
+}
+
 }  // namespace
 
 std::optional<int> EntryValue(TEntryKind kind, std::string_view text) {
@@ -57,8 +71,9 @@ std::optional<int> EntryValue(TEntryKind kind, std::string_view text) {
 
 TEntryOutcome ApplyEntryRule(TEntryKind kind, const TEntryState& before,
                              const TEntryState& changed) {
-  if (changed.Text.empty()) return {{"0", 1}, 0};
-  TEntryState state = WithoutSurplusZeros(kind, changed);
+  if (changed.Text.empty()) return {{"0", 1, std::nullopt, true}, 0};
+  TEntryState state = WithoutSurplusZeros(kind, WithoutRefill(before, changed));
+  state.Emptied = false;
   if (auto value = EntryValue(kind, state.Text)) {
     const int length = static_cast<int>(state.Text.size());
     state.Caret = std::clamp(state.Caret, 0, length);

@@ -33,6 +33,9 @@ struct TEntryState {
   std::string Text;
   int Caret = 0;
   std::optional<int> Anchor = std::nullopt;  // nothing: no text selected
+  // The "0" an emptied field was refilled with, which what is typed replaces
+  // wherever the caret stands; false once the user typed into the field.
+  bool Emptied = false;
   bool operator==(const TEntryState&) const = default;
 };
 
@@ -49,7 +52,9 @@ struct TEntryOutcome {
 //   "007" is "07") and the caret moves left with the text, staying after the
 //   character just typed;
 // - an empty text is refilled with "0", caret after it: a value change with 0,
-//   so what the field shows is what the panel computes with;
+//   so what the field shows is what the panel computes with; characters
+//   typed into that refill (no selection) take the place of its "0", so "-"
+//   gives "-" and "5" typed before it gives "5", not "50";
 // - in a correction field, a started number ("+", "-", "$", "0x") stands and
 //   counts as 0 at once;
 // - anything else (a letter, a sign, a blank, too long) is refused: `before`

@@ -6,6 +6,7 @@
 #include "firmware/firmware_decode.h"
 #include "firmware/firmware_patch.h"
 #include "firmware/hex_reader.h"
+#include "intel_hex/eeprom_records.h"
 #include "ui/firmware_messages.h"
 
 namespace weektimer {
@@ -18,8 +19,8 @@ std::string Lines(const std::vector<std::string>& lines) {
   return text;
 }
 
-void Tell(TToolkit& toolkit, TWindow& owner, const std::string& text) {
-  toolkit.ShowMessageBox(&owner, text, WriteDialogTitle);
+void Tell(TToolkit& toolkit, TWindow& owner, const std::string& text, TMessageKind kind = mkError) {
+  toolkit.ShowMessage(&owner, text, WriteDialogTitle, kind);
 }
 
 // Why a file could not be read, in the window's words where there are some.
@@ -46,8 +47,64 @@ TOpenDialogSettings OpenDialogSettings(const TSaveState& state) {
 }
 
 TOpenDialogSettings WriteDialogSettings(const TSaveState& state) {
-  return {
+  TOpenDialogSettings settings{
       std::string(WriteDialogTitle), {{"Файлы HEX", "*.hex"}, {"Все файлы", "*"}}, state.Folder};
+  if (!state.LoadedFile.empty()) {
+    const std::string folder = FolderOf(state.LoadedFile);
+    settings.InitialFolder = folder.empty() ? "." : folder;
+    settings.InitialFileName = FileNameOf(state.LoadedFile);
+  }
+  return settings;
+}
+
+bool HoldsFirmware(std::string_view bytes) {
+  try {
+    const THexFile file = ReadHexFile(bytes);
+    for (std::size_t index = 0; index < file.LineCount(); ++index) {
+      const auto record = file.Line(index).Record;
+      if (!record || record->Type != rtData) continue;
+      for (std::size_t at = 0; at < record->Data.size(); ++at) {
+        const std::uint64_t address = record->ByteAddress(at);
+        if (address < EepromHexBase || address >= EepromHexEnd) return true;
+      }
+    }
+  } catch (const THexReadError&) {
+    // Not Intel HEX at all: no firmware a tool could load.
+  }
+  return false;
+}
+
+std::optional<std::string> WhyNotWritable(const std::string& path) {
+  if (auto failure = CheckWritableUtf8(path)) return FailureText(*failure);
+  const std::string backup = BackupPath(path);
+  if (auto failure = CheckWritableUtf8(backup)) return backup + ": " + FailureText(*failure);
+  return std::nullopt;
+}
+
+std::optional<std::string> ReplaceKeepingBackup(const std::string& path,
+                                                const std::string& oldBytes,
+                                                std::string_view newBytes) {
+  // The file may have changed while a question was open: what was asked
+  // about is what gets replaced, or nothing.
+  const auto again = ReadFileUtf8(path);
+  if (!again.Bytes || *again.Bytes != oldBytes) return "файл изменился, пока был открыт вопрос";
+  const std::string backup = BackupPath(path);
+  const auto oldBackup = ReadFileUtf8(backup);
+  if (!oldBackup.Bytes && !oldBackup.Missing) return backup + ": " + ReadFailureText(oldBackup);
+  if (auto failure = SaveFileUtf8(backup, oldBytes)) return backup + ": " + FailureText(*failure);
+  if (auto failure = SaveFileUtf8(path, newBytes)) {
+    // The old backup comes back, or the new one goes.
+    std::optional<std::string> restored;
+    if (oldBackup.Bytes) {
+      if (auto undone = SaveFileUtf8(backup, *oldBackup.Bytes)) restored = FailureText(*undone);
+    } else {
+      restored = RemoveFileUtf8(backup);
+    }
+    std::string text = FailureText(*failure);
+    if (restored) text += "\nПрежний файл " + backup + " не восстановлен: " + *restored;
+    return text;
+  }
+  return std::nullopt;
 }
 
 TSettingsFile ReadSettingsFile(std::string_view path) {
@@ -83,9 +140,12 @@ void WriteFirmwareFile(TToolkit& toolkit, TWindow& owner, const TEepromImage& im
   }
   if (patch.RegionUnchanged())
     return Tell(toolkit, owner,
-                "В файле прошивки уже записаны эти настройки:\n" + path + "\nФайл не изменён.");
+                "В файле прошивки уже записаны эти настройки:\n" + path + "\nФайл не изменён.",
+                mkInformation);
+  // A file that cannot be written is said so before any question.
+  if (auto why = WhyNotWritable(path)) return Tell(toolkit, owner, NotWritten(path) + *why);
 
-  const std::string backup = path + ".bak";
+  const std::string backup = BackupPath(path);
   std::string question = "Записать настройки в файл прошивки?\n" + path +
                          "\nизменится строк: " + std::to_string(patch.RewrittenLines) +
                          ", добавится записей: " + std::to_string(patch.AddedRecords);
@@ -95,31 +155,12 @@ void WriteFirmwareFile(TToolkit& toolkit, TWindow& owner, const TEepromImage& im
   question += "\nПрежняя версия сохранится в файле\n" + backup;
   if (!toolkit.AskYesNo(owner, question, WriteDialogTitle)) return;
 
-  // The file may have changed while the question was open: what was asked
-  // about is what gets written, or nothing.
-  const auto again = ReadFileUtf8(path);
-  if (!again.Bytes || *again.Bytes != bytes)
-    return Tell(toolkit, owner, NotWritten(path) + "файл изменился, пока был открыт вопрос");
-  const auto oldBackup = ReadFileUtf8(backup);
-  if (!oldBackup.Bytes && !oldBackup.Missing)
-    return Tell(toolkit, owner, NotWritten(path) + backup + ": " + ReadFailureText(oldBackup));
-  if (auto failure = SaveFileUtf8(backup, bytes))
-    return Tell(toolkit, owner, NotWritten(path) + backup + ": " + FailureText(*failure));
-  if (auto failure = SaveFileUtf8(path, patch.Text)) {
-    // The old backup comes back, or the new one goes.
-    std::optional<std::string> restored;
-    if (oldBackup.Bytes) {
-      if (auto undone = SaveFileUtf8(backup, *oldBackup.Bytes)) restored = FailureText(*undone);
-    } else {
-      restored = RemoveFileUtf8(backup);
-    }
-    std::string text = NotWritten(path) + FailureText(*failure);
-    if (restored) text += "\nПрежний файл " + backup + " не восстановлен: " + *restored;
-    return Tell(toolkit, owner, text);
-  }
+  if (auto failure = ReplaceKeepingBackup(path, bytes, patch.Text))
+    return Tell(toolkit, owner, NotWritten(path) + *failure);
   Tell(toolkit, owner,
        "Настройки записаны в файл прошивки\n" + path + "\nПрежняя версия сохранена в файле\n" +
-           backup);
+           backup,
+       mkInformation);
 }
 
 }  // namespace weektimer

@@ -54,9 +54,9 @@ TMainWindow::TMainWindow(TToolkit& toolkit) : toolkit_(toolkit) {
       std::make_unique<TCorrectionPanel>(toolkit_, *window_, [this] { Notified(peCorrection); });
   for (int number = 2; number <= IntervalCount; ++number) intervalPanel(number);
 
-  // Tab goes through the panels left to right, then to the button; the
-  // summary line is only read, so Tab passes it over. The first focus is
-  // interval 1's on-hour field.
+  // Tab goes through the panels left to right, then to the buttons and last
+  // to the summary line, whose text is then selected for copying. The first
+  // focus is interval 1's on-hour field.
   std::vector<TControl*> tabOrder;
   for (auto& panel : intervalPanels_) {
     const auto controls = panel->TabOrder();
@@ -67,6 +67,7 @@ TMainWindow::TMainWindow(TToolkit& toolkit) : toolkit_(toolkit) {
   tabOrder.push_back(saveButton_.get());
   tabOrder.push_back(openButton_.get());
   tabOrder.push_back(writeButton_.get());
+  tabOrder.push_back(codeLine_.get());
   window_->SetTabOrder(tabOrder);
 
   building_ = false;
@@ -91,8 +92,14 @@ void TMainWindow::ShowSettings(const TTimerSettings& settings) {
 
 void TMainWindow::OpenFile(const std::string& path) {
   const auto read = ReadSettingsFile(path);
-  if (read.Settings) ShowSettings(*read.Settings);
-  if (!read.Message.empty()) toolkit_.ShowMessageBox(window_.get(), read.Message, OpenDialogTitle);
+  if (read.Settings) {
+    ShowSettings(*read.Settings);
+    // The file the settings came from is the one they most likely go back to.
+    saveState_.LoadedFile = path;
+  }
+  if (!read.Message.empty())
+    toolkit_.ShowMessage(window_.get(), read.Message, OpenDialogTitle,
+                         read.Settings ? mkWarning : mkError);
 }
 
 void TMainWindow::OpenClicked() {

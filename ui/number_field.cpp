@@ -43,13 +43,16 @@ void TNumberField::HandleTextChanged() {
   const std::string text = field_->Text();
   // Between changes the field shows the last accepted text, so the state
   // before this change is that text with the selection it had then.
-  const TEntryState before = StateOf(text_, field_->SelectionBeforeChange());
+  TEntryState before = StateOf(text_, field_->SelectionBeforeChange());
+  // The panel's own write replaces the whole text, refill or not.
+  before.Emptied = emptied_ && !keptCaret_;
   if (keptCaret_) {
     field_->SetCaret(std::min(*keptCaret_, static_cast<int>(text.size())));
     keptCaret_.reset();
   }
   const TEntryOutcome outcome = ApplyEntryRule(kind_, before, StateOf(text, field_->Selection()));
   text_ = outcome.State.Text;
+  emptied_ = outcome.State.Emptied;
   if (outcome.State.Text != text) {
     restoring_ = true;
     field_->SetText(outcome.State.Text);

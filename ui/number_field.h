@@ -34,6 +34,7 @@ class TNumberField {
 
   TEntryKind kind_;
   std::string text_ = "0";  // the last accepted text
+  bool emptied_ = false;    // text_ is the "0" an emptied field was refilled with
   std::unique_ptr<TEntryField> field_;
   std::function<void(int)> onValueChange_;
   std::optional<int> keptCaret_;  // the caret to put back after the panel's own write

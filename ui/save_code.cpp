@@ -5,7 +5,9 @@
 #include <iterator>
 #include <utility>
 
+#include "code_output/file_reader.h"
 #include "code_output/file_writer.h"
+#include "ui/firmware_file.h"
 
 namespace weektimer {
 
@@ -15,11 +17,26 @@ TSaveDialogSettings SaveDialogSettings(const TSaveState& state) {
       std::string(SaveDialogTitle), {{"All", "*"}}, state.Folder, std::string(DefaultCodeFileName)};
 }
 
+namespace {
+
+const bool WindowsPaths = std::filesystem::path::preferred_separator == '\\';
+
+// Where the last part of a path starts after its separator; npos: a bare name.
+// Windows takes either slash and a drive letter; elsewhere only "/" parts a path.
+std::size_t LastSeparator(std::string_view path) {
+  return path.find_last_of(WindowsPaths ? "\\/:" : "/");
+}
+
+}  // namespace
+
+std::string FileNameOf(std::string_view path) {
+  const std::size_t at = LastSeparator(path);
+  return std::string(at == std::string_view::npos ? path : path.substr(at + 1));
+}
+
 std::string FolderOf(std::string_view path) {
-  // Windows takes either slash and a drive letter; elsewhere only "/" parts
-  // a path.
-  const bool windows = std::filesystem::path::preferred_separator == '\\';
-  const std::size_t at = path.find_last_of(windows ? "\\/:" : "/");
+  const bool windows = WindowsPaths;
+  const std::size_t at = LastSeparator(path);
   if (at == std::string_view::npos) return {};
   // A file in a root ("/x", "C:\\x") is in that root, not in "" or "C:".
   const bool root = at == 0 || (windows && (path[at] == ':' || path[at - 1] == ':'));
@@ -60,10 +77,26 @@ void SaveCode(TToolkit& toolkit, TWindow& owner, const TEepromCode& code, TSaveS
   const auto chosen = toolkit.ShowSaveDialog(owner, SaveDialogSettings(state));
   if (!chosen) return;
   if (auto folder = FolderOf(*chosen); !folder.empty()) state.Folder = folder;
+  const std::string& path = *chosen;
+  auto refuse = [&](const std::string& why) {
+    toolkit.ShowMessage(&owner, "Код не сохранён.\n" + path + ": " + why, SaveFailedTitle, mkError);
+  };
+  // The dialog's own question is the same for every file; a firmware chosen
+  // here by mistake for the write button next to this one would be lost
+  // whole, so it is asked about in words of its own and kept as a backup.
+  if (const auto read = ReadFileUtf8(path); read.Bytes && HoldsFirmware(*read.Bytes)) {
+    if (auto why = WhyNotWritable(path)) return refuse(*why);
+    const std::string question =
+        path +
+        " — файл прошивки. Заменить его целиком кодом EEPROM? Чтобы записать настройки в "
+        "прошивку, нажмите «Записать в файл прошивки…»\nПрежняя версия сохранится в файле\n" +
+        BackupPath(path);
+    if (!toolkit.AskYesNoDefaultNo(owner, question, SaveDialogTitle)) return;
+    if (auto why = ReplaceKeepingBackup(path, *read.Bytes, CodeText(code))) refuse(*why);
+    return;
+  }
   // The dialog is modal, so the code cannot change between the click and here.
-  if (auto failure = SaveFileUtf8(*chosen, CodeText(code)))
-    toolkit.ShowMessageBox(&owner, "Код не сохранён.\n" + *chosen + ": " + FailureText(*failure),
-                           SaveFailedTitle);
+  if (auto failure = SaveFileUtf8(path, CodeText(code))) refuse(FailureText(*failure));
 }
 
 }  // namespace weektimer

@@ -16,10 +16,13 @@ constexpr std::string_view SaveFailedTitle = "Ошибка сохранения"
 // What the window keeps between saves; names in UTF-8.
 struct TSaveState {
   std::string Folder = ".";  // offered by the next dialog
+  std::string LoadedFile;    // the file the settings were last loaded from; empty: none
 };
 
 // The folder part of a path the dialog returned; empty for a bare name.
 std::string FolderOf(std::string_view path);
+// The part after the folder: the file's own name.
+std::string FileNameOf(std::string_view path);
 
 // The save dialog as it opens now: the remembered folder and, every time,
 // the default name.

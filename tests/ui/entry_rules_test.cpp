@@ -29,6 +29,7 @@ TEST_P(EntryRuleTest, DecidesTextCaretAndValue) {
 }
 
 const std::optional<int> None;
+const TEntryState Refill{"0", 1, None, true};  // an emptied field
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, EntryRuleTest,
@@ -67,7 +68,18 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"12", 2}, None}},
         TRuleCase{"IntervalBlank", ekIntervalTime, {"5", 1}, {"5 ", 2}, {{"5", 1}, None}},
         TRuleCase{"IntervalCyrillic", ekIntervalTime, {"5", 1}, {"5ч", 2}, {{"5", 1}, None}},
-        TRuleCase{"EmptyRefillsZeroAsValue", ekIntervalTime, {"4", 0}, {"", 0}, {{"0", 1}, 0}},
+        TRuleCase{"EmptyRefillsZeroAsValue", ekIntervalTime, {"4", 0}, {"", 0}, {Refill, 0}},
+        // What is typed into a refilled field takes the place of its "0".
+        TRuleCase{"RefillGivesWayAfterIt", ekIntervalTime, Refill, {"07", 2}, {{"7", 1}, 7}},
+        TRuleCase{"RefillGivesWayBeforeIt",
+                  ekIntervalTime,
+                  {"0", 0, None, true},
+                  {"50", 1},
+                  {{"5", 1}, 5}},
+        TRuleCase{"RefillLetterRefused", ekIntervalTime, Refill, {"0a", 2}, {Refill, None}},
+        TRuleCase{
+            "RefillSelectedReplaced", ekStartTime, {"0", 1, 0, true}, {"9", 1}, {{"9", 1}, 9}},
+        TRuleCase{"TypedZeroStays", ekStartTime, {"0", 1}, {"05", 2}, {{"05", 2}, 5}},
         TRuleCase{"StartThreeDigits", ekStartTime, {"02", 2}, {"025", 3}, {{"025", 3}, 25}},
         TRuleCase{
             "StartLeadingZerosCount", ekStartTime, {"007", 3}, {"0071", 4}, {{"007", 3}, None}},
@@ -89,7 +101,13 @@ INSTANTIATE_TEST_SUITE_P(
             "CorrectionNotHexAfterDollar", ekCorrection, {"$", 1}, {"$g", 2}, {{"$", 1}, None}},
         TRuleCase{
             "CorrectionFourCharacters", ekCorrection, {"100", 3}, {"1000", 4}, {{"100", 3}, None}},
-        TRuleCase{"CorrectionEmptyRefills", ekCorrection, {"-5", 0}, {"", 0}, {{"0", 1}, 0}},
+        TRuleCase{"CorrectionEmptyRefills", ekCorrection, {"-5", 0}, {"", 0}, {Refill, 0}},
+        TRuleCase{"CorrectionRefillGivesWayToSign", ekCorrection, Refill, {"0-", 2}, {{"-", 1}, 0}},
+        TRuleCase{"CorrectionRefillBeforeSign",
+                  ekCorrection,
+                  {"0", 0, None, true},
+                  {"-0", 1},
+                  {{"-", 1}, 0}},
         TRuleCase{"CaretBeyondTextClamped", ekCorrection, {"1", 1}, {"12", 7}, {{"12", 2}, 12}}),
     testing::CaseName);
 

@@ -149,8 +149,8 @@ class TFakeEntryField : public TFakeControl<TEntryField> {
   void SetSelection(TTextSelection selection) override;
   TTextSelection SelectionBeforeChange() const override { return before_; }
   void SetOnTextChanged(std::function<void()> handler) override { handler_ = std::move(handler); }
-  // A read-only field is passed over.
-  bool TakesFocus() const override { return !settings_.ReadOnly; }
+  // A read-only field takes the focus too: its text can be copied.
+  bool TakesFocus() const override { return true; }
 
   // For the test: runs after the program's handler, on every "text changed".
   void Watch(std::function<void()> watcher) { watcher_ = std::move(watcher); }

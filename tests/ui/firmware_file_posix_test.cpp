@@ -1,5 +1,5 @@
 // A write into a firmware file that fails on a full disk, which only a POSIX
-// system can stage without privileges.
+// system can stage without privileges, and files without a write bit.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -48,6 +48,35 @@ TEST_F(WriteFirmware, AFailedWriteLeavesTheFileAndItsOldBackupAsTheyWere) {
     if (oldBackup) {
       EXPECT_EQ(ReadFileBytes(backup_), "an older backup");
     }
+  }
+}
+
+// A file or backup without a write bit is refused before any question, for
+// root too (the tests may run as root), by the write and by the save.
+TEST_F(WriteFirmware, AReadOnlyFileIsRefusedBeforeTheQuestion) {
+  StartUp();
+  using std::filesystem::perms;
+  for (const bool backup : {false, true}) {
+    SCOPED_TRACE(backup ? "a read-only backup" : "a read-only firmware");
+    const auto& locked = backup ? backup_ : firmware_;
+    if (backup) WriteFileBytes(backup_, "an older backup");
+    std::filesystem::permissions(locked,
+                                 perms::owner_read | perms::group_read | perms::others_read);
+    for (const bool save : {false, true}) {
+      toolkit_.Messages.clear();
+      toolkit_.Questions.clear();
+      toolkit_.DialogAnswer = firmware_.string();
+      Click(save ? window_->SaveButton() : window_->WriteButton());
+      EXPECT_TRUE(toolkit_.Questions.empty());
+      ASSERT_EQ(toolkit_.Messages.size(), 1u);
+      EXPECT_EQ(toolkit_.Messages[0].Kind, mkError);
+      const std::string head = save ? "Код не сохранён.\n" + firmware_.string() + ": "
+                                    : "Файл прошивки не записан:\n" + firmware_.string() + "\n";
+      const std::string where = backup ? backup_.string() + ": " : "";
+      EXPECT_EQ(toolkit_.Messages[0].Text, head + where + "файл только для чтения");
+      EXPECT_EQ(ReadFileBytes(firmware_), original_);
+    }
+    std::filesystem::permissions(locked, perms::owner_read | perms::owner_write);
   }
 }
 

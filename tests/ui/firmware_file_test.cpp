@@ -73,6 +73,7 @@ TEST_F(FirmwareFileTest, WarningsLoadTheSettingsAndAreListedInOneMessage) {
   ASSERT_EQ(toolkit_.Messages.size(), 1u);
   const auto& message = toolkit_.Messages[0];
   EXPECT_EQ(message.Title, "Загрузка конфигурации");
+  EXPECT_EQ(message.Kind, mkWarning);
   EXPECT_EQ(message.Text, "Настройки загружены из файла\n" + (folder_ / "firmware.hex").string() +
                               ",\nно в нём:\n"
                               "строка 10: не запись Intel HEX (вставленный заголовок?)\n"
@@ -186,6 +187,8 @@ TEST_F(WriteFirmware, AskedYesKeepsTheOldFileAndChangesOnlyTheRegion) {
   EXPECT_EQ(written, PatchFirmware(ReadHexFile(original_), *window_->Image()).Text);
   EXPECT_EQ(Message(), "Настройки записаны в файл прошивки\n" + firmware_.string() +
                            "\nПрежняя версия сохранена в файле\n" + backup_.string());
+  EXPECT_EQ(toolkit_.Messages[0].Kind, mkInformation);
+  EXPECT_FALSE(toolkit_.Questions[0].DefaultNo);
   EXPECT_EQ(folder_.Names(), (std::vector<std::string>{"timer.hex", "timer.hex.bak"}));
 }
 
@@ -245,8 +248,74 @@ TEST_F(WriteFirmware, AFileThatIsNoIntelHexIsNamedWithItsLine) {
   EXPECT_TRUE(toolkit_.Questions.empty());
   EXPECT_EQ(Message(), "Файл прошивки не записан:\n" + firmware_.string() +
                            "\nстрока 4: неверная контрольная сумма");
+  EXPECT_EQ(toolkit_.Messages[0].Kind, mkError);
   EXPECT_EQ(ReadFileBytes(firmware_), original_);
   EXPECT_EQ(folder_.Names(), (std::vector<std::string>{"timer.hex"}));
+}
+
+TEST_F(WriteFirmware, AfterALoadTheDialogStartsAtTheLoadedFile) {
+  StartUp();
+  Open(original_, "loaded.hex");
+  toolkit_.OpenAnswer.reset();
+  Click(window_->WriteButton());
+  ASSERT_EQ(toolkit_.OpenDialogs.size(), 2u);
+  EXPECT_EQ(toolkit_.OpenDialogs[1].InitialFolder, folder_.Path().string());
+  EXPECT_EQ(toolkit_.OpenDialogs[1].InitialFileName, "loaded.hex");
+  // A file that loads nothing is not offered.
+  Open("no hex at all", "broken.hex");
+  Click(window_->WriteButton());
+  EXPECT_EQ(toolkit_.OpenDialogs.back().InitialFileName, "loaded.hex");
+}
+
+// The save button over a firmware chosen by mistake: its own question, "Нет"
+// the default, and on "Да" the firmware kept as FILE.bak.
+class SaveOverFirmware : public WriteFirmware {
+ protected:
+  void Save() {
+    toolkit_.DialogAnswer = firmware_.string();
+    Click(window_->SaveButton());
+  }
+  std::string Code() { return CodeText(window_->Code()); }
+};
+
+TEST_F(SaveOverFirmware, AsksInWordsOfItsOwnWithNoAsTheDefault) {
+  StartUp();
+  toolkit_.QuestionAnswer = false;
+  Save();
+  ASSERT_EQ(toolkit_.Questions.size(), 1u);
+  EXPECT_TRUE(toolkit_.Questions[0].DefaultNo);
+  EXPECT_EQ(toolkit_.Questions[0].Title, "Сохранение конфигурации");
+  EXPECT_EQ(toolkit_.Questions[0].Text,
+            firmware_.string() +
+                " — файл прошивки. Заменить его целиком кодом EEPROM? Чтобы записать настройки "
+                "в прошивку, нажмите «Записать в файл прошивки…»\nПрежняя версия сохранится в "
+                "файле\n" +
+                backup_.string());
+  EXPECT_TRUE(toolkit_.Messages.empty());
+  EXPECT_EQ(ReadFileBytes(firmware_), original_);
+  EXPECT_EQ(folder_.Names(), (std::vector<std::string>{"timer.hex"}));
+}
+
+TEST_F(SaveOverFirmware, YesKeepsTheFirmwareAsBackup) {
+  StartUp();
+  WriteFileBytes(backup_, "an older backup");
+  Save();
+  EXPECT_EQ(toolkit_.Questions.size(), 1u);
+  EXPECT_TRUE(toolkit_.Messages.empty());
+  EXPECT_EQ(ReadFileBytes(firmware_), Code());
+  EXPECT_EQ(ReadFileBytes(backup_), original_);
+}
+
+TEST_F(SaveOverFirmware, ACodeFileOrAFileOfNoRecordsIsReplacedWithoutAQuestion) {
+  StartUp();
+  for (const std::string& old : {CodeText(MakeCode(BuildEepromImage(FileSettings()))),
+                                 std::string("notes, not Intel HEX")}) {
+    WriteFileBytes(firmware_, old);
+    Save();
+    EXPECT_TRUE(toolkit_.Questions.empty());
+    EXPECT_EQ(ReadFileBytes(firmware_), Code());
+    EXPECT_EQ(folder_.Names(), (std::vector<std::string>{"timer.hex"}));
+  }
 }
 
 TEST_F(WriteFirmware, NothingBeforeTheWindowHasComputedItsValues) {

@@ -194,8 +194,22 @@ inline std::optional<TFuzzEdit> ControlEdit(const TFuzzField& before, const TFuz
 
 // What a field ends with after an edit left `edited` in it: refused (the
 // field as before), refilled, stripped of surplus leading zeros, clamped.
-inline TFuzzField FieldAfterEdit(TFuzzKind kind, const TFuzzField& before, TFuzzEdit edited) {
-  if (edited.Text.empty()) return {"0", 1, 1};
+// `emptied`: the field showed the "0" it was refilled with, which gives way
+// to what is typed at either side of it; afterwards, whether it still does.
+inline TFuzzField FieldAfterEdit(TFuzzKind kind, const TFuzzField& before, TFuzzEdit edited,
+                                 bool& emptied) {
+  if (edited.Text.empty()) {
+    emptied = true;
+    return {"0", 1, 1};
+  }
+  if (emptied && before.SelectionStart == before.SelectionEnd && edited.Text.size() > 1) {
+    if (before.SelectionStart == 0) {
+      edited.Text.pop_back();
+    } else {
+      edited.Text.erase(0, 1);
+      --edited.Caret;
+    }
+  }
   const bool interval = kind == fkIntervalHour || kind == fkIntervalMinute;
   if (interval && AllDigits(edited.Text)) {
     while (edited.Text.size() > 2 && edited.Text[0] == '0') {
@@ -209,6 +223,7 @@ inline TFuzzField FieldAfterEdit(TFuzzKind kind, const TFuzzField& before, TFuzz
                                 (ParseCorrectionText(edited.Text) || StartedCorrection(edited.Text))
                           : AllDigits(edited.Text) && edited.Text.size() <= longest;
   if (!number) return before;
+  emptied = false;
   if (kind != fkCorrection) {
     const int limit = kind == fkIntervalHour || kind == fkStartHour ? 23 : 59;
     if (std::stoi(edited.Text) > limit) {
@@ -331,6 +346,7 @@ inline std::optional<TFuzzFailure> RunFuzzSteps(const TFuzzWindowFactory& factor
   std::unique_ptr<TFuzzWindow> window = factory();
   bool checked[IntervalCount][DaysPerWeek] = {};
   std::vector<std::string> texts(FuzzFieldCount);  // as the controls showed them last
+  std::vector<char> emptied(FuzzFieldCount, 0);    // showing the refill of an emptied field
   for (std::size_t i = 0; i < steps.size(); ++i) {
     const TFuzzStep& step = steps[i];
     auto fail = [&](const std::string& what) { return TFuzzFailure{i, what}; };
@@ -341,9 +357,11 @@ inline std::optional<TFuzzFailure> RunFuzzSteps(const TFuzzWindowFactory& factor
       case fzKey: {
         const TFuzzKind kind = FuzzKind(step.Target);
         const TFuzzField before = window->Field(step.Target);
-        if (auto edited = ControlEdit(before, step, FuzzControlLength(kind)))
-          expected = FieldAfterEdit(kind, before, *edited);
-        else if (step.Action != fzKey)
+        if (auto edited = ControlEdit(before, step, FuzzControlLength(kind))) {
+          bool refill = emptied[static_cast<std::size_t>(step.Target)] != 0;
+          expected = FieldAfterEdit(kind, before, *edited, refill);
+          emptied[static_cast<std::size_t>(step.Target)] = refill;
+        } else if (step.Action != fzKey)
           expected = before;  // the control took nothing: nothing changes
         if (step.Action == fzPaste)
           window->Paste(step.Target, step.Text);

@@ -24,6 +24,8 @@ class TRecordingToolkit : public TBackend {
     std::string Text;
     std::string Title;
     bool Owned = false;
+    TMessageKind Kind = mkInformation;  // of a message box
+    bool DefaultNo = false;             // of a question
   };
 
   // What the save dialog answers; nothing: the user cancels.
@@ -43,7 +45,11 @@ class TRecordingToolkit : public TBackend {
     return DialogAnswer;
   }
   void ShowMessageBox(TWindow* owner, std::string_view text, std::string_view title) override {
-    Messages.push_back({std::string(text), std::string(title), owner != nullptr});
+    ShowMessage(owner, text, title, mkInformation);
+  }
+  void ShowMessage(TWindow* owner, std::string_view text, std::string_view title,
+                   TMessageKind kind) override {
+    Messages.push_back({std::string(text), std::string(title), owner != nullptr, kind});
   }
   std::optional<std::string> ShowOpenDialog(TWindow&,
                                             const TOpenDialogSettings& settings) override {
@@ -54,6 +60,12 @@ class TRecordingToolkit : public TBackend {
     Questions.push_back({std::string(text), std::string(title), true});
     if (WhileAsking) WhileAsking();
     return QuestionAnswer;
+  }
+  // Recorded as a question whose default is "Нет".
+  bool AskYesNoDefaultNo(TWindow& owner, std::string_view text, std::string_view title) override {
+    const bool answer = AskYesNo(owner, text, title);
+    Questions.back().DefaultNo = true;
+    return answer;
   }
 };
 

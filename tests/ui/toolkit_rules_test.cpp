@@ -133,13 +133,13 @@ TEST_F(ToolkitRulesTest, ParentDestroyedBeforeItsControlsIsSafe) {
   label.reset();
 }
 
-TEST_F(ToolkitRulesTest, TabFollowsTheOrderGivenPassingOverWhatTakesNoFocus) {
+TEST_F(ToolkitRulesTest, TabFollowsTheOrderGivenToReadOnlyFieldsTooPassingOverLabels) {
   auto box = Toolkit().CreateGroupBox(*window_, {{0, 0, 200, 100}, "", {}});
   auto first = Toolkit().CreateEntryField(*box, {{5, 20, 50, 20}, "1", {}, taLeft, 0, false});
   auto label = Toolkit().CreateLabel(*box, {{60, 20, 50, 20}, "label", {}, taLeft, true});
   auto check = Toolkit().CreateCheckBox(*box, {{5, 50, 15, 20}, "", {}, false});
   auto list = Toolkit().CreateDropDownList(*window_, {{0, 110, 100, 21}, {"a", "b"}, 0, {}});
-  auto shown = Toolkit().CreateEntryField(*window_, {{0, 140, 90, 20}, "0", {}, taLeft, 0, true});
+  auto shown = Toolkit().CreateEntryField(*window_, {{0, 140, 90, 20}, "12", {}, taLeft, 0, true});
   auto button = Toolkit().CreatePushButton(*window_, {{0, 170, 90, 20}, "OK", {}});
   // Given out of their places on the screen, as the panels give theirs.
   window_->SetTabOrder(
@@ -147,8 +147,9 @@ TEST_F(ToolkitRulesTest, TabFollowsTheOrderGivenPassingOverWhatTakesNoFocus) {
 
   EXPECT_TRUE(driver_->TabMoves(*list, *first));
   EXPECT_TRUE(driver_->TabMoves(*first, *check));
-  // A read-only field is passed over too.
-  EXPECT_TRUE(driver_->TabMoves(*check, *button));
+  // A read-only field takes the focus too, so its text can be copied.
+  EXPECT_TRUE(driver_->TabMoves(*check, *shown));
+  EXPECT_TRUE(driver_->TabMoves(*shown, *button));
   EXPECT_TRUE(driver_->TabMoves(*button, *list));
 }
 

@@ -97,6 +97,8 @@ const std::string Home(1, KeyHome);
 const std::string Left(1, KeyLeft);
 const std::string Back(1, KeyBackspace);
 const std::string Del(1, KeyDelete);
+// Empties the field: it shows its refill "0", caret after it.
+const std::string Empty = SelectAll + "42" + SelectAll + Back;
 }  // namespace typing_keys
 
 inline std::vector<TTypingCase> IntervalFieldCases() {
@@ -129,6 +131,11 @@ inline std::vector<TTypingCase> IntervalFieldCases() {
        2, 0},
       {"DeleteSelectionRefillsZeroAndCounts", fcOnMinute3, SelectAll + "30", SelectAll + Del, "0",
        1, 1, 0},
+      // The "0" of an emptied field gives way to what is typed, wherever the caret stands.
+      {"EmptiedHomeFive", fcOnHour3, Empty + Home, "5", "5", 1, 1, 5},
+      {"EmptiedMinuteThree", fcOnMinute3, Empty, "3", "3", 1, 1, 3},
+      {"EmptiedThenTwelve", fcOnHour3, Empty, "12", "12", 2, 2, 12},
+      {"EmptiedLetterKeepsRefill", fcOnMinute3, Empty + Home, "a7", "7", 1, 1, 7},
   };
 }
 
@@ -143,6 +150,8 @@ inline std::vector<TTypingCase> StartFieldCases() {
       {"LetterRefused", fcStartMinute, SelectAll + "3", "q", "3", 1, 0, 3},
       {"ClearedHourRefillsZeroAndCounts", fcStartHour, SelectAll + "15", SelectAll + Back, "0", 1,
        1, 0},
+      {"EmptiedHourNineteen", fcStartHour, Empty, "19", "19", 2, 2, 19},
+      {"EmptiedMinuteFive", fcStartMinute, Empty, "5", "5", 1, 1, 5},
   };
 }
 
@@ -167,6 +176,10 @@ inline std::vector<TTypingCase> CorrectionFieldCases() {
       {"HexLetterWithoutPrefixRefused", fcCorrection, SelectAll + "1", "f", "1", 1, 0, 1},
       {"FourthCharacterNotTaken", fcCorrection, SelectAll + "100", "0", "100", 3, 0, 100},
       {"ClearedRefillsZeroAndCounts", fcCorrection, SelectAll + "42", Back + Back, "0", 1, 2, 0},
+      {"EmptiedMinusTwelve", fcCorrection, Empty, "-12", "-12", 3, 3, -12},
+      {"Emptied999", fcCorrection, Empty, "999", "999", 3, 3, 999},
+      {"EmptiedHomeMinusSeven", fcCorrection, Empty + Home, "-7", "-7", 2, 2, -7},
+      {"EmptiedThenRefillAgain", fcCorrection, Empty + "5" + Back, "-", "-", 1, 1, 0},
   };
 }
 

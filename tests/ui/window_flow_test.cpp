@@ -225,7 +225,7 @@ TEST_F(UpdateFlowTest, WeekdayListNamesTheDaysMondayFirst) {
                                       "Суббота", "Воскресенье"}));
 }
 
-TEST_F(UpdateFlowTest, TabGoesThroughPanelsLeftToRightThenToTheButton) {
+TEST_F(UpdateFlowTest, TabGoesThroughPanelsLeftToRightThenTheButtonsThenTheSummary) {
   const TFakeWindow& window = Fake(window_->Window());
   auto next = [&](TControl& from) { return window.NextTabStop(from); };
   TIntervalPanel& first = window_->IntervalPanel(1);
@@ -233,11 +233,12 @@ TEST_F(UpdateFlowTest, TabGoesThroughPanelsLeftToRightThenToTheButton) {
   EXPECT_EQ(next(first.TimeField(ifOffMinute).Field()), &first.DayBox(0));
   EXPECT_EQ(next(first.DayBox(6)), &window_->IntervalPanel(2).TimeField(ifOnHour).Field());
   EXPECT_EQ(next(window_->IntervalPanel(8).DayBox(6)), &window_->StartTimePanel().WeekdayList());
-  // The summary line is only read: Tab passes it over.
   EXPECT_EQ(next(window_->CorrectionPanel().CorrectionField().Field()), &window_->SaveButton());
   EXPECT_EQ(next(window_->SaveButton()), &window_->OpenButton());
   EXPECT_EQ(next(window_->OpenButton()), &window_->WriteButton());
-  EXPECT_EQ(next(window_->WriteButton()), &first.TimeField(ifOnHour).Field());
+  // The summary line last: only read, but its text is copied from there.
+  EXPECT_EQ(next(window_->WriteButton()), &window_->CodeLine());
+  EXPECT_EQ(next(window_->CodeLine()), &first.TimeField(ifOnHour).Field());
 }
 
 }  // namespace

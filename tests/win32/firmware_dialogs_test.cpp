@@ -1,6 +1,6 @@
 // What the open and write buttons need of Windows: the system's open dialog
-// with its title, filters and folder; the question with "Да" as its default
-// button; and a file dropped onto the window. The dialogs are answered from
+// with its title, filters, folder and file; the question with "Да" or "Нет"
+// as its default button; and a file dropped onto the window. The dialogs are answered from
 // a timer that runs in their own loops.
 #include "tests/support/case_name.h"
 #include "tests/win32/window_fixture.h"
@@ -18,6 +18,7 @@ struct TDialogSeen {
   std::string Title;
   std::string Folder;
   std::vector<std::string> Filters;
+  std::string FileName;  // the open dialog's name box as it opened
   std::string YesCaption;
   std::string NoCaption;
   int DefaultButton = 0;
@@ -43,6 +44,9 @@ void CALLBACK AnswerOpenDialog(HWND, UINT, UINT_PTR timer, DWORD) {
   wchar_t folder[1024]{};
   SendMessageW(dialog, CDM_GETFOLDERPATH, 1024, reinterpret_cast<LPARAM>(folder));
   seen->Folder = Utf8Text(folder);
+  wchar_t name[1024]{};
+  SendMessageW(dialog, CDM_GETSPEC, 1024, reinterpret_cast<LPARAM>(name));
+  seen->FileName = Utf8Text(name);
   const auto count = SendDlgItemMessageW(dialog, cmb1, CB_GETCOUNT, 0, 0);
   for (LRESULT i = 0; i < count; ++i) {
     wchar_t filter[128]{};
@@ -111,12 +115,14 @@ TEST_F(FirmwareDialogsTest, OpenDialogShowsItsSettingsAndReturnsAnExistingFile) 
   const auto chosen =
       toolkit_.ShowOpenDialog(*window_, {"Загрузка конфигурации",
                                          {{"Файлы HEX и кода", "*.hex *.txt"}, {"Все файлы", "*"}},
-                                         Utf8Text(TemporaryFolder())});
+                                         Utf8Text(TemporaryFolder()),
+                                         "Прошивка.hex"});
   DeleteFileW(file.c_str());
 
   ASSERT_TRUE(seen_.Answered);
   EXPECT_EQ(seen_.Title, "Загрузка конфигурации");
   EXPECT_EQ(seen_.Folder, Utf8Text(TemporaryFolder()));
+  EXPECT_EQ(seen_.FileName, "Прошивка.hex");
   EXPECT_EQ(seen_.Filters, (std::vector<std::string>{"Файлы HEX и кода", "Все файлы"}));
   EXPECT_EQ(chosen, Utf8Text(file));
 }
@@ -131,6 +137,7 @@ TEST_F(FirmwareDialogsTest, OpenDialogCancelledReturnsNothing) {
 
 struct TQuestionCase {
   std::string Name;
+  bool DefaultNo;  // asked with "Нет" as the default
   WPARAM Key;
   bool Answer;
 };
@@ -139,22 +146,28 @@ void PrintTo(const TQuestionCase& row, std::ostream* out) { *out << row.Name; }
 
 class Question : public FirmwareDialogsTest, public ::testing::WithParamInterface<TQuestionCase> {};
 
-TEST_P(Question, SaysDaAndNetWithDaTheDefault) {
-  seen_.Key = GetParam().Key;
+TEST_P(Question, SaysDaAndNetWithItsDefault) {
+  const TQuestionCase& row = GetParam();
+  seen_.Key = row.Key;
   SetTimer(nullptr, 0, 100, &AnswerQuestion);
-  const bool answer = toolkit_.AskYesNo(*window_, "Записать?", "Запись в файл прошивки");
+  const bool answer =
+      row.DefaultNo ? toolkit_.AskYesNoDefaultNo(*window_, "Заменить?", "Запись в файл прошивки")
+                    : toolkit_.AskYesNo(*window_, "Записать?", "Запись в файл прошивки");
   ASSERT_TRUE(seen_.Answered);
   EXPECT_EQ(seen_.Title, "Запись в файл прошивки");
   EXPECT_EQ(seen_.YesCaption, "Да");
   EXPECT_EQ(seen_.NoCaption, "Нет");
-  EXPECT_EQ(seen_.DefaultButton, IDYES);
-  EXPECT_EQ(answer, GetParam().Answer);
+  EXPECT_EQ(seen_.DefaultButton, row.DefaultNo ? IDNO : IDYES);
+  EXPECT_EQ(answer, row.Answer);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, Question,
-                         ::testing::Values(TQuestionCase{"EnterSaysDa", VK_RETURN, true},
-                                           TQuestionCase{"EscapeSaysNet", VK_ESCAPE, false}),
-                         CaseName);
+INSTANTIATE_TEST_SUITE_P(
+    Keys, Question,
+    ::testing::Values(TQuestionCase{"EnterSaysDa", false, VK_RETURN, true},
+                      TQuestionCase{"EscapeSaysNet", false, VK_ESCAPE, false},
+                      TQuestionCase{"DefaultNoEnterSaysNet", true, VK_RETURN, false},
+                      TQuestionCase{"DefaultNoEscapeSaysNet", true, VK_ESCAPE, false}),
+    CaseName);
 
 // A drop as the shell hands it over: a DROPFILES block with the names.
 HGLOBAL DropOf(const std::vector<std::wstring>& names) {

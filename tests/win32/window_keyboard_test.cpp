@@ -41,6 +41,8 @@ TEST_F(KeyboardTest, TabAndShiftTabGoRoundTheWindowSelectingFieldTexts) {
   EXPECT_EQ(Shown(onMinute).Selected, "0");
   Press(VK_TAB, true);
   Press(VK_TAB, true);
+  EXPECT_EQ(GetFocus(), Win32Handle(window_->CodeLine()));
+  Press(VK_TAB, true);
   EXPECT_EQ(GetFocus(), Win32Handle(window_->WriteButton()));
   Press(VK_TAB, true);
   EXPECT_EQ(GetFocus(), Win32Handle(window_->OpenButton()));
@@ -49,15 +51,18 @@ TEST_F(KeyboardTest, TabAndShiftTabGoRoundTheWindowSelectingFieldTexts) {
   Press(VK_TAB);
   Press(VK_TAB);
   Press(VK_TAB);
+  Press(VK_TAB);
   EXPECT_EQ(GetFocus(), onHour);
 }
 
-TEST_F(KeyboardTest, SummaryLineIsNoTabStopYetItsTextCopies) {
+TEST_F(KeyboardTest, SummaryLineIsTheLastTabStopItsWholeTextSelectedToCopy) {
   StartUp();
   HWND summary = Win32Handle(window_->CodeLine());
-  EXPECT_EQ(GetWindowLongPtrW(summary, GWL_STYLE) & WS_TABSTOP, 0);
-  SetFocus(summary);
-  SendMessageW(summary, EM_SETSEL, 0, -1);
+  // Another test's window may have taken the activation meanwhile.
+  SetFocus(Field(window_->IntervalPanel(1).TimeField(ifOnHour)));
+  Press(VK_TAB, true);  // from interval 1's on-hour field, the first
+  ASSERT_EQ(GetFocus(), summary);
+  EXPECT_EQ(Shown(summary).Selected, SummaryText(ValueTexts({})));
   SendMessageW(summary, WM_COPY, 0, 0);
   ASSERT_TRUE(OpenClipboard(summary));
   const auto* copied = static_cast<const wchar_t*>(GlobalLock(GetClipboardData(CF_UNICODETEXT)));
@@ -85,12 +90,23 @@ TEST_F(KeyboardTest, ArrowKeysGoRoundThePanelsDayBoxes) {
 TEST_F(KeyboardTest, EnterPressesTheFocusedButtonAndOnlyThat) {
   StartUp();
   Toolkit().DialogAnswer.reset();  // the user cancels: nothing is written
+  Toolkit().OpenAnswer.reset();
   SetFocus(Field(window_->IntervalPanel(1).TimeField(ifOnHour)));
   Press(VK_RETURN);
   EXPECT_TRUE(Toolkit().Dialogs.empty());
-  SetFocus(Win32Handle(window_->SaveButton()));
+  // Reached by Tab, as a user does: wine's dialog manager then forgets the
+  // default button.
+  Press(VK_TAB, true);
+  Press(VK_TAB, true);
+  ASSERT_EQ(GetFocus(), Win32Handle(window_->WriteButton()));
+  Press(VK_RETURN);
+  EXPECT_EQ(Toolkit().OpenDialogs.size(), 1u);
+  Press(VK_TAB, true);
+  Press(VK_TAB, true);
+  ASSERT_EQ(GetFocus(), Win32Handle(window_->SaveButton()));
   Press(VK_RETURN);
   EXPECT_EQ(Toolkit().Dialogs.size(), 1u);
+  EXPECT_EQ(Toolkit().OpenDialogs.size(), 1u);
   // The focused button is drawn as the default one.
   EXPECT_EQ(
       SendMessageW(Win32Handle(window_->SaveButton()), WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON,

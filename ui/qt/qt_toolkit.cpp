@@ -15,6 +15,7 @@
 #include <QGroupBox>
 #include <QIcon>
 #include <QIdentityProxyModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -361,6 +362,24 @@ class TQtPicture : public TQtControl<TPicture, QLabel> {
   using TQtControl::TQtControl;
 };
 
+// Outside a dialog Qt's button takes only Space; Enter presses the focused
+// button too, as in the system's dialogs.
+class TQtButtonWidget : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (enter && plain && !event->isAutoRepeat()) {
+      click();
+      return;
+    }
+    QPushButton::keyPressEvent(event);
+  }
+};
+
 class TQtPushButton : public TQtControl<TPushButton, QPushButton> {
  public:
   using TQtControl::TQtControl;
@@ -498,9 +517,9 @@ std::unique_ptr<TEntryField> TQtToolkit::CreateEntryField(TContainer& parent,
   field->setFont(font);
   field->setAlignment(ToQAlignment(settings.Alignment) | Qt::AlignVCenter);
   if (settings.MaxLength > 0) field->setMaxLength(settings.MaxLength);
+  // Read-only, it still takes the focus by Tab (which selects its whole text)
+  // or a click, so its text can be copied with the keyboard.
   field->setReadOnly(settings.ReadOnly);
-  // A click still selects and copies; Tab passes it over.
-  if (settings.ReadOnly) field->setFocusPolicy(Qt::ClickFocus);
   field->setText(ToQString(settings.Text));
   Place(*field, settings.Rect);
   return std::make_unique<TQtEntryField>(field, settings.FitText);
@@ -539,7 +558,7 @@ std::unique_ptr<TPicture> TQtToolkit::CreatePicture(TContainer& parent,
 
 std::unique_ptr<TPushButton> TQtToolkit::CreatePushButton(TContainer& parent,
                                                           const TPushButtonSettings& settings) {
-  auto* button = new QPushButton(ToQString(settings.Caption), ParentWidget(parent));
+  auto* button = new TQtButtonWidget(ToQString(settings.Caption), ParentWidget(parent));
   button->setFont(ToQFont(settings.Font));
   Place(*button, settings.Rect);
   return std::make_unique<TQtPushButton>(button);
@@ -585,23 +604,46 @@ std::optional<std::string> TQtToolkit::ShowOpenDialog(TWindow& owner,
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setProxyModel(new TRussianFileList(&dialog));
   dialog.setNameFilters(NameFilters(settings.Filters));
+  if (!settings.InitialFileName.empty()) dialog.selectFile(ToQString(settings.InitialFileName));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return dialog.selectedFiles().constFirst().toStdString();
 }
 
-bool TQtToolkit::AskYesNo(TWindow& owner, std::string_view text, std::string_view title) {
-  QMessageBox box(QMessageBox::Question, ToQString(title), ToQString(text),
-                  QMessageBox::Yes | QMessageBox::No, QtWidget(owner));
+namespace {
+
+bool Ask(QWidget* owner, std::string_view text, std::string_view title, QMessageBox::Icon icon,
+         QMessageBox::StandardButton defaultButton) {
+  QMessageBox box(icon, ToQString(title), ToQString(text), QMessageBox::Yes | QMessageBox::No,
+                  owner);
   // Qt's own captions follow the system's language; these are the program's.
   box.button(QMessageBox::Yes)->setText("Да");
   box.button(QMessageBox::No)->setText("Нет");
-  box.setDefaultButton(QMessageBox::Yes);
+  box.setDefaultButton(defaultButton);
   box.setEscapeButton(QMessageBox::No);
   return box.exec() == QMessageBox::Yes;
 }
 
+}  // namespace
+
+bool TQtToolkit::AskYesNo(TWindow& owner, std::string_view text, std::string_view title) {
+  return Ask(QtWidget(owner), text, title, QMessageBox::Question, QMessageBox::Yes);
+}
+
+bool TQtToolkit::AskYesNoDefaultNo(TWindow& owner, std::string_view text, std::string_view title) {
+  return Ask(QtWidget(owner), text, title, QMessageBox::Warning, QMessageBox::No);
+}
+
 void TQtToolkit::ShowMessageBox(TWindow* owner, std::string_view text, std::string_view title) {
-  QMessageBox box(QMessageBox::NoIcon, ToQString(title), ToQString(text), QMessageBox::Ok,
+  ShowMessage(owner, text, title, mkInformation);
+}
+
+void TQtToolkit::ShowMessage(TWindow* owner, std::string_view text, std::string_view title,
+                             TMessageKind kind) {
+  // The information box stays without an icon, as the window has always shown it.
+  const QMessageBox::Icon icon = kind == mkError     ? QMessageBox::Critical
+                                 : kind == mkWarning ? QMessageBox::Warning
+                                                     : QMessageBox::NoIcon;
+  QMessageBox box(icon, ToQString(title), ToQString(text), QMessageBox::Ok,
                   owner ? QtWidget(*owner) : nullptr);
   // Qt's Russian translation keeps the Latin "OK".
   box.button(QMessageBox::Ok)->setText(QStringLiteral("ОК"));

@@ -129,8 +129,8 @@ struct TEntryFieldSettings {
   TFont Font;
   TAlignment Alignment = taLeft;
   int MaxLength = 0;  // characters the user can enter; 0: the system's default
-  // The user cannot change the text but can select and copy it; Tab passes
-  // the field over (a click still gives it the focus).
+  // The user cannot change the text but can select and copy it; in the Tab
+  // order it takes the focus like any field, its whole text selected then.
   bool ReadOnly = false;
   // The whole text always shows: where it is wider than the field in the
   // font, the font is made smaller, to the largest point size at which it fits.
@@ -255,7 +255,11 @@ struct TOpenDialogSettings {
   std::string Title;
   std::vector<TFileFilter> Filters;  // the first is chosen at first
   std::string InitialFolder;
+  std::string InitialFileName = "";  // a file of InitialFolder shown selected; empty: none
 };
+
+// What a message box tells, shown by the system's icon for it.
+enum TMessageKind { mkInformation, mkWarning, mkError };
 
 // ---------------------------------------------------------------- toolkit
 
@@ -294,9 +298,19 @@ class TToolkit {
   // A modal message box with one OK button; `owner` may be null. Returns when
   // it is closed.
   virtual void ShowMessageBox(TWindow* owner, std::string_view text, std::string_view title) = 0;
+  // The message box with the system's icon of `kind`. A backend without
+  // icons shows the plain box.
+  virtual void ShowMessage(TWindow* owner, std::string_view text, std::string_view title,
+                           TMessageKind kind) {
+    (void)kind;
+    ShowMessageBox(owner, text, title);
+  }
   // A modal question with the buttons "Да" and "Нет", "Да" the default (Enter
   // chooses it): true for "Да", false for "Нет" or when it is closed.
   virtual bool AskYesNo(TWindow& owner, std::string_view text, std::string_view title) = 0;
+  // The same question with "Нет" the default and the warning icon: for an
+  // answer that destroys something, which Enter alone must not give.
+  virtual bool AskYesNoDefaultNo(TWindow& owner, std::string_view text, std::string_view title) = 0;
 
   // The size of the whole primary screen (not of its work area).
   virtual TSize PrimaryScreenSize() = 0;

@@ -341,11 +341,22 @@ void FocusAsTabDoes(HWND control) {
     SendMessageW(control, EM_SETSEL, 0, -1);
 }
 
-bool IsCheckBox(HWND control) {
+// The BS_ type of a button control; -1 for any other control.
+LONG_PTR ButtonType(HWND control) {
   wchar_t className[16]{};
   GetClassNameW(control, className, 16);
-  const auto type = GetWindowLongPtrW(control, GWL_STYLE) & BS_TYPEMASK;
-  return lstrcmpiW(className, L"Button") == 0 && (type == BS_AUTOCHECKBOX || type == BS_CHECKBOX);
+  if (lstrcmpiW(className, L"Button") != 0) return -1;
+  return GetWindowLongPtrW(control, GWL_STYLE) & BS_TYPEMASK;
+}
+
+bool IsCheckBox(HWND control) {
+  const auto type = ButtonType(control);
+  return type == BS_AUTOCHECKBOX || type == BS_CHECKBOX;
+}
+
+bool IsPushButton(HWND control) {
+  const auto type = ButtonType(control);
+  return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
 }
 
 BOOL CALLBACK RescaleChild(HWND child, LPARAM state) {
@@ -999,10 +1010,11 @@ std::unique_ptr<TLabel> TWin32Toolkit::CreateLabel(TContainer& parent,
 
 std::unique_ptr<TEntryField> TWin32Toolkit::CreateEntryField(TContainer& parent,
                                                              const TEntryFieldSettings& settings) {
-  // A read-only field is no Tab stop; a click still gives it the focus.
-  const DWORD style = ES_AUTOHSCROLL |
+  // A read-only field is a Tab stop too, so its text can be copied with the
+  // keyboard; the dialog manager selects all of it when Tab arrives there.
+  const DWORD style = ES_AUTOHSCROLL | WS_TABSTOP |
                       TextAlignment(settings.Alignment, ES_LEFT, ES_CENTER, ES_RIGHT) |
-                      (settings.ReadOnly ? ES_READONLY : WS_TABSTOP);
+                      (settings.ReadOnly ? ES_READONLY : 0);
   HWND field = MakeChild(*state_, parent, L"EDIT", WideText(settings.Text), style, WS_EX_CLIENTEDGE,
                          settings.Rect, state_->Font(settings.Font));
   if (settings.MaxLength > 0)
@@ -1159,12 +1171,18 @@ std::optional<std::string> TWin32Toolkit::ShowSaveDialog(TWindow& owner,
 std::optional<std::string> TWin32Toolkit::ShowOpenDialog(TWindow& owner,
                                                          const TOpenDialogSettings& settings) {
   return RunFileDialog(fdOpen, Win32Handle(owner), settings.Title, settings.Filters,
-                       settings.InitialFolder, {});
+                       settings.InitialFolder, settings.InitialFileName);
 }
 
 void TWin32Toolkit::ShowMessageBox(TWindow* owner, std::string_view text, std::string_view title) {
+  ShowMessage(owner, text, title, mkInformation);
+}
+
+void TWin32Toolkit::ShowMessage(TWindow* owner, std::string_view text, std::string_view title,
+                                TMessageKind kind) {
+  const UINT icon = kind == mkError ? MB_ICONERROR : kind == mkWarning ? MB_ICONWARNING : 0;
   MessageBoxW(owner ? Win32Handle(*owner) : nullptr, WideText(text).c_str(),
-              WideText(title).c_str(), MB_OK);
+              WideText(title).c_str(), MB_OK | icon);
 }
 
 namespace {
@@ -1172,15 +1190,16 @@ namespace {
 // The message box's buttons say "Да" and "Нет" on a system in any language:
 // a hook renames them as the box is shown.
 HHOOK questionHook = nullptr;
+WPARAM questionDefault = IDYES;
 
 LRESULT CALLBACK RenameQuestionButtons(int code, WPARAM wParam, LPARAM lParam) {
   if (code == HCBT_ACTIVATE) {
     auto* box = reinterpret_cast<HWND>(wParam);
     SetDlgItemTextW(box, IDYES, L"Да");
     SetDlgItemTextW(box, IDNO, L"Нет");
-    // Enter chooses "Да" also where the focus is on no button (wine's box
-    // names IDOK as its default otherwise).
-    SendMessageW(box, DM_SETDEFID, IDYES, 0);
+    // Enter chooses the default answer also where the focus is on no button
+    // (wine's box names IDOK as its default otherwise).
+    SendMessageW(box, DM_SETDEFID, questionDefault, 0);
     UnhookWindowsHookEx(questionHook);
     questionHook = nullptr;
     return 0;
@@ -1188,18 +1207,27 @@ LRESULT CALLBACK RenameQuestionButtons(int code, WPARAM wParam, LPARAM lParam) {
   return CallNextHookEx(questionHook, code, wParam, lParam);
 }
 
-}  // namespace
-
-bool TWin32Toolkit::AskYesNo(TWindow& owner, std::string_view text, std::string_view title) {
+bool Ask(HWND owner, std::string_view text, std::string_view title, UINT style) {
+  questionDefault = (style & MB_DEFBUTTON2) ? IDNO : IDYES;
   questionHook = SetWindowsHookExW(WH_CBT, &RenameQuestionButtons, nullptr, GetCurrentThreadId());
   const int answer =
-      MessageBoxW(Win32Handle(owner), WideText(text).c_str(), WideText(title).c_str(),
-                  MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON1);
+      MessageBoxW(owner, WideText(text).c_str(), WideText(title).c_str(), MB_YESNO | style);
   if (questionHook) {
     UnhookWindowsHookEx(questionHook);
     questionHook = nullptr;
   }
   return answer == IDYES;
+}
+
+}  // namespace
+
+bool TWin32Toolkit::AskYesNo(TWindow& owner, std::string_view text, std::string_view title) {
+  return Ask(Win32Handle(owner), text, title, MB_ICONQUESTION | MB_DEFBUTTON1);
+}
+
+bool TWin32Toolkit::AskYesNoDefaultNo(TWindow& owner, std::string_view text,
+                                      std::string_view title) {
+  return Ask(Win32Handle(owner), text, title, MB_ICONWARNING | MB_DEFBUTTON2);
 }
 
 TSize TWin32Toolkit::PrimaryScreenSize() {
@@ -1210,7 +1238,17 @@ TSize TWin32Toolkit::PrimaryScreenSize() {
 bool TWin32Toolkit::PreTranslate(MSG& message) {
   HWND window = state_->MainWindow;
   if (!window || (message.hwnd != window && !IsChild(window, message.hwnd))) return false;
-  return IsDialogMessageW(window, &message) != FALSE;
+  // Enter presses the focused button. The dialog manager would press the
+  // default button, which wine forgets when the focus came by Tab.
+  if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN && IsPushButton(message.hwnd)) {
+    SendMessageW(message.hwnd, BM_CLICK, 0, 0);
+    return true;
+  }
+  const bool handled = IsDialogMessageW(window, &message) != FALSE;
+  // And the focused button stays drawn as the default one after Tab.
+  if (HWND focus = GetFocus(); handled && ButtonType(focus) == BS_PUSHBUTTON)
+    SendMessageW(focus, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+  return handled;
 }
 
 int TWin32Toolkit::RunMessageLoop() {

@@ -55,7 +55,10 @@ class TWin32Toolkit : public TToolkit {
   std::optional<std::string> ShowOpenDialog(TWindow& owner,
                                             const TOpenDialogSettings& settings) override;
   void ShowMessageBox(TWindow* owner, std::string_view text, std::string_view title) override;
+  void ShowMessage(TWindow* owner, std::string_view text, std::string_view title,
+                   TMessageKind kind) override;
   bool AskYesNo(TWindow& owner, std::string_view text, std::string_view title) override;
+  bool AskYesNoDefaultNo(TWindow& owner, std::string_view text, std::string_view title) override;
 
   TSize PrimaryScreenSize() override;
   int RunMessageLoop() override;

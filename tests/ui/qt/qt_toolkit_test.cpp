@@ -84,6 +84,48 @@ TEST_F(QtToolkitTest, QuestionSaysDaAndNetWithDaTheDefault) {
   EXPECT_FALSE(toolkit_.AskYesNo(*window_, "Записать?", "Запись"));
 }
 
+TEST_F(QtToolkitTest, QuestionWithNetTheDefaultWarnsAndEnterSaysNet) {
+  QString defaultText;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  WhenOpen<QMessageBox>([&](QMessageBox& box) {
+    defaultText = box.defaultButton() ? box.defaultButton()->text() : QString();
+    icon = box.icon();
+    QTest::keyClick(&box, Qt::Key_Return);
+  });
+  EXPECT_FALSE(toolkit_.AskYesNoDefaultNo(*window_, "Заменить?", "Сохранение"));
+  EXPECT_EQ(defaultText, "Нет");
+  EXPECT_EQ(icon, QMessageBox::Warning);
+  WhenOpen<QMessageBox>([](QMessageBox& box) { box.button(QMessageBox::Yes)->click(); });
+  EXPECT_TRUE(toolkit_.AskYesNoDefaultNo(*window_, "Заменить?", "Сохранение"));
+}
+
+TEST_F(QtToolkitTest, MessageBoxesCarryTheIconOfTheirKind) {
+  for (const auto& [kind, icon] :
+       {std::pair{mkInformation, QMessageBox::NoIcon}, std::pair{mkWarning, QMessageBox::Warning},
+        std::pair{mkError, QMessageBox::Critical}}) {
+    QMessageBox::Icon shown = QMessageBox::Question;
+    WhenOpen<QMessageBox>([&](QMessageBox& box) {
+      shown = box.icon();
+      box.accept();
+    });
+    toolkit_.ShowMessage(window_.get(), "text", "title", kind);
+    EXPECT_EQ(shown, icon) << kind;
+  }
+}
+
+TEST_F(QtToolkitTest, OpenDialogShowsItsInitialFileSelected) {
+  TScratchFolder folder;
+  WriteFileBytes(folder / "timer.hex", ":00000001FF\n");
+  QStringList selected;
+  WhenOpen<QFileDialog>([&](QFileDialog& dialog) {
+    selected = dialog.selectedFiles();
+    dialog.reject();
+  });
+  toolkit_.ShowOpenDialog(*window_,
+                          {"Запись", {{"Все файлы", "*"}}, folder.Path().string(), "timer.hex"});
+  EXPECT_EQ(selected, QStringList{QString::fromStdString((folder / "timer.hex").string())});
+}
+
 TEST_F(QtToolkitTest, AFileDroppedOntoTheWindowIsReportedWithItsPath) {
   QWidget* widget = QtWidget(*window_);
   EXPECT_FALSE(widget->acceptDrops());

@@ -11,6 +11,8 @@
 #include "settings/eeprom_image.h"
 #include "tests/ui/backend_driver.h"
 #include "tests/ui/qt/window_fixture.h"
+#include "tests/ui/recording_toolkit.h"
+#include "ui/qt/qt_toolkit.h"
 
 namespace weektimer::testing {
 namespace {
@@ -55,9 +57,39 @@ TEST_F(QtWindowTest, FirstFocusIsIntervalOnesOnHourWithItsTextSelected) {
   EXPECT_EQ(window_->CodeLine().Text(), SummaryText(ValueTexts(settings)));
 }
 
-// Tab passes the summary line over; a click still gives it the focus.
-TEST_F(QtWindowTest, CodeLineTakesTheFocusByClickOnly) {
-  EXPECT_EQ(LineEdit(window_->CodeLine())->focusPolicy(), Qt::ClickFocus);
+// The summary line is the last Tab stop: Shift+Tab from the first field
+// reaches it with its whole text selected, and Ctrl+C copies it.
+TEST_F(QtWindowTest, CodeLineIsTheLastTabStopItsTextSelected) {
+  StartUp();
+  QWidget* window = QtWidget(window_->Window());
+  QLineEdit* codeLine = LineEdit(window_->CodeLine());
+  QTest::keyClick(window->focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+  ASSERT_EQ(window->focusWidget(), codeLine);
+  EXPECT_EQ(codeLine->selectedText().toStdString(), window_->CodeLine().Text());
+  QTest::keyClick(codeLine, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), window_->CodeLine().Text());
+  QTest::keyClick(codeLine, Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(window->focusWidget(), QtWidget(window_->WriteButton()));
+}
+
+// Enter and the keypad's Enter press the focused button, as Space does.
+TEST_F(QtWindowTest, EnterPressesTheFocusedButton) {
+  StartUp();
+  auto& toolkit = static_cast<TRecordingToolkit<TQtToolkit>&>(driver_->Toolkit());
+  toolkit.DialogAnswer.reset();  // every dialog cancelled
+  toolkit.OpenAnswer.reset();
+  QWidget* save = QtWidget(window_->SaveButton());
+  save->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(save, Qt::Key_Return);
+  EXPECT_EQ(toolkit.Dialogs.size(), 1u);
+  QTest::keyClick(QtWidget(window_->OpenButton()), Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_EQ(toolkit.OpenDialogs.size(), 1u);
+  QTest::keyClick(QtWidget(window_->WriteButton()), Qt::Key_Return);
+  EXPECT_EQ(toolkit.OpenDialogs.size(), 2u);
+  // Enter with Ctrl, or in a field, presses nothing.
+  QTest::keyClick(save, Qt::Key_Return, Qt::ControlModifier);
+  QTest::keyClick(LineEdit(window_->IntervalPanel(1).TimeField(ifOnHour)), Qt::Key_Return);
+  EXPECT_EQ(toolkit.Dialogs.size() + toolkit.OpenDialogs.size(), 3u);
 }
 
 TEST_F(QtWindowTest, CodeLineCopies) {
