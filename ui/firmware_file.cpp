@@ -60,8 +60,8 @@ TOpenDialogSettings WriteDialogSettings(const TSaveState& state) {
 bool HoldsFirmware(std::string_view bytes) {
   try {
     const THexFile file = ReadHexFile(bytes);
-    for (std::size_t index = 0; index < file.LineCount(); ++index) {
-      const auto record = file.Line(index).Record;
+    for (const auto& line : file.Lines()) {
+      const auto record = line.Record();
       if (!record || record->Type != rtData) continue;
       for (std::size_t at = 0; at < record->Data.size(); ++at) {
         const std::uint64_t address = record->ByteAddress(at);
