@@ -150,6 +150,29 @@ std::string LineFindingText(const TLineFinding& finding) {
                                      : "пробелы вокруг записи");
 }
 
+std::string FileRefusalText(const TFileRefusal& refusal) {
+  switch (refusal.Kind) {
+    case frEmpty:
+      return "файл пуст";
+    case frNotIntelHex:
+      return "это не файл Intel HEX (строка 1 не начинается с «:»)";
+    case frByteOrderMark:
+      return "строка 1 начинается с метки порядка байтов UTF-8, которую загрузчики PIC не читают";
+    case frEnhancedMidRange:
+      return "это прошивка для PIC16 среднего класса с расширенным ядром (PIC16F1xxx): его EEPROM "
+             "данных — по адресу 0x1E000, а настройки таймера лежат по адресу 0x4200 только на "
+             "классических PIC16";
+    case frSplitBytes:
+      return "файл похож на половину раздельного файла младших и старших байтов (INHX8S); "
+             "выберите объединённый файл (INHX8M или INHX32)";
+    case frProgramWords:
+      return HexText(refusal.Address, 4) +
+             ": в области EEPROM — слова программы, а не байты EEPROM: файл для другой "
+             "микросхемы?";
+  }
+  return {};
+}
+
 std::string LineNumbersText(const std::vector<std::size_t>& numbers) {
   std::string text;
   for (const auto number : numbers) text += (text.empty() ? "" : ", ") + std::to_string(number);
