@@ -47,14 +47,17 @@ std::string_view BeforeEndOfFileMark(std::string_view line) {
 
 bool IsBlankLine(std::string_view line) { return WithoutBlanks(line).empty(); }
 
-bool RecordAfterEnd(std::string_view line) {
+bool EndRecordLine(std::string_view line) {
   const auto record = WithoutBlanks(BeforeEndOfFileMark(line));
-  if (!record.starts_with(':')) return false;
-  return !std::equal(record.begin(), record.end(), EndRecord.begin(), EndRecord.end(),
-                     [](char a, char b) {
-                       return std::toupper(static_cast<unsigned char>(a)) ==
-                              std::toupper(static_cast<unsigned char>(b));
-                     });
+  return std::equal(record.begin(), record.end(), EndRecord.begin(), EndRecord.end(),
+                    [](char a, char b) {
+                      return std::toupper(static_cast<unsigned char>(a)) ==
+                             std::toupper(static_cast<unsigned char>(b));
+                    });
+}
+
+bool RecordAfterEnd(std::string_view line) {
+  return WithoutBlanks(line).starts_with(':') && !EndRecordLine(line);
 }
 
 bool TrailerText(std::string_view line) {

@@ -34,6 +34,10 @@ std::optional<TFileRefusalKind> NotIntelHex(std::string_view text, std::size_t l
 // record's line is the record.
 std::string_view BeforeEndOfFileMark(std::string_view line);
 
+// Whether a line holds an end record, blanks around it and a DOS
+// end-of-file mark after it aside.
+bool EndRecordLine(std::string_view line);
+
 // Nothing, or only blanks: gpsim stops reading at such a line.
 bool IsBlankLine(std::string_view line);
 

@@ -71,6 +71,15 @@ TEST(AfterTheEndRecord, BlanksAndEndOfFileMarksAreNoTrailer) {
   EXPECT_TRUE(TrailerText(":00000001FF"));
 }
 
+TEST(EndRecordLine, IsTheEndRecordInEitherCaseWithBlanksAndMarksAround) {
+  EXPECT_TRUE(EndRecordLine(":00000001FF"));
+  EXPECT_TRUE(EndRecordLine("\t:00000001ff \x1A"));
+  EXPECT_TRUE(EndRecordLine(":00000001FF\x1A;CRC=1C5A"));
+  EXPECT_FALSE(EndRecordLine(":00000001FFx"));
+  EXPECT_FALSE(EndRecordLine(":00000001FE\x1A"));
+  EXPECT_FALSE(EndRecordLine("\x1A:00000001FF"));
+}
+
 TEST(EndRecordLine, TheRecordEndsAtTheEndOfFileMark) {
   EXPECT_EQ(BeforeEndOfFileMark(":00000001FF\x1A"), ":00000001FF");
   EXPECT_EQ(BeforeEndOfFileMark(":00000001FF\x1A\x1A junk"), ":00000001FF");
