@@ -61,14 +61,26 @@ void ReadOn(std::string& content, const std::string& name, const TInputLimits& l
     const std::size_t room = limits.MaxSize - std::min(old, limits.MaxSize);
     const std::size_t got = readSome(piece.get(), room < Piece ? room + 1 : Piece);
     if (got == 0) return;
+    // Grown by doubling, but never past the limit, so that an input refused
+    // there takes no room beyond it: moved into a string made at the new
+    // size, which reserve() would round up to twice the old one.
+    constexpr std::size_t Unlimited = std::numeric_limits<std::size_t>::max();
+    const std::size_t ceiling = limits.MaxSize == Unlimited ? Unlimited : limits.MaxSize + 1;
+    if (content.capacity() < old + got) {
+      std::string grown;
+      grown.reserve(std::max(old + got, std::min(2 * content.capacity(), ceiling)));
+      grown.append(content);
+      content.swap(grown);
+    }
     content.append(piece.get(), got);
     if (content.size() > limits.MaxSize) FailReading(name, limits.TooLarge);
-    for (std::size_t i = content.size(); i > old; --i)
-      if (content[i - 1] == '\n' || content[i - 1] == '\r') {
-        lineStart = i;
-        break;
-      }
-    if (content.size() - lineStart > limits.MaxLineLength) return;
+    // Every line of the piece, not only its last: a long line inside it
+    // stops the reading as well.
+    if (limits.MaxLineLength != Unlimited) {
+      for (std::size_t at = old; at < content.size(); ++at)
+        if (content[at] == '\n' || content[at] == '\r') lineStart = at + 1;
+        else if (at + 1 - lineStart > limits.MaxLineLength) return;
+    }
     if (old == 0) content.reserve(expectedSize);
   }
 }
