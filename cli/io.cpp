@@ -78,8 +78,10 @@ void ReadOn(std::string& content, const std::string& name, const TInputLimits& l
     // stops the reading as well.
     if (limits.MaxLineLength != Unlimited) {
       for (std::size_t at = old; at < content.size(); ++at)
-        if (content[at] == '\n' || content[at] == '\r') lineStart = at + 1;
-        else if (at + 1 - lineStart > limits.MaxLineLength) return;
+        if (content[at] == '\n' || content[at] == '\r')
+          lineStart = at + 1;
+        else if (at + 1 - lineStart > limits.MaxLineLength)
+          return;
     }
     if (old == 0) content.reserve(expectedSize);
   }

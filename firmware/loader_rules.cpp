@@ -28,13 +28,15 @@ std::string_view WithoutBlanks(std::string_view line) {
 std::optional<TFileRefusalKind> NotIntelHex(std::string_view text, std::size_t longestLine) {
   if (text.empty()) return frEmpty;
   if (text.starts_with(ByteOrderMark)) text.remove_prefix(ByteOrderMark.size());
-  for (std::size_t line = 0; line < FirstLinesWithoutRecord && !text.empty(); ++line) {
+  // Blank lines tell nothing, and do not count.
+  for (std::size_t lines = 0; lines < FirstLinesWithoutRecord && !text.empty();) {
     const auto end = std::min(text.find_first_of("\r\n"), text.size());
     if (end > longestLine) return std::nullopt;
     const auto content = text.substr(0, end);
     const auto start = content.find_first_not_of(" \t");
     if (start != std::string_view::npos && content[start] == ':') return std::nullopt;
     if (std::any_of(content.begin(), content.end(), BinaryByte)) return frNotIntelHex;
+    lines += start != std::string_view::npos;
     text.remove_prefix(end);
     text.remove_prefix(text.starts_with("\r\n") ? 2 : std::min<std::size_t>(1, text.size()));
   }

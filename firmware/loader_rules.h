@@ -24,8 +24,9 @@ constexpr std::size_t FirstLinesWithoutRecord = 16;
 
 // frEmpty or frNotIntelHex for a text that is no Intel HEX file at all: an
 // empty one; one with no line starting with ':' (after blanks, and the
-// byte-order mark on line 1) among its first lines; or one with a binary
-// byte (a control character but a tab or a line end) before that line.
+// byte-order mark on line 1) among its first lines that are not blank; or
+// one with a binary byte (a control character but a tab or a line end)
+// before that line.
 // Looks no further than the first lines, and not into a line longer than
 // `longestLine`, which the reader refuses on its own.
 std::optional<TFileRefusalKind> NotIntelHex(std::string_view text, std::size_t longestLine);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string>
+#include <vector>
 
 namespace weektimer {
 
@@ -39,6 +41,16 @@ std::optional<TFileRefusal> PartRefusal(std::span<const TDataSpan> data,
   // Bytes that no 14-bit word has are the neighbours of a split-byte half.
   if (beyondProgramWords) return TFileRefusal{frSplitBytes};
   return TFileRefusal{frProgramWords, *first};
+}
+
+std::optional<TFileRefusal> PartRefusal(const THexFile& file, const TEepromRegion& region,
+                                        std::string_view name) {
+  if (SplitByteFileName(name)) return TFileRefusal{frSplitBytes};
+  std::vector<TDataSpan> data;
+  for (const auto& line : file.Lines())
+    if (const auto record = line.Record(); record && record->Type == rtData)
+      data.push_back({record->ByteAddress(0), record->Data.size()});
+  return PartRefusal(data, region);
 }
 
 }  // namespace weektimer

@@ -46,4 +46,9 @@ bool SplitByteFileName(std::string_view path);
 std::optional<TFileRefusal> PartRefusal(std::span<const TDataSpan> data,
                                         const TEepromRegion& region);
 
+// The same for `file`, read from the file named `name` (empty for none),
+// whose region holds `region`: a split-byte name first.
+std::optional<TFileRefusal> PartRefusal(const THexFile& file, const TEepromRegion& region,
+                                        std::string_view name);
+
 }  // namespace weektimer

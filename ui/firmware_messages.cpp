@@ -105,7 +105,8 @@ std::string HexReason(const THexReadError& error) {
     case heBadAddressRecord:
       return "неверная запись расширенного адреса";
     case heAfterEnd:
-      return "запись после записи конца файла";
+      return "запись после записи конца файла в строке " + std::to_string(error.OtherLine) +
+             ": два файла соединены? Загрузчики читают только до первой записи конца файла";
     case heNoEnd:
       return "нет записи конца файла (:00000001FF)";
     case heConflict:
@@ -145,9 +146,21 @@ std::string FindingText(const TEepromFinding& finding) {
 }
 
 std::string LineFindingText(const TLineFinding& finding) {
-  return "строка " + std::to_string(finding.Line) + ": " +
-         (finding.Kind == lkTextLine ? "не запись Intel HEX (вставленный заголовок?)"
-                                     : "пробелы вокруг записи");
+  const auto line = "строка " + std::to_string(finding.Line);
+  switch (finding.Kind) {
+    case lkTextLine:
+      return line + ": не запись Intel HEX (вставленный заголовок?)";
+    case lkBlanksAround:
+      return line + ": пробелы вокруг записи";
+    case lkByteOrderMark:
+      return FileRefusalText({frByteOrderMark});
+    case lkBlankLine:
+      return line + " пустая: некоторые загрузчики (gpsim) на ней останавливаются";
+    case lkTextAfterEnd:
+      return line + ": текст после записи конца файла в строке " + std::to_string(finding.EndLine) +
+             "; загрузчики его не читают";
+  }
+  return line;
 }
 
 std::string FileRefusalText(const TFileRefusal& refusal) {

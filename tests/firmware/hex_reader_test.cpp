@@ -15,8 +15,8 @@
 namespace weektimer {
 namespace {
 
-// The text again from the lines; each line's text and end start what it
-// holds, and only blank lines follow them.
+// The text again from the lines and the trailer; each line's text and end
+// start what it holds, and only blank lines follow them.
 std::string Joined(const THexFile& file) {
   std::string text;
   for (std::size_t i = 0; i < file.Lines().size(); ++i) {
@@ -28,7 +28,7 @@ std::string Joined(const THexFile& file) {
         << "line " << file.Lines()[i].Number;
     text += whole;
   }
-  return text;
+  return text + std::string(file.Trailer());
 }
 
 TEST(HexReader, ReadsEveryRecordTypeAndPlacesDataByTheBaseInForce) {
@@ -73,7 +73,8 @@ class HexReaderAccepts : public ::testing::TestWithParam<TAcceptedCase> {};
 TEST_P(HexReaderAccepts, KeepsEveryByteOfTheText) {
   const auto file = ReadHexFile(GetParam().Text);
   std::size_t records = 0;
-  for (std::size_t i = 0; i < file.Lines().size(); ++i) records += file.Lines()[i].Record().has_value();
+  for (std::size_t i = 0; i < file.Lines().size(); ++i)
+    records += file.Lines()[i].Record().has_value();
   EXPECT_EQ(records, GetParam().Records);
   EXPECT_EQ(Joined(file), GetParam().Text);
 }

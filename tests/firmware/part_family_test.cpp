@@ -53,14 +53,20 @@ INSTANTIATE_TEST_SUITE_P(
         TPartCase{"Classic", ClassicData, {}, std::nullopt},
         TPartCase{"ClassicWithoutTheRegion", {{0, 6}}, [](auto& r) { r = {}; }, std::nullopt},
         TPartCase{"LastClassicByteAt0xFFFF", With(ClassicData, {0xFFF0, 16}), {}, std::nullopt},
-        TPartCase{"OneByteAt0x10000", With(ClassicData, {0xFFF0, 17}), {},
+        TPartCase{"OneByteAt0x10000",
+                  With(ClassicData, {0xFFF0, 17}),
+                  {},
                   TFileRefusal{frEnhancedMidRange}},
-        TPartCase{"EnhancedConfiguration", With(ClassicData, {0x1000E, 4}), {},
+        TPartCase{"EnhancedConfiguration",
+                  With(ClassicData, {0x1000E, 4}),
+                  {},
                   TFileRefusal{frEnhancedMidRange}},
         TPartCase{"EnhancedEeprom", {{0, 6}, {0x1E000, 12}}, {}, TFileRefusal{frEnhancedMidRange}},
         // A 16K-word enhanced part without configuration or EEPROM: only
         // its program words in the region show it.
-        TPartCase{"ProgramWordsInTheRegion", {{0, 6}, {0x41E0, 0xC8}}, HighBytes(48, 0x30),
+        TPartCase{"ProgramWordsInTheRegion",
+                  {{0, 6}, {0x41E0, 0xC8}},
+                  HighBytes(48, 0x30),
                   TFileRefusal{frProgramWords, 0x4201}},
         TPartCase{"TwoOddHighBytes", ClassicData,
                   [](auto& r) {
@@ -70,10 +76,14 @@ INSTANTIATE_TEST_SUITE_P(
                   TFileRefusal{frProgramWords, 0x420B}},
         TPartCase{"OneOddPadByteIsAWarningOnly", ClassicData, HighBytes(1, 0x3F), std::nullopt},
         TPartCase{"OneHighPadByteIsAWarningOnly", ClassicData, HighBytes(1, 0xC2), std::nullopt},
-        TPartCase{"HalfOfTheConfigurationWord", {{0, 3}, {0x400E, 1}, {0x4200, 8}}, {},
+        TPartCase{"HalfOfTheConfigurationWord",
+                  {{0, 3}, {0x400E, 1}, {0x4200, 8}},
+                  {},
                   TFileRefusal{frSplitBytes}},
         // The low-byte half: neighbouring EEPROM bytes, no pad bytes between.
-        TPartCase{"EepromBytesSideBySide", {{0, 3}, {0x4200, 8}}, HighBytes(2, 0xC2),
+        TPartCase{"EepromBytesSideBySide",
+                  {{0, 3}, {0x4200, 8}},
+                  HighBytes(2, 0xC2),
                   TFileRefusal{frSplitBytes}}),
     testing::CaseName);
 

@@ -74,9 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
     Files, RefusalMessage,
     ::testing::Values(
         TRefusalCase{"Empty", {frEmpty}, "файл пуст"},
-        TRefusalCase{"NotIntelHex",
-                     {frNotIntelHex},
-                     "это не файл Intel HEX (строка 1 не начинается с «:»)"},
+        TRefusalCase{
+            "NotIntelHex", {frNotIntelHex}, "это не файл Intel HEX (строка 1 не начинается с «:»)"},
         TRefusalCase{"ByteOrderMark",
                      {frByteOrderMark},
                      "строка 1 начинается с метки порядка байтов UTF-8, которую загрузчики PIC "
