@@ -31,7 +31,7 @@ TCliError FirmwareFileError(const std::string& source, const THexReadError& erro
 }
 
 std::string LineWarning(const std::string& source, const TLineFinding& finding) {
-  const auto at = source + ":" + std::to_string(finding.Line) + ": ";
+  auto at = source + ":" + std::to_string(finding.Line) + ": ";
   switch (finding.Kind) {
     case lkTextLine:
       return at + std::string(TextLineReason) + "; patch refuses it without --drop-text-lines";

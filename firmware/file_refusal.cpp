@@ -5,7 +5,7 @@
 namespace weektimer {
 
 std::string FileRefusalMessage(const TFileRefusal& refusal, std::string_view file) {
-  const std::string name(file);
+  std::string name(file);
   switch (refusal.Kind) {
     case frEmpty:
       return name + " is empty";

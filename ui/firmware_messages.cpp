@@ -146,7 +146,7 @@ std::string FindingText(const TEepromFinding& finding) {
 }
 
 std::string LineFindingText(const TLineFinding& finding) {
-  const auto line = "строка " + std::to_string(finding.Line);
+  auto line = "строка " + std::to_string(finding.Line);
   switch (finding.Kind) {
     case lkTextLine:
       return line + ": не запись Intel HEX (вставленный заголовок?)";
