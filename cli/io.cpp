@@ -77,11 +77,10 @@ void ReadOn(std::string& content, const std::string& name, const TInputLimits& l
     // Every line of the piece, not only its last: a long line inside it
     // stops the reading as well.
     if (limits.MaxLineLength != Unlimited) {
-      for (std::size_t at = old; at < content.size(); ++at)
-        if (content[at] == '\n' || content[at] == '\r')
-          lineStart = at + 1;
-        else if (at + 1 - lineStart > limits.MaxLineLength)
-          return;
+      for (std::size_t at = old; at < content.size(); ++at) {
+        if (content[at] == '\n' || content[at] == '\r') lineStart = at + 1;
+        if (at + 1 - lineStart > limits.MaxLineLength) return;
+      }
     }
     if (old == 0) content.reserve(expectedSize);
   }

@@ -47,8 +47,8 @@ bool WholeWordsInRegion(const THexRecord& record) {
 std::string WithoutTextLines(const std::string& text) {
   const auto file = ReadHexFile(text);
   std::string kept;
-  for (std::size_t i = 0; i < file.Lines().size(); ++i)
-    if (file.Lines()[i].Record()) kept += file.Lines()[i].WithEnding();
+  for (const auto& line : file.Lines())
+    if (line.HasRecord()) kept += line.WithEnding();
   return kept;
 }
 
@@ -88,9 +88,8 @@ TEST_P(FirmwarePatch, EveryOtherByteAndLineStaysAsItWas) {
   // whatever lies between is new.
   const auto ending = file_.Lines()[0].Ending();
   std::size_t j = 0, dataAdded = 0, baseAdded = 0;
-  for (std::size_t i = 0; i < file_.Lines().size(); ++i) {
-    const auto before = file_.Lines()[i];
-    if (!before.Record()) continue;  // left out
+  for (const auto& before : file_.Lines()) {
+    if (!before.HasRecord()) continue;  // left out
     const bool region = HoldsRegionBytes(before);
     // A region record keeps its place; at an odd edge in the region it may
     // give or take one byte.
@@ -123,7 +122,7 @@ TEST_P(FirmwarePatch, EveryOtherByteAndLineStaysAsItWas) {
                     added.Record()->Type == rtExtendedSegment);
       }
     }
-    ASSERT_LT(j, out.Lines().size()) << "no counterpart of line " << file_.Lines()[i].Number;
+    ASSERT_LT(j, out.Lines().size()) << "no counterpart of line " << before.Number;
     if (region) {
       EXPECT_TRUE(InLetterCase(out.Lines()[j].Text, file_.LetterCase())) << out.Lines()[j].Text;
       EXPECT_TRUE(WholeWordsInRegion(*out.Lines()[j].Record())) << out.Lines()[j].Text;

@@ -19,13 +19,12 @@ namespace {
 // start what it holds, and only blank lines follow them.
 std::string Joined(const THexFile& file) {
   std::string text;
-  for (std::size_t i = 0; i < file.Lines().size(); ++i) {
-    const auto line = file.Lines()[i];
-    const auto whole = file.Lines()[i].WithEnding();
+  for (const auto& line : file.Lines()) {
+    const auto whole = line.WithEnding();
     const auto made = std::string(line.Text) + std::string(line.Ending());
-    EXPECT_TRUE(whole.starts_with(made)) << "line " << file.Lines()[i].Number;
+    EXPECT_TRUE(whole.starts_with(made)) << "line " << line.Number;
     EXPECT_EQ(whole.substr(made.size()).find_first_not_of(" \t\r\n"), std::string_view::npos)
-        << "line " << file.Lines()[i].Number;
+        << "line " << line.Number;
     text += whole;
   }
   return text + std::string(file.Trailer());
@@ -73,8 +72,7 @@ class HexReaderAccepts : public ::testing::TestWithParam<TAcceptedCase> {};
 TEST_P(HexReaderAccepts, KeepsEveryByteOfTheText) {
   const auto file = ReadHexFile(GetParam().Text);
   std::size_t records = 0;
-  for (std::size_t i = 0; i < file.Lines().size(); ++i)
-    records += file.Lines()[i].Record().has_value();
+  for (const auto& line : file.Lines()) records += line.HasRecord();
   EXPECT_EQ(records, GetParam().Records);
   EXPECT_EQ(Joined(file), GetParam().Text);
 }
