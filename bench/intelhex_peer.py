@@ -1,9 +1,13 @@
-"""The peer of the code-text figure: python3-intelhex making the six data
-records and the end record of the EEPROM region from the same 48 bytes.
+"""python3-intelhex as the peer: making the six data records and the end
+record of the EEPROM region from the same 48 bytes, and patching a firmware
+file with them.
 
   /usr/bin/python3 intelhex_peer.py IMAGE_TEXT records   print the records
   /usr/bin/python3 intelhex_peer.py IMAGE_TEXT time N    median ns per operation
                                                          over N repeats
+  /usr/bin/python3 intelhex_peer.py patch FIRMWARE RECORDS OUT
+                                                         FIRMWARE with the region's
+                                                         bytes from RECORDS, to OUT
 """
 import io
 import statistics
@@ -24,7 +28,16 @@ def records(image):
     return out.getvalue()
 
 
+def patch(firmware, records, out):
+    hexfile = IntelHex(firmware)
+    hexfile.merge(IntelHex(records), overlap="replace")
+    hexfile.write_hex_file(out, byte_count=16)
+
+
 def main():
+    if sys.argv[1] == "patch":
+        patch(*sys.argv[2:5])
+        return
     image = bytes.fromhex(sys.argv[1])
     if sys.argv[2] == "records":
         sys.stdout.write(records(image))

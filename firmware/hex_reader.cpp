@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <deque>
 #include <optional>
 
 #include "firmware/file_refusal.h"
@@ -46,10 +45,20 @@ THexRecord ParseRecord(std::string_view digits, std::size_t lineNumber, std::siz
   auto fail = [lineNumber](THexErrorKind kind, const std::string& reason) {
     throw THexReadError(lineNumber, kind, reason);
   };
-  for (std::size_t i = 0; i < digits.size(); ++i)
-    if (HexDigitValue(digits[i]) < 0)
-      fail(heBadCharacter, CharacterText(digits[i]) + " at column " +
-                               std::to_string(firstColumn + i) + " is not a hex digit");
+  // One pass checks the digits and sums the bytes; the reason is looked for
+  // only where there is one.
+  unsigned sum = 0;
+  int allDigits = 0;  // negative once a character is not a hex digit
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    const int value = HexDigitValue(digits[i]);
+    allDigits |= value;
+    sum += static_cast<unsigned>(value) << (i % 2 == 0 ? 4 : 0);
+  }
+  if (allDigits < 0)
+    for (std::size_t i = 0; i < digits.size(); ++i)
+      if (HexDigitValue(digits[i]) < 0)
+        fail(heBadCharacter, CharacterText(digits[i]) + " at column " +
+                                 std::to_string(firstColumn + i) + " is not a hex digit");
   if (digits.size() % 2 != 0)
     fail(heOddDigits, "odd number of hex digits (" + std::to_string(digits.size()) + ")");
   const std::size_t size = digits.size() / 2;
@@ -61,10 +70,8 @@ THexRecord ParseRecord(std::string_view digits, std::size_t lineNumber, std::siz
   if (HexByteAt(digits, 0) != dataSize)
     fail(heCountMismatch, "byte count " + ByteText(HexByteAt(digits, 0)) + " does not match the " +
                               std::to_string(dataSize) + " data bytes on the line");
-  unsigned sum = 0;
-  for (std::size_t i = 0; i + 1 < size; ++i) sum += HexByteAt(digits, i);
   const std::uint8_t checksum = HexByteAt(digits, size - 1);
-  const auto expected = ChecksumOfSum(sum);
+  const auto expected = ChecksumOfSum(sum - checksum);
   if (checksum != expected)
     fail(heBadChecksum, "bad checksum " + ByteText(checksum) + ", expected " + ByteText(expected));
   if (HexByteAt(digits, 3) > rtStartLinear)
@@ -100,11 +107,6 @@ struct TRun {
   std::uint16_t Size;
 };
 
-struct TByteSeen {
-  std::uint8_t Value;
-  std::size_t LineIndex;
-};
-
 // Throws on the later of the two lines of the first address, in address
 // order, that the data records give two different values. The same value
 // given twice is harmless (tools write overlapping records), but two values
@@ -132,50 +134,62 @@ void CheckAddressConflicts(const THexFile& file) {
     return a.Address != b.Address ? a.Address < b.Address : a.LineIndex < b.LineIndex;
   });
 
-  // Sweep in address order, keeping the bytes seen from the current run's
-  // start on: a run is at most 255 bytes, so the window stays that small and
-  // the sweep is linear in the number of bytes.
-  std::deque<TByteSeen> window;
-  std::uint64_t windowStart = 0;
+  // In address order, each byte of a run against the first run that gave its
+  // address, among the earlier runs that reach into it: a file in address
+  // order has none, and a run is at most 255 bytes, so there are few.
+  auto byteOf = [&lines](const TRun& run, std::uint64_t address) {
+    return lines[run.LineIndex]
+        .Record()
+        ->Data[run.First + static_cast<std::size_t>(address - run.Address)];
+  };
+  std::vector<TRun> reaching;
   for (const auto& run : runs) {
-    const auto data = lines[run.LineIndex].Record()->Data;
-    if (run.Address >= windowStart + window.size()) {
-      window.clear();
-      windowStart = run.Address;
-    }
-    while (windowStart < run.Address) {
-      window.pop_front();
-      ++windowStart;
-    }
-    for (std::size_t i = 0; i < run.Size; ++i) {
-      const std::uint8_t value = data[run.First + i];
-      if (i == window.size()) {
-        window.push_back({value, run.LineIndex});
-        continue;
-      }
-      const auto& seen = window[i];
-      if (seen.Value == value) continue;
-      const bool later = run.LineIndex > seen.LineIndex;
-      const auto here = lines[later ? run.LineIndex : seen.LineIndex].Number;
-      const auto there = lines[later ? seen.LineIndex : run.LineIndex].Number;
+    std::erase_if(reaching, [&run](const TRun& earlier) {
+      return earlier.Address + earlier.Size <= run.Address;
+    });
+    for (std::uint64_t address = run.Address; address < run.Address + run.Size; ++address) {
+      const auto first = std::find_if(
+          reaching.begin(), reaching.end(),
+          [address](const TRun& earlier) { return address < earlier.Address + earlier.Size; });
+      if (first == reaching.end()) break;  // past every earlier run
+      const std::uint8_t value = byteOf(run, address), seen = byteOf(*first, address);
+      if (seen == value) continue;
+      const bool later = run.LineIndex > first->LineIndex;
+      const auto here = lines[later ? run.LineIndex : first->LineIndex].Number;
+      const auto there = lines[later ? first->LineIndex : run.LineIndex].Number;
       throw THexReadError(here, heConflict,
-                          "address " + HexAddressText(run.Address + i) + " given 0x" +
-                              ToHexText(later ? value : seen.Value, 2) + " here and 0x" +
-                              ToHexText(later ? seen.Value : value, 2) + " on line " +
+                          "address " + HexAddressText(address) + " given 0x" +
+                              ToHexText(later ? value : seen, 2) + " here and 0x" +
+                              ToHexText(later ? seen : value, 2) + " on line " +
                               std::to_string(there),
-                          run.Address + i);
+                          address);
     }
+    reaching.push_back(run);
   }
 }
 
 // The number of lines with an entry of their own at most: every line but the
-// first that starts after a CR or an LF with something else. Room for them
-// all, so the table never moves while it fills.
+// first that starts after a CR or an LF with something else (a blank line
+// has nothing). Room for them all, so the table never moves while it fills,
+// and blank lines reserve none. Written without branches, so that the
+// compiler makes it a loop over many bytes at once.
 std::size_t LinesAtMost(std::string_view text) {
   std::size_t count = 1;
-  for (std::size_t i = 0; i + 1 < text.size(); ++i)
-    count += (text[i] == '\n' || text[i] == '\r') && text[i + 1] != '\n' && text[i + 1] != '\r';
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    const char c = text[i], next = text[i + 1];
+    count +=
+        static_cast<std::size_t>(((c == '\n') | (c == '\r')) & (next != '\n') & (next != '\r'));
+  }
   return count;
+}
+
+// Where the line from `begin` ends: at its first CR or LF, or at the end of
+// the text. Looked for no further than the longest line taken, so that a
+// text with CR line ends is not searched to its end for an LF on every line.
+std::size_t LineEnd(std::string_view text, std::size_t begin) {
+  const auto window = text.substr(begin, MaxHexLineLength + 1);
+  const auto lf = std::min(window.find('\n'), window.size());
+  return begin + std::min(window.substr(0, lf).find('\r'), lf);
 }
 
 }  // namespace
@@ -206,8 +220,7 @@ THexFile ReadHexFile(std::string_view text) {
   for (std::size_t begin = 0; begin < text.size();) {
     ++number;
     // Lines end at LF, CR LF and CR: at the first CR or LF.
-    std::size_t end = begin;
-    while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
+    const std::size_t end = LineEnd(text, begin);
     const std::size_t length = end - begin;
     if (length > MaxHexLineLength)
       throw THexReadError(number, heTooLong,
