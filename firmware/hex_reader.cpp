@@ -220,7 +220,7 @@ THexFile ReadHexFile(std::string_view text) {
   for (std::size_t begin = 0; begin < text.size();) {
     ++number;
     // Lines end at LF, CR LF and CR: at the first CR or LF.
-    const std::size_t end = LineEnd(text, begin);
+    std::size_t end = LineEnd(text, begin);
     const std::size_t length = end - begin;
     if (length > MaxHexLineLength)
       throw THexReadError(number, heTooLong,
