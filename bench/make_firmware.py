@@ -4,10 +4,14 @@
   make_firmware.py typical OUT.hex   about 4 KiB of program words at 0x0000,
                                      the configuration word at 0x400E and the
                                      EEPROM region 0x4200..0x42FF: ~12 KB of HEX
-  make_firmware.py SIZE OUT.hex      the same plus data above 64 KiB under
-                                     extended linear address records, to
-                                     SIZE bytes of HEX or a little more:
-                                     150KB, 16MB (decimal units)
+  make_firmware.py SIZE OUT.hex      the same plus data at 0x1000..0x3FFF and
+                                     0x4300..0xFFFF, to SIZE bytes of HEX or a
+                                     little more: 150KB, 16MB (decimal units).
+                                     No classic PIC16 file holds data from
+                                     0x10000 on, so past that the records of
+                                     0x8000..0xFFFF come again, the same
+                                     bytes (no conflict; srec_cat needs
+                                     -redundant-bytes=ignore for them)
 
 Records of 16 bytes, CR LF line ends, as the vendor's tools write them.
 """
@@ -41,19 +45,29 @@ def main():
         word = rng.randrange(0x4000)
         program += [word & 0xFF, word >> 8]
     lines = blocks(0, program)
-    lines.append(record(0, 0x400E, [0x72, 0x3F]))  # configuration word
     eeprom = []
     for _ in range(128):
         eeprom += [rng.randrange(256), 0x00]
-    lines += blocks(0x4200, eeprom)[1:]  # still under the base of 0
-    if kind != "typical":
+    region = [record(0, 0x400E, [0x72, 0x3F])]  # configuration word
+    region += blocks(0x4200, eeprom)[1:]  # still under the base of 0
+    if kind == "typical":
+        lines += region
+    else:
         units = {"KB": 10**3, "MB": 10**6, "GB": 10**9}
         if kind[-2:] not in units or not kind[:-2].isdigit():
             sys.exit("make_firmware.py: typical or a size such as 10MB")
-        target = int(kind[:-2]) * units[kind[-2:]]
+        target = int(kind[:-2]) * units[kind[-2:]] - sum(map(len, lines + region))
         # A 16-byte record is 45 characters with its CR LF.
-        have = sum(map(len, lines))
-        lines += blocks(0x10000, rng.randbytes(max(0, target - have) * 16 // 45 + 16))
+        low = blocks(0x1000, rng.randbytes(0x3000))[1:]
+        high = blocks(0x4300, rng.randbytes(0x10000 - 0x4300))[1:]
+        again = high[(0x8000 - 0x4300) // 16:]
+        lines += low[:max(0, target + 44) // 45] + region
+        target -= len(low) * 45
+        lines += high[:max(0, target + 44) // 45]
+        target -= len(high) * 45
+        while target > 0:
+            lines += again[:(target + 44) // 45]
+            target -= len(again) * 45
     lines.append(":00000001FF\r\n")
     with open(path, "w", newline="") as out:
         out.writelines(lines)

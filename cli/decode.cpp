@@ -65,8 +65,10 @@ std::string DecodeFirmware(std::string_view text, const std::string& source,
                            const std::string& format, std::ostream& messages) {
   TFirmwareDecode whole;
   try {
-    whole = DecodeFirmwareFile(ReadHexFile(text), HeadingWindows1251());
+    whole = DecodeFirmwareFile(ReadHexFile(text), HeadingWindows1251(), source);
   } catch (const THexReadError& error) {
+    throw FirmwareFileError(source, error);
+  } catch (const TFileRefusalError& error) {
     throw FirmwareFileError(source, error);
   }
   // Gathered and written some at a time: standard error writes each piece at
@@ -79,11 +81,7 @@ std::string DecodeFirmware(std::string_view text, const std::string& source,
       report.clear();
     }
   };
-  for (const auto& line : whole.Lines)
-    say("warning: " + source + ":" + std::to_string(line.Line) + ": " +
-        (line.Kind == lkTextLine
-             ? std::string(TextLineReason) + "; patch refuses it without --drop-text-lines"
-             : std::string("blanks around the record; patch leaves them out")));
+  for (const auto& line : whole.Lines) say("warning: " + LineWarning(source, line));
   const auto& decode = whole.Region;
   std::size_t errors = 0;
   for (const auto& finding : decode.Findings) {

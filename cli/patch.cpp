@@ -35,12 +35,22 @@ void RunPatch(const TPatchOptions& options) {
   // touched: the output may be the input itself.
   const auto text = ReadFirmwareInput(options.Firmware);
   TFirmwarePatch patch;
+  std::size_t blankLine = 0;
   try {
-    patch = PatchFirmware(ReadHexFile(text), image, options.DropTextLines ? tlDrop : tlRefuse);
+    const auto file = ReadHexFile(text);
+    patch = PatchFirmware(file, image, options.DropTextLines ? tlDrop : tlRefuse, source);
+    blankLine = file.FirstBlankLine();
   } catch (const THexReadError& error) {
+    throw FirmwareFileError(source, error);
+  } catch (const TFileRefusalError& error) {
     throw FirmwareFileError(source, error);
   }
   if (!options.DryRun) WriteOutput(options.Output, patch.Text);
+  if (blankLine != 0)
+    std::cerr << "weektimer: warning: " << LineWarning(source, {blankLine, lkBlankLine}) << "\n";
+  if (patch.DroppedByteOrderMark)
+    std::cerr << "weektimer: " << source << ": the UTF-8 byte-order mark of line 1 "
+              << (options.DryRun ? "to leave out" : "left out") << "\n";
   if (!patch.TextLines.empty()) {
     std::string numbers;
     for (const auto number : patch.TextLines)

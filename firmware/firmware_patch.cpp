@@ -4,7 +4,9 @@
 #include <map>
 #include <optional>
 
+#include "firmware/file_refusal.h"
 #include "firmware/hex_reader.h"
+#include "firmware/part_family.h"
 
 namespace weektimer {
 
@@ -182,10 +184,17 @@ class TInsertionPoints {
 
 }  // namespace
 
-TFirmwarePatch PatchFirmware(const THexFile& file, const TEepromImage& image,
-                             TTextLines textLines) {
+TFirmwarePatch PatchFirmware(const THexFile& file, const TEepromImage& image, TTextLines textLines,
+                             std::string_view name) {
   const auto& lines = file.Lines();
   TFirmwarePatch patch;
+  patch.OldRegion = ReadEepromRegion(file);
+  if (const auto refusal = PartRefusal(file, patch.OldRegion, name))
+    throw TFileRefusalError(*refusal);
+  if (!lines[0].LeadingMark().empty()) {
+    if (textLines == tlRefuse) throw TFileRefusalError({frByteOrderMark});
+    patch.DroppedByteOrderMark = true;
+  }
   for (const auto& line : lines) {
     if (line.IsText()) {
       if (textLines == tlRefuse)
@@ -194,7 +203,6 @@ TFirmwarePatch PatchFirmware(const THexFile& file, const TEepromImage& image,
     }
     patch.TrimmedLines += line.HasBlanksAround();
   }
-  patch.OldRegion = ReadEepromRegion(file);
   const TEepromRegion target = ImageRegion(image);
   const auto letterCase = file.LetterCase();
   const std::string_view ending = lines[0].Ending().empty() ? DefaultEnding : lines[0].Ending();
@@ -252,8 +260,9 @@ TFirmwarePatch PatchFirmware(const THexFile& file, const TEepromImage& image,
   out.reserve(file.Text().size() + insertions.size() * 4 * RecordLineLength(NewRecordSize));
   for (std::size_t i = 0; i <= lines.size(); ++i) {
     // A byte order mark belongs to the start of the file, also when new
-    // records go before the first line.
-    std::string_view mark = i < lines.size() ? lines[i].LeadingMark() : std::string_view();
+    // records go before the first line; or it is left out.
+    std::string_view mark = i < lines.size() && !patch.DroppedByteOrderMark ? lines[i].LeadingMark()
+                                                                            : std::string_view();
     if (const auto group = insertions.find(i); group != insertions.end()) {
       const auto& [where, records] = group->second;
       out += mark;
@@ -279,6 +288,7 @@ TFirmwarePatch PatchFirmware(const THexFile& file, const TEepromImage& image,
       out += line.WithEnding();
     }
   }
+  out += file.Trailer();
   return patch;
 }
 

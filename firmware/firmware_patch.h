@@ -19,8 +19,9 @@
 //   sets the base again follows them when more data comes before the next
 //   extended address record.
 // New lines end as the file's first line does. Only records are written: the
-// blanks around a record are left out, and a line that holds no record
-// makes the patch fail unless the caller asks to leave such lines out.
+// blanks around a record are left out, and a line that holds no record (or
+// a byte-order mark before line 1) makes the patch fail unless the caller
+// asks to leave such lines out.
 #pragma once
 
 #include <cstddef>
@@ -29,6 +30,7 @@
 #include <vector>
 
 #include "firmware/eeprom_region.h"
+#include "firmware/file_refusal.h"
 #include "firmware/hex_file.h"
 
 namespace weektimer {
@@ -40,22 +42,28 @@ struct TFirmwarePatch {
   std::size_t AddedRecords = 0;        // data records, without extended address records
   std::vector<std::size_t> TextLines;  // 1-based numbers of the lines without a record, left out
   std::size_t TrimmedLines = 0;        // records written without the blanks around them
+  bool DroppedByteOrderMark = false;   // the UTF-8 byte-order mark of line 1 left out
 
   // Whether the region already holds the image: the patch would change no
   // byte of it.
   bool RegionUnchanged() const { return RewrittenLines == 0 && AddedRecords == 0; }
 };
 
-// What to do with lines that hold no record.
+// What to do with lines that hold no record, and with a UTF-8 byte-order
+// mark at the start, which PIC loaders do not read either.
 enum TTextLines {
-  tlRefuse,  // throw THexReadError (heTextLine) naming the first of them
+  tlRefuse,  // throw THexReadError (heTextLine) naming the first of them, or
+             // TFileRefusalError (frByteOrderMark)
   tlDrop,    // leave them out
 };
 
 // The new file, with every check of the reader made before (the file is read
-// already) and the text lines refused here, before anything is written.
+// already) and the text lines refused here, before anything is written. A
+// file for another part than the timer's (PartRefusal, with the file's
+// `name`) throws TFileRefusalError. What follows the end record is kept as
+// it is.
 TFirmwarePatch PatchFirmware(const THexFile& file, const TEepromImage& image,
-                             TTextLines textLines = tlRefuse);
+                             TTextLines textLines = tlRefuse, std::string_view name = {});
 
 // The reason of heTextLine, for the command line.
 constexpr std::string_view TextLineReason = "not an Intel HEX record (a pasted heading?)";

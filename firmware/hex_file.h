@@ -1,9 +1,12 @@
-// An Intel HEX file as read: every line in order, with the record it holds.
+// An Intel HEX file as read: every line in order up to the first end
+// record, with the record it holds, and what follows that, which loaders
+// never read.
 //
 // The file keeps views of the text that was read, so that text must outlive
 // the file. Blank lines (nothing, or only blanks) after the first have no
 // line of their own: they belong to the line before them, whose WithEnding
-// holds them. Copying every line's WithEnding gives back the text exactly.
+// holds them. Copying every line's WithEnding and then the Trailer gives
+// back the text exactly.
 #pragma once
 
 #include <cstddef>
@@ -77,8 +80,19 @@ struct THexLine {
 class THexFile {
  public:
   std::string_view Text() const { return text_; }  // all of it, as read
+  // The lines up to the end record, which is the last of them.
   const std::vector<THexLine>& Lines() const { return lines_; }
   TLetterCase LetterCase() const { return letterCase_; }  // of the first hex letter in a record
+  // What follows the end record's line (or its DOS end-of-file mark, where
+  // one stands right after it on that line): a trailer of comments, more
+  // end records, end-of-file marks, blank lines. Kept as it is.
+  std::string_view Trailer() const { return trailer_; }
+  // The number of the first line of the trailer that holds more than blanks
+  // and end-of-file marks; 0 for none.
+  std::size_t TrailerTextLine() const { return trailerTextLine_; }
+  // The number of the first blank line before the end record, where gpsim
+  // stops reading; 0 for none.
+  std::size_t FirstBlankLine() const { return firstBlankLine_; }
 
  private:
   friend THexFile ReadHexFile(std::string_view text);
@@ -86,6 +100,9 @@ class THexFile {
   std::string_view text_;
   std::vector<THexLine> lines_;
   TLetterCase letterCase_ = lcUpper;
+  std::string_view trailer_;
+  std::size_t trailerTextLine_ = 0;
+  std::size_t firstBlankLine_ = 0;
 };
 
 // What is wrong with a refused file, for messages in other words than the
@@ -98,7 +115,7 @@ enum THexErrorKind {
   heBadChecksum,       // a checksum that does not match the bytes
   heUnknownType,       // a record type other than 00..05
   heBadAddressRecord,  // a 02 or 04 record without count 2 and offset 0
-  heAfterEnd,          // a record after the end record
+  heAfterEnd,          // a record after the end record (OtherLine: the end record's)
   heNoEnd,             // no end record
   heConflict,          // an address given two different values (Address)
   heTextLine,          // a line that is not a record, where only records may stand
@@ -113,7 +130,8 @@ class THexReadError : public std::runtime_error {
       : std::runtime_error(reason), Line(line), Kind(kind), Address(address) {}
   std::size_t Line;
   THexErrorKind Kind;
-  std::uint64_t Address;  // the address given twice, for heConflict
+  std::uint64_t Address;      // the address given twice, for heConflict
+  std::size_t OtherLine = 0;  // the line of the end record, for heAfterEnd
 };
 
 }  // namespace weektimer

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <optional>
 
+#include "firmware/file_refusal.h"
+#include "firmware/loader_rules.h"
 #include "settings/hex_text.h"
 
 namespace weektimer {
@@ -205,6 +207,7 @@ std::string FirmwareTooLargeReason(std::optional<std::uint64_t> size) {
 }
 
 THexFile ReadHexFile(std::string_view text) {
+  if (const auto refusal = NotIntelHex(text, MaxHexLineLength)) throw TFileRefusalError({*refusal});
   THexFile file;
   file.text_ = text;
   auto& lines = file.lines_;
@@ -217,19 +220,42 @@ THexFile ReadHexFile(std::string_view text) {
   for (std::size_t begin = 0; begin < text.size();) {
     ++number;
     // Lines end at LF, CR LF and CR: at the first CR or LF.
-    const std::size_t end = LineEnd(text, begin);
+    std::size_t end = LineEnd(text, begin);
     const std::size_t length = end - begin;
     if (length > MaxHexLineLength)
       throw THexReadError(number, heTooLong,
                           "line longer than " + std::to_string(MaxHexLineLength) +
                               " characters (a record has at most " +
                               std::to_string(MaxRecordLength) + ")");
-    const std::size_t ending = text.substr(end, 2) == "\r\n" ? 2 : (end < text.size() ? 1 : 0);
-    const auto lineText = text.substr(begin, length);
+    std::size_t ending = text.substr(end, 2) == "\r\n" ? 2 : (end < text.size() ? 1 : 0);
+    auto lineText = text.substr(begin, length);
+    // Loaders stop at the end record: what follows is kept, not read, but
+    // data there means a file the user did not mean to write.
+    if (endLine) {
+      begin = end + ending;
+      if (RecordAfterEnd(lineText)) {
+        THexReadError error(number, heAfterEnd,
+                            "a record after the end record of line " + std::to_string(*endLine) +
+                                ": two files joined? Loaders read only up to the first end record");
+        error.OtherLine = *endLine;
+        throw error;
+      }
+      if (file.trailerTextLine_ == 0 && TrailerText(lineText)) file.trailerTextLine_ = number;
+      continue;
+    }
+    // A DOS end-of-file mark right after the end record belongs to what follows.
+    if (const auto record = BeforeEndOfFileMark(lineText);
+        record.size() < lineText.size() && EndRecordLine(record)) {
+      lineText = record;
+      end = begin + record.size();
+      ending = 0;
+    }
     begin = end + ending;
+    const bool blank = IsBlankLine(lineText);
+    if (blank && file.firstBlankLine_ == 0) file.firstBlankLine_ = number;
     // A blank line joins the one before, so that a file of blank lines takes
     // no memory beyond its text. The first line always has an entry.
-    if (!lines.empty() && lineText.find_first_not_of(" \t") == std::string_view::npos) {
+    if (!lines.empty() && blank) {
       lines.back().EndingSize += static_cast<std::uint32_t>(length + ending);
       continue;
     }
@@ -240,9 +266,6 @@ THexFile ReadHexFile(std::string_view text) {
     if (const auto span = FindRecord(lineText, lines.empty())) {
       const auto digits = lineText.substr(span->Begin + 1, span->End - span->Begin - 1);
       const auto record = ParseRecord(digits, number, span->Begin + 2);
-      if (endLine)
-        throw THexReadError(number, heAfterEnd,
-                            "record after the end record of line " + std::to_string(*endLine));
       if (!letterCase) letterCase = LetterCaseOf(digits);
       line.RecordBegin = static_cast<std::uint16_t>(span->Begin);
       line.RecordEnd = static_cast<std::uint16_t>(span->End);
@@ -260,6 +283,7 @@ THexFile ReadHexFile(std::string_view text) {
         mode = amLinear;
       } else if (record.Type == rtEndOfFile) {
         endLine = number;
+        file.trailer_ = text.substr(begin);
       }
     }
     lines.push_back(line);

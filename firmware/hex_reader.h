@@ -5,15 +5,21 @@
 // linear address); LF, CR LF and CR line ends, mixed too; hex digits in
 // either case; blanks around a record; text lines that do not start with ":"
 // (the heading of a saved code file, blank lines), which are passed over; a
-// UTF-8 byte order mark at the start.
+// UTF-8 byte order mark at the start. Reading stops at the first end
+// record, as loaders do: what follows (comments, more end records, DOS
+// end-of-file marks, also right after the end record on its line) is the
+// file's Trailer.
+//
+// Refused as a whole (TFileRefusalError): an empty text, and one that is no
+// Intel HEX at all (NotIntelHex).
 //
 // Refused, with the line concerned: a line longer than MaxHexLineLength
 // (before its content), a character that is not a hex digit, an odd number
 // of digits, a record too short to hold its fields, a byte count that does
 // not match the line, a bad checksum (found and expected value), an unknown
 // record type, a 02 or 04 record whose count is not 2 or whose offset is not
-// 0, any record after the end record, no end record, and one address given
-// two different values.
+// 0, a line after the end record that looks like any record but another end
+// record, no end record, and one address given two different values.
 //
 // The time taken grows with the size of the text, apart from sorting the data
 // records by address to find an address given twice.
@@ -25,6 +31,7 @@
 #include <string>
 #include <string_view>
 
+#include "firmware/file_refusal.h"
 #include "firmware/hex_file.h"
 #include "intel_hex/records.h"
 
@@ -47,7 +54,7 @@ constexpr std::size_t MaxFirmwareSize = std::size_t{16} << 20;
 // that was read past the limit, "more than 16 MiB is ...".
 std::string FirmwareTooLargeReason(std::optional<std::uint64_t> size);
 
-// The file that `text` holds; throws THexReadError.
+// The file that `text` holds; throws THexReadError or TFileRefusalError.
 THexFile ReadHexFile(std::string_view text);
 
 }  // namespace weektimer

@@ -112,7 +112,7 @@ TSettingsFile ReadSettingsFile(std::string_view path) {
   const auto read = ReadFileUtf8(path);
   if (!read.Bytes) return {std::nullopt, failed + ":\n" + ReadFailureText(read)};
   try {
-    const auto decode = DecodeFirmwareFile(ReadHexFile(*read.Bytes), HeadingWindows1251());
+    const auto decode = DecodeFirmwareFile(ReadHexFile(*read.Bytes), HeadingWindows1251(), path);
     std::vector<std::string> errors, warnings;
     for (const auto& line : decode.Lines) warnings.push_back(LineFindingText(line));
     for (const auto& finding : decode.Region.Findings)
@@ -123,6 +123,8 @@ TSettingsFile ReadSettingsFile(std::string_view path) {
                                         ",\nно в нём:" + Lines(warnings)};
   } catch (const THexReadError& error) {
     return {std::nullopt, failed + ":\n" + HexErrorText(error)};
+  } catch (const TFileRefusalError& error) {
+    return {std::nullopt, failed + ":\n" + FileRefusalText(error.Refusal)};
   }
 }
 
@@ -134,9 +136,11 @@ void WriteFirmwareFile(TToolkit& toolkit, TWindow& owner, const TEepromImage& im
   TFirmwarePatch patch;
   try {
     // Worked out whole before anything is written; the file is small.
-    patch = PatchFirmware(ReadHexFile(bytes), image, tlDrop);
+    patch = PatchFirmware(ReadHexFile(bytes), image, tlDrop, path);
   } catch (const THexReadError& error) {
     return Tell(toolkit, owner, NotWritten(path) + HexErrorText(error));
+  } catch (const TFileRefusalError& error) {
+    return Tell(toolkit, owner, NotWritten(path) + FileRefusalText(error.Refusal));
   }
   if (patch.RegionUnchanged())
     return Tell(toolkit, owner,
@@ -149,6 +153,8 @@ void WriteFirmwareFile(TToolkit& toolkit, TWindow& owner, const TEepromImage& im
   std::string question = "Записать настройки в файл прошивки?\n" + path +
                          "\nизменится строк: " + std::to_string(patch.RewrittenLines) +
                          ", добавится записей: " + std::to_string(patch.AddedRecords);
+  if (patch.DroppedByteOrderMark)
+    question += "\nМетка порядка байтов UTF-8 в начале файла будет удалена.";
   if (!patch.TextLines.empty())
     question += "\nСтроки, которые не являются записями Intel HEX, будут удалены: " +
                 LineNumbersText(patch.TextLines) + ".";

@@ -105,7 +105,8 @@ std::string HexReason(const THexReadError& error) {
     case heBadAddressRecord:
       return "неверная запись расширенного адреса";
     case heAfterEnd:
-      return "запись после записи конца файла";
+      return "запись после записи конца файла в строке " + std::to_string(error.OtherLine) +
+             ": два файла соединены? Загрузчики читают только до первой записи конца файла";
     case heNoEnd:
       return "нет записи конца файла (:00000001FF)";
     case heConflict:
@@ -145,9 +146,44 @@ std::string FindingText(const TEepromFinding& finding) {
 }
 
 std::string LineFindingText(const TLineFinding& finding) {
-  return "строка " + std::to_string(finding.Line) + ": " +
-         (finding.Kind == lkTextLine ? "не запись Intel HEX (вставленный заголовок?)"
-                                     : "пробелы вокруг записи");
+  auto line = "строка " + std::to_string(finding.Line);
+  switch (finding.Kind) {
+    case lkTextLine:
+      return line + ": не запись Intel HEX (вставленный заголовок?)";
+    case lkBlanksAround:
+      return line + ": пробелы вокруг записи";
+    case lkByteOrderMark:
+      return FileRefusalText({frByteOrderMark});
+    case lkBlankLine:
+      return line + " пустая: некоторые загрузчики (gpsim) на ней останавливаются";
+    case lkTextAfterEnd:
+      return line + ": текст после записи конца файла в строке " + std::to_string(finding.EndLine) +
+             "; загрузчики его не читают";
+  }
+  return line;
+}
+
+std::string FileRefusalText(const TFileRefusal& refusal) {
+  switch (refusal.Kind) {
+    case frEmpty:
+      return "файл пуст";
+    case frNotIntelHex:
+      return "это не файл Intel HEX (строка 1 не начинается с «:»)";
+    case frByteOrderMark:
+      return "строка 1 начинается с метки порядка байтов UTF-8, которую загрузчики PIC не читают";
+    case frEnhancedMidRange:
+      return "это прошивка для PIC16 среднего класса с расширенным ядром (PIC16F1xxx): его EEPROM "
+             "данных — по адресу 0x1E000, а настройки таймера лежат по адресу 0x4200 только на "
+             "классических PIC16";
+    case frSplitBytes:
+      return "файл похож на половину раздельного файла младших и старших байтов (INHX8S); "
+             "выберите объединённый файл (INHX8M или INHX32)";
+    case frProgramWords:
+      return HexText(refusal.Address, 4) +
+             ": в области EEPROM — слова программы, а не байты EEPROM: файл для другой "
+             "микросхемы?";
+  }
+  return {};
 }
 
 std::string LineNumbersText(const std::vector<std::size_t>& numbers) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "firmware/eeprom_decode.h"
+#include "firmware/file_refusal.h"
 #include "firmware/firmware_decode.h"
 #include "firmware/hex_file.h"
 
@@ -23,6 +24,11 @@ std::string FindingText(const TEepromFinding& finding);
 
 // "строка 1: не запись Intel HEX (вставленный заголовок?)".
 std::string LineFindingText(const TLineFinding& finding);
+
+// Why a whole file is refused: "файл пуст",
+// "0x4201: в области EEPROM — слова программы, а не байты EEPROM: файл для
+// другой микросхемы?".
+std::string FileRefusalText(const TFileRefusal& refusal);
 
 // "1, 9, 12".
 std::string LineNumbersText(const std::vector<std::size_t>& numbers);

@@ -39,22 +39,21 @@ std::string Record(unsigned type, unsigned offset, const std::vector<unsigned ch
   return line + hex + "\r\n";
 }
 
-// A firmware file of some 9 MB: its EEPROM region and 48 blocks of 64 KiB
-// above it, so that writing the patched copy takes a while.
+// A firmware file of some 9 MB: its EEPROM region and 48 times the same
+// block of 64 KiB around it (the same bytes given again are no conflict,
+// and a classic PIC16 file holds nothing from 0x10000 on), so that writing
+// the patched copy takes a while.
 const std::string& LargeFirmware() {
   static const std::string text = [] {
     std::string block;
     std::vector<unsigned char> data(16);
     for (unsigned offset = 0; offset < 0x10000; offset += 16) {
+      if (offset >= 0x4200 && offset < 0x4300) continue;
       for (unsigned i = 0; i < 16; ++i) data[i] = static_cast<unsigned char>(offset + i);
       block += Record(0, offset, data);
     }
     std::string hex = Record(0, 0x4200, std::vector<unsigned char>(16, 0));
-    for (unsigned upper = 1; upper <= 48; ++upper)
-      hex += Record(4, 0,
-                    {static_cast<unsigned char>(upper >> 8),
-                     static_cast<unsigned char>(upper & 0xFF)}) +
-             block;
+    for (unsigned copy = 1; copy <= 48; ++copy) hex += Record(4, 0, {0, 0}) + block;
     return hex + ":00000001FF\r\n";
   }();
   return text;

@@ -118,13 +118,15 @@ TEST(FirmwareDecode, WarnsOfLinesThatAreNoRecordsButTheCodeFilesHeading) {
                              code.substr(firstRecord, 45) + "\r\n; note\r\n" +
                              code.substr(firstRecord + 45);
   const auto decode = DecodeFirmwareFile(ReadHexFile(pasted), HeadingWindows1251());
-  ASSERT_EQ(decode.Lines.size(), 3u);
+  ASSERT_EQ(decode.Lines.size(), 4u);
   EXPECT_EQ(decode.Lines[0].Line, 2u);
   EXPECT_EQ(decode.Lines[0].Kind, lkTextLine);
   EXPECT_EQ(decode.Lines[1].Line, 3u);
   EXPECT_EQ(decode.Lines[1].Kind, lkBlanksAround);
-  EXPECT_EQ(decode.Lines[2].Line, 5u);  // after a blank line, which is none
-  EXPECT_EQ(decode.Lines[2].Kind, lkTextLine);
+  EXPECT_EQ(decode.Lines[2].Line, 4u);  // where gpsim stops reading
+  EXPECT_EQ(decode.Lines[2].Kind, lkBlankLine);
+  EXPECT_EQ(decode.Lines[3].Line, 5u);
+  EXPECT_EQ(decode.Lines[3].Kind, lkTextLine);
   EXPECT_EQ(decode.Region.Settings, SomeSettings());
 }
 

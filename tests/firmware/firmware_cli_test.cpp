@@ -55,9 +55,10 @@ TEST_P(BadFile, PatchWritesNothing) {
 INSTANTIATE_TEST_SUITE_P(Reader, BadFile, ::testing::ValuesIn(test::BadHexFiles()),
                          testing::CaseName);
 
-// A firmware file of about `size` bytes in address order: the typical
-// program and EEPROM region of the fixtures, then 16-byte records above
-// 64 KiB under extended linear address records.
+// A firmware file of about `size` bytes: the typical program and EEPROM
+// region of the fixtures, then 16-byte records over 0x8000..0xFFFF again
+// and again. No classic PIC16 file holds data from 0x10000 on, and the same
+// bytes given twice are no conflict.
 std::string LargeFirmware(std::size_t size) {
   std::string text = test::FixtureBytes("crlf_16.hex");
   text.resize(text.rfind(":00000001FF"));
@@ -68,13 +69,8 @@ std::string LargeFirmware(std::size_t size) {
   std::string record = RecordLine(rtData, 0, data, lcUpper) + "\r\n";
   unsigned dataSum = sizeof data;  // the count, then the data
   for (const auto byte : data) dataSum += byte;
-  for (std::uint32_t address = 0x10000; text.size() < size; address += 16) {
-    if (address % 0x10000 == 0) {
-      const std::uint8_t upper[2] = {static_cast<std::uint8_t>(address >> 24),
-                                     static_cast<std::uint8_t>(address >> 16)};
-      text += RecordLine(rtExtendedLinear, 0, upper, lcUpper) + "\r\n";
-    }
-    const unsigned offset = address & 0xFFFF;
+  for (std::uint32_t address = 0; text.size() < size; address += 16) {
+    const unsigned offset = 0x8000 | (address & 0x7FFF);
     WriteHexDigits(offset, std::span(record).subspan(3, 4));
     WriteHexDigits((256 - (dataSum + (offset >> 8) + (offset & 0xFF)) % 256) % 256,
                    std::span(record).subspan(41, 2));
@@ -383,12 +379,12 @@ INSTANTIATE_TEST_SUITE_P(
         THostileCase{.Name = "DecodeRandomDevice",
                      .Args = {"decode", "/dev/urandom"},
                      .ExitStatus = 1,
-                     .Err = "weektimer: /dev/urandom:",
+                     .Err = "weektimer: /dev/urandom is not an Intel HEX file",
                      .MemoryLimit = ReadingMemory},
         THostileCase{.Name = "DecodeRandomOnInput",
                      .Args = {"decode", "-"},
                      .ExitStatus = 1,
-                     .Err = "weektimer: standard input:",
+                     .Err = "weektimer: standard input is not an Intel HEX file",
                      .MemoryLimit = ReadingMemory,
                      .InputFile = "/dev/urandom"},
         THostileCase{.Name = "PatchDevZeroOverAnOldFile",

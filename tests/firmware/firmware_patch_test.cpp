@@ -170,18 +170,27 @@ TEST(FirmwarePatchShape, AWhollyMissingRegionGetsTheSixRecordsOfTheCodeText) {
   EXPECT_EQ(patch.Text, expected);
 }
 
-// New records that go before the first line must not push a byte order mark
-// into the middle of the file, where no reader accepts it.
-TEST(FirmwarePatchShape, AByteOrderMarkStaysAtTheStartOfTheFile) {
+// PIC loaders do not read a byte order mark: the patch refuses it, or
+// leaves it out on request, also where new records go before the first line.
+TEST(FirmwarePatchShape, AByteOrderMarkIsRefusedOrLeftOut) {
   const auto image = BuildEepromImage(test::NewSettings());
   const auto code = MakeCode(image).Lines();
   for (const std::string body :
        {":00000001FF", ":105000000102030405060708090A0B0C0D0E0F1018\n:00000001FF\n"}) {
     SCOPED_TRACE(body);
-    const auto text = PatchFirmware(ReadHexFile(std::string(ByteOrderMark) + body), image).Text;
-    EXPECT_TRUE(text.starts_with(std::string(ByteOrderMark) + code[1]));
-    EXPECT_EQ(text.find(ByteOrderMark, 1), std::string::npos);
-    EXPECT_EQ(ReadEepromRegion(ReadHexFile(text)), ImageRegion(image));
+    const auto text = std::string(ByteOrderMark) + body;
+    const auto file = ReadHexFile(text);
+    try {
+      PatchFirmware(file, image);
+      ADD_FAILURE() << "the byte order mark was taken";
+    } catch (const TFileRefusalError& error) {
+      EXPECT_EQ(error.Refusal.Kind, frByteOrderMark);
+    }
+    const auto patch = PatchFirmware(file, image, tlDrop);
+    EXPECT_TRUE(patch.DroppedByteOrderMark);
+    EXPECT_TRUE(patch.Text.starts_with(code[1]));
+    EXPECT_EQ(patch.Text.find(ByteOrderMark), std::string::npos);
+    EXPECT_EQ(ReadEepromRegion(ReadHexFile(patch.Text)), ImageRegion(image));
   }
 }
 
@@ -251,9 +260,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Blank lines are no text: they stay as they are.
         TLineShapeCase{"ABlankLineStays", Region + "\n:00000001FF\n", tlRefuse,
                        Row0Changed + Rows1To5 + "\n:00000001FF\n", 0, 1, 0},
+        // What follows the end record is no line of the file: it stays.
         TLineShapeCase{"TextLinesLeftOutOnRequest",
                        "; comment\n" + Region + "\n:00000001FF\ntrailing words", tlDrop,
-                       Row0Changed + Rows1To5 + "\n:00000001FF\n", 0, 1, 0},
+                       Row0Changed + Rows1To5 + "\n:00000001FF\ntrailing words", 0, 1, 0},
         // A region record of odd length: the missing bytes after it start on
         // an even address, the odd byte going to the record below.
         TLineShapeCase{"AnOddRecordTakesTheByteAboveIt",

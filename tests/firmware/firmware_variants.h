@@ -37,7 +37,6 @@ inline const std::vector<TFirmwareVariant>& FirmwareVariants() {
       {"PartlyMissing", "partly_missing.hex", 5, 3, 0, true},
       {"WhollyMissing", "wholly_missing.hex", 0, 6, 0, true},
       {"LeadingLinearAddressZero", "leading_04.hex", 6, 0, 0, true},
-      {"LinearBaseBeforeTheEnd", "linear_base_at_end.hex", 0, 6, 0, true},
       {"SegmentRecords", "segment_02.hex", 5, 1, 1, true},
       {"SegmentBaseToRestore", "segment_restore.hex", 0, 6, 2, true},
       {"StartAddressRecord", "start_address.hex", 5, 1, 0, true},

@@ -15,8 +15,8 @@
 namespace weektimer {
 namespace {
 
-// The text again from the lines; each line's text and end start what it
-// holds, and only blank lines follow them.
+// The text again from the lines and the trailer; each line's text and end
+// start what it holds, and only blank lines follow them.
 std::string Joined(const THexFile& file) {
   std::string text;
   for (const auto& line : file.Lines()) {
@@ -27,7 +27,7 @@ std::string Joined(const THexFile& file) {
         << "line " << line.Number;
     text += whole;
   }
-  return text;
+  return text + std::string(file.Trailer());
 }
 
 TEST(HexReader, ReadsEveryRecordTypeAndPlacesDataByTheBaseInForce) {

@@ -3,7 +3,8 @@
 // Any change to how patch reads or writes that alters one byte shows here.
 //
 // patched/INPUT.SETTINGS holds the expected file; patched/INPUT.SETTINGS.refused
-// the expected message after "FILE:" for an input patch must refuse. Run with
+// the expected message after "FILE:" for an input patch must refuse (or all
+// of it, with FILE for the path, when it names the file otherwise). Run with
 // WEEKTIMER_UPDATE_PATCHED=1 to write them anew after an intended change.
 #include <gtest/gtest.h>
 
@@ -79,20 +80,31 @@ TEST_P(PatchedBytes, AreThoseOfTheEarlierBuild) {
   auto refused = expected;
   refused += ".refused";
   const std::string prefix = "weektimer: " + param.Input.string() + ":";
+  // A message that names the file elsewhere ("FILE is empty") is kept
+  // whole, FILE standing for the input's path.
+  auto replaced = [](std::string text, const std::string& from, const std::string& to) {
+    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+      text.replace(at, from.size(), to);
+    return text;
+  };
   const bool refusedNow = result.ExitStatus != 0;
   if (std::getenv("WEEKTIMER_UPDATE_PATCHED")) {
     std::filesystem::remove(expected);
     std::filesystem::remove(refused);
     if (refusedNow)
-      testing::WriteFileBytes(
-          refused, result.Err.substr(result.Err.starts_with(prefix) ? prefix.size() : 0));
+      testing::WriteFileBytes(refused, result.Err.starts_with(prefix)
+                                           ? result.Err.substr(prefix.size())
+                                           : replaced(result.Err, param.Input.string(), "FILE"));
     else
       std::filesystem::copy_file(output, expected);
     return;
   }
   if (std::filesystem::exists(refused)) {
+    const auto words = testing::ReadFileBytes(refused);
     EXPECT_EQ(result.ExitStatus, 1);
-    EXPECT_EQ(result.Err, prefix + testing::ReadFileBytes(refused));
+    EXPECT_EQ(result.Err, words.starts_with("weektimer: ")
+                              ? replaced(words, "FILE", param.Input.string())
+                              : prefix + words);
     EXPECT_FALSE(std::filesystem::exists(output));
     return;
   }

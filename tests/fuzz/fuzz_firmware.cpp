@@ -47,12 +47,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   THexFile file;
+  TFirmwarePatch patch;
   try {
     file = ReadHexFile(text);
+    patch = PatchFirmware(file, SomeImage(), tlDrop);
   } catch (const THexReadError&) {
     return 0;
+  } catch (const TFileRefusalError&) {
+    return 0;
   }
-  const auto patch = PatchFirmware(file, SomeImage(), tlDrop);
   try {
     const auto patched = ReadHexFile(patch.Text);
     if (std::any_of(patched.Lines().begin(), patched.Lines().end(),
@@ -64,6 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!again.RegionUnchanged() || again.Text != patch.Text) std::abort();
   } catch (const THexReadError&) {
     std::abort();  // the patch wrote a file the reader refuses
+  } catch (const TFileRefusalError&) {
+    std::abort();
   }
   return 0;
 }

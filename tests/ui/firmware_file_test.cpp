@@ -231,12 +231,15 @@ TEST_F(WriteFirmware, LinesThatAreNoRecordsAreNamedAndLeftOut) {
   Click(window_->WriteButton());
   ASSERT_EQ(toolkit_.Questions.size(), 1u);
   EXPECT_NE(toolkit_.Questions[0].Text.find(
-                "\nСтроки, которые не являются записями Intel HEX, будут удалены: 1, 10.\n"),
+                "\nСтроки, которые не являются записями Intel HEX, будут удалены: 1.\n"),
             std::string::npos)
       << toolkit_.Questions[0].Text;
-  const auto written = ReadHexFile(ReadFileBytes(firmware_));
+  const auto bytes = ReadFileBytes(firmware_);
+  const auto written = ReadHexFile(bytes);
   EXPECT_TRUE(std::none_of(written.Lines().begin(), written.Lines().end(),
                            [](const THexLine& line) { return line.IsText(); }));
+  // What follows the end record no loader reads: it stays.
+  EXPECT_TRUE(bytes.ends_with(":00000001FF\n; the end\n")) << bytes;
   EXPECT_EQ(ReadFileBytes(backup_), original_);
 }
 

@@ -56,5 +56,44 @@ TEST(FindingMessage, AFileWithoutTheRegion) {
             "в файле нет ни одного байта области EEPROM 0x4200…0x425F");
 }
 
+struct TRefusalCase {
+  std::string Name;
+  TFileRefusal Refusal;
+  std::string Text;
+};
+
+void PrintTo(const TRefusalCase& row, std::ostream* out) { *out << row.Name; }
+
+class RefusalMessage : public ::testing::TestWithParam<TRefusalCase> {};
+
+TEST_P(RefusalMessage, SaysWhyTheFileIsNotTakenInRussian) {
+  EXPECT_EQ(FileRefusalText(GetParam().Refusal), GetParam().Text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RefusalMessage,
+    ::testing::Values(
+        TRefusalCase{"Empty", {frEmpty}, "файл пуст"},
+        TRefusalCase{
+            "NotIntelHex", {frNotIntelHex}, "это не файл Intel HEX (строка 1 не начинается с «:»)"},
+        TRefusalCase{"ByteOrderMark",
+                     {frByteOrderMark},
+                     "строка 1 начинается с метки порядка байтов UTF-8, которую загрузчики PIC "
+                     "не читают"},
+        TRefusalCase{"EnhancedMidRange",
+                     {frEnhancedMidRange},
+                     "это прошивка для PIC16 среднего класса с расширенным ядром (PIC16F1xxx): "
+                     "его EEPROM данных — по адресу 0x1E000, а настройки таймера лежат по адресу "
+                     "0x4200 только на классических PIC16"},
+        TRefusalCase{"SplitBytes",
+                     {frSplitBytes},
+                     "файл похож на половину раздельного файла младших и старших байтов "
+                     "(INHX8S); выберите объединённый файл (INHX8M или INHX32)"},
+        TRefusalCase{"ProgramWords",
+                     {frProgramWords, 0x4201},
+                     "0x4201: в области EEPROM — слова программы, а не байты EEPROM: файл для "
+                     "другой микросхемы?"}),
+    testing::CaseName);
+
 }  // namespace
 }  // namespace weektimer

@@ -1,0 +1,38 @@
+// Files that decode and patch refuse as a whole, before or beside their
+// records: no Intel HEX at all, or firmware for a part the timer is not.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace weektimer {
+
+enum TFileRefusalKind {
+  frEmpty,             // no byte at all
+  frNotIntelHex,       // no record among the first lines, or binary bytes before one
+  frByteOrderMark,     // line 1 starts with a UTF-8 byte-order mark (patch only)
+  frEnhancedMidRange,  // data at or above 0x10000: a PIC16F1xxx file
+  frSplitBytes,        // one half of a split low/high-byte file (INHX8S)
+  frProgramWords,      // the EEPROM region holds program words
+};
+
+struct TFileRefusal {
+  TFileRefusalKind Kind;
+  std::uint64_t Address = 0;  // for frProgramWords: the first high byte that is not 0x00
+  bool operator==(const TFileRefusal&) const = default;
+};
+
+// The command line's words for `refusal` of the file named `file`:
+// "timer.hex is empty".
+std::string FileRefusalMessage(const TFileRefusal& refusal, std::string_view file);
+
+class TFileRefusalError : public std::runtime_error {
+ public:
+  explicit TFileRefusalError(const TFileRefusal& refusal)
+      : std::runtime_error(FileRefusalMessage(refusal, "the file")), Refusal(refusal) {}
+  TFileRefusal Refusal;
+};
+
+}  // namespace weektimer

@@ -1,0 +1,100 @@
+// Telling a classic mid-range PIC16 file from one for another part.
+#include "firmware/part_family.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "tests/support/case_name.h"
+
+namespace weektimer {
+namespace {
+
+// The data of a classic file as gpasm writes it: program, configuration
+// word, the EEPROM region.
+const std::vector<TDataSpan> ClassicData = {{0x0000, 6}, {0x400E, 2}, {0x4200, 16}};
+
+TEepromRegion SoundRegion() { return ImageRegion(BuildEepromImage({})); }
+
+struct TPartCase {
+  std::string Name;
+  std::vector<TDataSpan> Data;
+  std::function<void(TEepromRegion&)> Edit;  // of a sound region
+  std::optional<TFileRefusal> Refusal;
+};
+
+void PrintTo(const TPartCase& row, std::ostream* out) { *out << row.Name; }
+
+class PartOfTheFile : public ::testing::TestWithParam<TPartCase> {};
+
+TEST_P(PartOfTheFile, IsRefusedUnlessClassic) {
+  const auto& row = GetParam();
+  auto region = SoundRegion();
+  if (row.Edit) row.Edit(region);
+  EXPECT_EQ(PartRefusal(row.Data, region), row.Refusal);
+}
+
+// `count` high bytes of the region's words, from the first, set to `value`.
+std::function<void(TEepromRegion&)> HighBytes(std::size_t count, std::uint8_t value) {
+  return [count, value](TEepromRegion& region) {
+    for (std::size_t a = 0; a < count; ++a) region.Bytes[2 * a + 1] = value;
+  };
+}
+
+std::vector<TDataSpan> With(std::vector<TDataSpan> data, TDataSpan more) {
+  data.push_back(more);
+  return data;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PartOfTheFile,
+    ::testing::Values(
+        TPartCase{"Classic", ClassicData, {}, std::nullopt},
+        TPartCase{"ClassicWithoutTheRegion", {{0, 6}}, [](auto& r) { r = {}; }, std::nullopt},
+        TPartCase{"LastClassicByteAt0xFFFF", With(ClassicData, {0xFFF0, 16}), {}, std::nullopt},
+        TPartCase{"OneByteAt0x10000",
+                  With(ClassicData, {0xFFF0, 17}),
+                  {},
+                  TFileRefusal{frEnhancedMidRange}},
+        TPartCase{"EnhancedConfiguration",
+                  With(ClassicData, {0x1000E, 4}),
+                  {},
+                  TFileRefusal{frEnhancedMidRange}},
+        TPartCase{"EnhancedEeprom", {{0, 6}, {0x1E000, 12}}, {}, TFileRefusal{frEnhancedMidRange}},
+        // A 16K-word enhanced part without configuration or EEPROM: only
+        // its program words in the region show it.
+        TPartCase{"ProgramWordsInTheRegion",
+                  {{0, 6}, {0x41E0, 0xC8}},
+                  HighBytes(48, 0x30),
+                  TFileRefusal{frProgramWords, 0x4201}},
+        TPartCase{"TwoOddHighBytes", ClassicData,
+                  [](auto& r) {
+                    r.Bytes[2 * 5 + 1] = 0x12;
+                    r.Bytes[2 * 9 + 1] = 0x01;
+                  },
+                  TFileRefusal{frProgramWords, 0x420B}},
+        TPartCase{"OneOddPadByteIsAWarningOnly", ClassicData, HighBytes(1, 0x3F), std::nullopt},
+        TPartCase{"OneHighPadByteIsAWarningOnly", ClassicData, HighBytes(1, 0xC2), std::nullopt},
+        TPartCase{"HalfOfTheConfigurationWord",
+                  {{0, 3}, {0x400E, 1}, {0x4200, 8}},
+                  {},
+                  TFileRefusal{frSplitBytes}},
+        // The low-byte half: neighbouring EEPROM bytes, no pad bytes between.
+        TPartCase{"EepromBytesSideBySide",
+                  {{0, 3}, {0x4200, 8}},
+                  HighBytes(2, 0xC2),
+                  TFileRefusal{frSplitBytes}}),
+    testing::CaseName);
+
+TEST(SplitByteFileName, IsGpasmsNameForEitherHalfInAnyCase) {
+  EXPECT_TRUE(SplitByteFileName("timer.hxl"));
+  EXPECT_TRUE(SplitByteFileName("/home/me/TIMER.HXH"));
+  EXPECT_FALSE(SplitByteFileName("timer.hex"));
+  EXPECT_FALSE(SplitByteFileName("timer.hxl.hex"));
+  EXPECT_FALSE(SplitByteFileName("hxl"));
+  EXPECT_FALSE(SplitByteFileName("-"));
+}
+
+}  // namespace
+}  // namespace weektimer

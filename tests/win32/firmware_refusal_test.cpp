@@ -1,0 +1,79 @@
+// The Windows window refuses firmware of another PIC16 and half of a
+// split-byte file, on load and on write, with the words of every window,
+// and leaves the file as it was.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "tests/support/case_name.h"
+#include "tests/win32/window_fixture.h"
+
+namespace weektimer::testing {
+namespace {
+
+// A PIC16F1827 program with configuration words and EEPROM data, as gpasm
+// writes it.
+const std::string Enhanced =
+    ":020000040000FA\r\n:0600000055308D000028C0\r\n:020000040001F9\r\n:02000E00E4FF0D\r\n"
+    ":02001000FFDF10\r\n:0CE0000000001E0001002C0000000000C9\r\n:00000001FF\r\n";
+
+struct TRefusalCase {
+  std::string Name;
+  std::wstring FileName;
+  std::string Reason;
+};
+
+void PrintTo(const TRefusalCase& row, std::ostream* out) { *out << row.Name; }
+
+class WindowRefuses : public TWin32WindowTest, public ::testing::WithParamInterface<TRefusalCase> {
+ protected:
+  WindowRefuses() {
+    wchar_t temporary[MAX_PATH]{};
+    GetTempPathW(MAX_PATH, temporary);
+    file_ = std::filesystem::path(temporary) / (L"Прошивка " + GetParam().FileName);
+    std::ofstream(file_, std::ios::binary) << Enhanced;
+    Toolkit().OpenAnswer = Utf8Text(file_.wstring());
+  }
+  ~WindowRefuses() override { std::filesystem::remove(file_); }
+  std::string Bytes() const {
+    std::ifstream in(file_, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  std::filesystem::path file_;
+};
+
+TEST_P(WindowRefuses, ToLoadTheSettings) {
+  StartUp();
+  const auto summary = window_->CodeLine().Text();
+  Click(Win32Handle(window_->OpenButton()));
+  ASSERT_EQ(Toolkit().Messages.size(), 1u);
+  EXPECT_EQ(Toolkit().Messages[0].Text, "Настройки не загружены из файла\n" +
+                                            Utf8Text(file_.wstring()) + ":\n" + GetParam().Reason);
+  EXPECT_EQ(window_->CodeLine().Text(), summary);
+}
+
+TEST_P(WindowRefuses, ToWriteAndAsksNothing) {
+  StartUp();
+  Click(Win32Handle(window_->WriteButton()));
+  EXPECT_TRUE(Toolkit().Questions.empty());
+  ASSERT_EQ(Toolkit().Messages.size(), 1u);
+  EXPECT_EQ(Toolkit().Messages[0].Text,
+            "Файл прошивки не записан:\n" + Utf8Text(file_.wstring()) + "\n" + GetParam().Reason);
+  EXPECT_EQ(Bytes(), Enhanced);
+  EXPECT_FALSE(std::filesystem::exists(file_.wstring() + L".bak"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, WindowRefuses,
+    ::testing::Values(
+        TRefusalCase{"EnhancedMidRange", L"16F1827.hex",
+                     "это прошивка для PIC16 среднего класса с расширенным ядром (PIC16F1xxx): "
+                     "его EEPROM данных — по адресу 0x1E000, а настройки таймера лежат по адресу "
+                     "0x4200 только на классических PIC16"},
+        TRefusalCase{"SplitByteHalfByName", L"16F628A.HXL",
+                     "файл похож на половину раздельного файла младших и старших байтов "
+                     "(INHX8S); выберите объединённый файл (INHX8M или INHX32)"}),
+    CaseName);
+
+}  // namespace
+}  // namespace weektimer::testing
