@@ -3,6 +3,7 @@
 #include "code_output/code_text.h"
 #include "code_output/file_reader.h"
 #include "code_output/file_writer.h"
+#include "firmware/file_refusal.h"
 #include "firmware/firmware_decode.h"
 #include "firmware/firmware_patch.h"
 #include "firmware/hex_reader.h"
@@ -70,6 +71,8 @@ bool HoldsFirmware(std::string_view bytes) {
     }
   } catch (const THexReadError&) {
     // Not Intel HEX at all: no firmware a tool could load.
+  } catch (const TFileRefusalError&) {
+    // Empty, or no record among its first lines.
   }
   return false;
 }
