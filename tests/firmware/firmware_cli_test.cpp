@@ -375,16 +375,19 @@ INSTANTIATE_TEST_SUITE_P(
                      .MemoryLimit = 100 * MiB,
                      .InputFile = "/dev/zero"},
         // Random bytes are refused at the first line that shows it, not after
-        // the endless stream has been read.
+        // the endless stream has been read. Which words say it depends on the
+        // bytes (one stream in 256 starts with ':' and fails as a record), so
+        // only the name is pinned; the words for random bytes are pinned on a
+        // fixed file of them.
         THostileCase{.Name = "DecodeRandomDevice",
                      .Args = {"decode", "/dev/urandom"},
                      .ExitStatus = 1,
-                     .Err = "weektimer: /dev/urandom is not an Intel HEX file",
+                     .Err = "weektimer: /dev/urandom",
                      .MemoryLimit = ReadingMemory},
         THostileCase{.Name = "DecodeRandomOnInput",
                      .Args = {"decode", "-"},
                      .ExitStatus = 1,
-                     .Err = "weektimer: standard input is not an Intel HEX file",
+                     .Err = "weektimer: standard input",
                      .MemoryLimit = ReadingMemory,
                      .InputFile = "/dev/urandom"},
         THostileCase{.Name = "PatchDevZeroOverAnOldFile",
