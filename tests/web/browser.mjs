@@ -1,0 +1,52 @@
+// Opens weektimer.html from file:// in Debian's chromium, headless, through
+// puppeteer-core (no browser of its own is downloaded). Every request the
+// page makes is recorded: the page must make none outside itself.
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import puppeteer from "puppeteer-core";
+
+export const Chromium = process.env.WEEKTIMER_CHROMIUM || "/usr/bin/chromium";
+
+export async function launch() {
+  return puppeteer.launch({
+    executablePath: Chromium,
+    headless: true,
+    args: ["--no-sandbox", "--disable-gpu", "--no-first-run", "--disable-extensions"],
+  });
+}
+
+// A page with the calculator open, its downloads going to a fresh folder.
+export async function openCalculator(browser, pagePath, options = {}) {
+  const page = await browser.newPage();
+  if (options.mobile) await page.emulate(options.mobile);
+  const requests = [];
+  page.on("request", (request) => requests.push(request.url()));
+  const downloads = fs.mkdtempSync(path.join(os.tmpdir(), "weektimer-downloads-"));
+  const cdp = await page.createCDPSession();
+  await cdp.send("Browser.setDownloadBehavior", {
+    behavior: "allow", downloadPath: downloads, eventsEnabled: true,
+  });
+  const address = "file://" + path.resolve(pagePath);
+  await page.goto(address);
+  // The start-up timers have run once the summary line holds the defaults.
+  await page.waitForFunction(() => {
+    const line = document.querySelector("#weektimer-client > input[readonly]");
+    return line && line.value.length === 153;
+  });
+  return {
+    page, downloads, address,
+    // Requests other than the page itself.
+    requestsOutside: () => requests.filter((url) => url !== address),
+  };
+}
+
+// Waits for a file to land in the download folder; its bytes.
+export async function downloaded(folder, name, timeout = 5000) {
+  const file = path.join(folder, name);
+  for (const start = Date.now(); Date.now() - start < timeout;) {
+    if (fs.existsSync(file)) return fs.readFileSync(file);
+    await new Promise((done) => setTimeout(done, 20));
+  }
+  throw new Error("no download named " + name);
+}
