@@ -36,8 +36,10 @@ export async function openCalculator(browser, pagePath, options = {}) {
   });
   return {
     page, downloads, address,
-    // Requests other than the page itself.
-    requestsOutside: () => requests.filter((url) => url !== address),
+    // Requests other than for the page itself and what it holds (its
+    // pictures as data: addresses, its downloads as blob: ones).
+    requestsOutside: () =>
+      requests.filter((url) => url !== address && !/^(data|blob):/.test(url)),
   };
 }
 

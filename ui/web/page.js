@@ -202,13 +202,16 @@ var WT = (function () {
     if (dialogs.length > 0) dialogs[0]();
   }
 
+  // The user's file goes into the page's folder under its own name; the box
+  // is busy until the window has taken it.
   function readFile(file, then) {
+    box.dataset.busy = "1";
     file.arrayBuffer().then(function (bytes) {
       var name = file.name.replace(/^.*[\\/]/, "") || "file";
       if (name === "." || name === "..") name = "file";
       FS.writeFile(name, new Uint8Array(bytes));
       then(name);
-    });
+    }).finally(function () { delete box.dataset.busy; });
   }
 
   function takeDrops(id) {

@@ -332,15 +332,6 @@ std::string PageText(std::string text) {
 
 }  // namespace
 
-std::string PageFileName(std::string_view name) {
-  const std::size_t slash = name.find_last_of("/\\");
-  std::string file(slash == std::string_view::npos ? name : name.substr(slash + 1));
-  for (char& c : file)
-    if (c == '\0') c = '_';
-  if (file.empty() || file == "." || file == "..") file = "file";
-  return file;
-}
-
 TWebToolkit::TWebToolkit() {
   TheToolkit = this;
   ::mkdir(FilesFolder, 0755);
@@ -419,7 +410,7 @@ std::optional<std::string> TWebToolkit::ShowSaveDialog(TWindow& /*owner*/,
                                                        const TSaveDialogSettings& settings) {
   // The browser asks where the download goes; what the handler writes under
   // this name is it.
-  const std::string name = PageFileName(settings.InitialFileName);
+  const std::string& name = settings.InitialFileName;
   RemoveFileUtf8(name);
   handedOut_[name] = std::nullopt;
   return name;
@@ -496,14 +487,14 @@ EMSCRIPTEN_KEEPALIVE void WtFired(int id) {
 }
 
 EMSCRIPTEN_KEEPALIVE void WtDropped(int id, const char* name) {
-  const std::string path = weektimer::PageFileName(name);
-  Deliver(id, [&](weektimer::TWebTarget& target) { target.Dropped(path); });
+  Deliver(id, [&](weektimer::TWebTarget& target) { target.Dropped(name); });
 }
 
-// The file the user chose (already in the page's folder) and the answer to
+// The file the user chose (the page put it in its folder, named as the
+// user's file is, without any folder) and the answer to
 // the question, for the click that is run again next.
 EMSCRIPTEN_KEEPALIVE void WtChooseFile(const char* name) {
-  weektimer::TheToolkit->ChooseFile(weektimer::PageFileName(name));
+  weektimer::TheToolkit->ChooseFile(name);
 }
 
 EMSCRIPTEN_KEEPALIVE void WtAnswer(int yes) { weektimer::TheToolkit->Answer(yes != 0); }

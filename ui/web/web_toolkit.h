@@ -70,8 +70,4 @@ class TWebToolkit : public TToolkit {
   std::map<std::string, std::optional<std::string>> handedOut_;
 };
 
-// A name that stays one file of the page's folder, whatever the browser
-// reports for the user's file.
-std::string PageFileName(std::string_view name);
-
 }  // namespace weektimer
