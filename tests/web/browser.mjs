@@ -27,6 +27,13 @@ export async function openCalculator(browser, pagePath, options = {}) {
   await cdp.send("Browser.setDownloadBehavior", {
     behavior: "allow", downloadPath: downloads, eventsEnabled: true,
   });
+  // Downloads by name, complete once chromium says so.
+  const names = new Map();
+  const finished = new Set();
+  cdp.on("Browser.downloadWillBegin", (event) => names.set(event.guid, event.suggestedFilename));
+  cdp.on("Browser.downloadProgress", (event) => {
+    if (event.state === "completed") finished.add(names.get(event.guid));
+  });
   const address = "file://" + path.resolve(pagePath);
   await page.goto(address);
   // The start-up timers have run once the summary line holds the defaults.
@@ -36,6 +43,8 @@ export async function openCalculator(browser, pagePath, options = {}) {
   });
   return {
     page, downloads, address,
+    // Takes a completed download's name off the list: whether it was there.
+    takeFinished: (name) => finished.delete(name),
     // Requests other than for the page itself and what it holds (its
     // pictures as data: addresses, its downloads as blob: ones).
     requestsOutside: () =>
@@ -43,12 +52,11 @@ export async function openCalculator(browser, pagePath, options = {}) {
   };
 }
 
-// Waits for a file to land in the download folder; its bytes.
-export async function downloaded(folder, name, timeout = 5000) {
-  const file = path.join(folder, name);
+// Waits for the calculator's download of `name` to complete; its bytes.
+export async function downloaded(calculator, name, timeout = 5000) {
   for (const start = Date.now(); Date.now() - start < timeout;) {
-    if (fs.existsSync(file)) return fs.readFileSync(file);
-    await new Promise((done) => setTimeout(done, 20));
+    if (calculator.takeFinished(name)) return fs.readFileSync(path.join(calculator.downloads, name));
+    await new Promise((done) => setTimeout(done, 5));
   }
   throw new Error("no download named " + name);
 }

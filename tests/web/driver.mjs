@@ -50,7 +50,7 @@ async function typeKeys(page, keys) {
     } else if (keyNames[key]) {
       await page.keyboard.press(keyNames[key]);
     } else {
-      await page.keyboard.sendCharacter(key);
+      await page.keyboard.type(key);
     }
   }
 }
@@ -90,7 +90,7 @@ async function chooseThrough(page, button, file) {
 
 // The file downloaded under `name`, taken out of the folder.
 async function takeDownload(name, timeout) {
-  const bytes = await downloaded(calculator.downloads, name, timeout);
+  const bytes = await downloaded(calculator, name, timeout);
   fs.rmSync(path.join(calculator.downloads, name));
   return bytes.toString("base64");
 }
@@ -110,7 +110,9 @@ const commands = {
   // Text as it comes from a paste: inserted whole, cut at the field's length.
   async paste({ field, text }) {
     await focusField(calculator.page, field);
-    await calculator.page.keyboard.sendCharacter(text);
+    // The editing path a paste takes: the text is cut to the room the
+    // field's length leaves, before the field changes.
+    await calculator.page.evaluate((t) => document.execCommand("insertText", false, t), text);
     return {};
   },
   async clickDay({ day }) {

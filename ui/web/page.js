@@ -54,14 +54,20 @@ var WT = (function () {
     if (flags & 1) { e.readOnly = true; e.tabIndex = -1; }
     if (flags & 4) { e.inputMode = "numeric"; e.pattern = "[0-9]*"; }
     if (maxLength > 0) e.maxLength = maxLength;
+    // The selection before a change: taken just before it where the browser
+    // says one comes (beforeinput), and kept up to date otherwise, for the
+    // editing commands that change a field without saying so first.
     e.wtBefore = [0, 0];
-    var remember = function () { e.wtBefore = [WT.anchor(e.wtId), WT.caret(e.wtId)]; };
-    e.addEventListener("beforeinput", remember);
+    var remember = function () { e.wtBefore = [WT.anchor(id), WT.caret(id)]; };
+    ["beforeinput", "keydown", "keyup", "mouseup", "select", "focus"].forEach(function (name) {
+      e.addEventListener(name, remember);
+    });
     e.addEventListener("input", function () {
       var before = e.wtBefore;
       call(function () {
         withText(e.value, function (text) { _WtInput(id, text, before[0], before[1]); });
       });
+      remember();
     });
   }
 
