@@ -38,8 +38,10 @@ def main(args):
     if code.count('"@PICTURES@"') != 1:
         sys.exit("make_page.py: the script has no single place for the pictures")
     code = code.replace('"@PICTURES@"', addresses)
-    loader = ('var Module={wasmBinary:Uint8Array.from(atob("%s"),function(c){'
-              'return c.charCodeAt(0)})};\n' % module)
+    # A plain loop: Uint8Array.from with a function per byte is several
+    # times slower, and this runs before anything shows.
+    loader = ('var Module=function(t){for(var b=new Uint8Array(t.length),i=0;i<t.length;++i)'
+              'b[i]=t.charCodeAt(i);return{wasmBinary:b}}(atob("%s"));\n' % module)
     code = loader + code
     policy = ("default-src 'none'; script-src %s 'wasm-unsafe-eval'; style-src %s; "
               "img-src data:; base-uri 'none'; form-action 'none'"

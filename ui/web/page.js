@@ -38,7 +38,9 @@ var WT = (function () {
 
   // The largest size up to the font's own at which the whole text shows.
   function fitText(e) {
-    var room = e.clientWidth - 6;
+    // The room inside the border and the padding, from the control's own
+    // width: asking the page for it would lay the page out on every change.
+    var room = e.wtWidth - 6;
     var points = e.wtPoints;
     for (; points > 1; --points) {
       measure.font = (e.style.fontWeight || "normal") + " " + points * 4 / 3 + "px " + e.style.fontFamily;
@@ -145,6 +147,7 @@ var WT = (function () {
     }
     if (kind === 3) {
       e.wtPoints = Math.round(pixels * 3 / 4);
+      e.wtWidth = width;
       e.wtFit = (flags & 2) !== 0;
       if (e.wtFit) fitText(e);
       var end = e.value.length;
