@@ -9,10 +9,11 @@ include(/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake)
 set(CMAKE_C_FLAGS_INIT "-fwasm-exceptions")
 set(CMAKE_CXX_FLAGS_INIT "-fwasm-exceptions")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-fwasm-exceptions -sALLOW_MEMORY_GROWTH=1")
-# The page is downloaded whole: optimised for size, across the libraries.
-set(CMAKE_C_FLAGS_MINSIZEREL_INIT "-Oz -flto -DNDEBUG")
-set(CMAKE_CXX_FLAGS_MINSIZEREL_INIT "-Oz -flto -DNDEBUG")
-set(CMAKE_EXE_LINKER_FLAGS_MINSIZEREL_INIT "-Oz -flto")
+# The page is downloaded whole: optimised for size, across the libraries
+# (CMake would put its own -Os after flags given as _INIT).
+set(CMAKE_C_FLAGS_MINSIZEREL "-Oz -flto -DNDEBUG" CACHE STRING "")
+set(CMAKE_CXX_FLAGS_MINSIZEREL "-Oz -flto -DNDEBUG" CACHE STRING "")
+set(CMAKE_EXE_LINKER_FLAGS_MINSIZEREL "-Oz -flto" CACHE STRING "")
 
 find_program(WEEKTIMER_NODE node REQUIRED NO_CMAKE_FIND_ROOT_PATH)
 # Node 18 and later fetch() a module's .wasm, which a path is not; without

@@ -10,6 +10,7 @@ var WT = (function () {
   var box = document.getElementById("weektimer");
   var client = document.getElementById("weektimer-client");
   var measure = document.createElement("canvas").getContext("2d");
+  var measureFont = "";
 
   // Runs one export of the window's code, then what it asked for.
   function call(fn) {
@@ -43,10 +44,12 @@ var WT = (function () {
     var room = e.wtWidth - 6;
     var points = e.wtPoints;
     for (; points > 1; --points) {
-      measure.font = (e.style.fontWeight || "normal") + " " + points * 4 / 3 + "px " + e.style.fontFamily;
+      var wanted = (e.style.fontWeight || "normal") + " " + points * 4 / 3 + "px " + e.style.fontFamily;
+      if (measureFont !== wanted) measure.font = measureFont = wanted;
       if (measure.measureText(e.value).width <= room) break;
     }
-    e.style.fontSize = points * 4 / 3 + "px";
+    var size = points * 4 / 3 + "px";
+    if (e.style.fontSize !== size) e.style.fontSize = size;
   }
 
   function field(e, id, flags, maxLength) {
@@ -83,6 +86,8 @@ var WT = (function () {
       document.getElementById("weektimer-caption").textContent = text;
       box.style.width = width + "px";
       box.style.height = height + "px";
+      boxWidth = width;
+      boxHeight = height;
       font(client, family, pixels, false);
       e = client;
     } else if (kind === 1) {
@@ -150,8 +155,6 @@ var WT = (function () {
       e.wtWidth = width;
       e.wtFit = (flags & 2) !== 0;
       if (e.wtFit) fitText(e);
-      var end = e.value.length;
-      e.setSelectionRange(end, end);
     }
     elements.push(e);
     return id;
@@ -244,12 +247,15 @@ var WT = (function () {
   }
 
   // The page scales down to a narrow screen: one transform, the same geometry inside.
+  // The sizes are the window's own: reading them from the page would lay it
+  // out at once, before the start-up timers could run.
+  var boxWidth = 0, boxHeight = 0;
   function fit() {
-    var width = box.offsetWidth;
-    var scale = Math.min(1, document.documentElement.clientWidth / width);
+    var scale = Math.min(1, window.innerWidth / boxWidth);
     box.style.transform = scale < 1 ? "scale(" + scale + ")" : "";
-    document.getElementById("weektimer-frame").style.height = box.offsetHeight * scale + "px";
-    document.getElementById("weektimer-frame").style.width = width * scale + "px";
+    var frame = document.getElementById("weektimer-frame");
+    frame.style.height = boxHeight * scale + "px";
+    frame.style.width = boxWidth * scale + "px";
   }
   window.addEventListener("resize", fit);
 
@@ -269,9 +275,11 @@ var WT = (function () {
     setText: function (id, text) {
       var e = elements[id];
       if (e.tagName === "INPUT") {
-        e.value = text;
+        // A new value puts the caret at its end by itself; asking for it
+        // would lay the page out at once, in every keystroke.
+        if (e.value === text) e.setSelectionRange(text.length, text.length);
+        else e.value = text;
         if (e.wtFit) fitText(e);
-        e.setSelectionRange(text.length, text.length);
       } else {
         e.textContent = text;
       }
@@ -296,11 +304,13 @@ var WT = (function () {
     show: function (id, first) {
       box.style.visibility = "visible";
       fit();
+      // Focusing lays the page out: in the first frame, where that happens
+      // anyway, while the start-up timers count.
       var e = elements[first];
-      if (e) {
+      if (e) requestAnimationFrame(function () {
         e.focus();
         if (e.select) e.select();
-      }
+      });
     },
     takeDrops: takeDrops,
     startTimer: function (id, ms) {
