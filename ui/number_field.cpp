@@ -26,12 +26,13 @@ TNumberField::TNumberField(TToolkit& toolkit, TContainer& parent, TRect rect, TE
     : kind_(kind),
       // The correction field also takes a sign, "$" and "0x": it keeps the
       // whole keyboard.
-      field_(toolkit.CreateEntryField(parent, {.Rect = rect,
-                                               .Text = text_,
-                                               .Font = EntryFont,
-                                               .Alignment = taCenter,
-                                               .MaxLength = EntryControlLength(kind),
-                                               .Keypad = kind == ekCorrection ? kpText : kpDigits})),
+      field_(
+          toolkit.CreateEntryField(parent, {.Rect = rect,
+                                            .Text = text_,
+                                            .Font = EntryFont,
+                                            .Alignment = taCenter,
+                                            .MaxLength = EntryControlLength(kind),
+                                            .Keypad = kind == ekCorrection ? kpText : kpDigits})),
       onValueChange_(std::move(onValueChange)) {
   field_->SetOnTextChanged([this] { HandleTextChanged(); });
 }

@@ -1,10 +1,10 @@
 #include "tests/web/browser_driver.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstring>
 
 namespace weektimer::testing {

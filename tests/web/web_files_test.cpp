@@ -81,8 +81,7 @@ TEST_P(WebWrite, DownloadedFirmwareIsTheCommandsPatch) {
   EXPECT_EQ(question.find(".bak"), std::string::npos) << question;
 
   // Enter answers "Да", as on the desktop.
-  const auto written =
-      Browser().Do({{"do", "answer"}, {"key", "Enter"}, {"download", GetParam()}});
+  const auto written = Browser().Do({{"do", "answer"}, {"key", "Enter"}, {"download", GetParam()}});
   Weektimer({"patch", firmware.string(), (folder / "settings.json").string(), "--drop-text-lines",
              "-o", (folder / "patched.hex").string()});
   EXPECT_EQ(Base64Bytes(written["bytes"]), ReadFileBytes(folder / "patched.hex"));
@@ -105,8 +104,7 @@ std::string FixtureName(const ::testing::TestParamInfo<std::string>& row) {
   return row.param.substr(0, row.param.size() - 4);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, WebWrite, ::testing::ValuesIn(FirmwareFixtures()),
-                         FixtureName);
+INSTANTIATE_TEST_SUITE_P(Fixtures, WebWrite, ::testing::ValuesIn(FirmwareFixtures()), FixtureName);
 
 TEST(WebWrite, NoAnswersNoDownload) {
   TScratchFolder folder;
@@ -138,15 +136,16 @@ TEST_P(WebRefusal, ShowsTheWindowsMessage) {
   Browser().Do({{"do", "open"}});
   const std::string before = Browser().Do({{"do", "state"}})["summary"];
 
-  const auto answer =
-      Browser().Do({{"do", GetParam().Write ? "write" : "load"}, {"file", (folder / name).string()}});
+  const auto answer = Browser().Do(
+      {{"do", GetParam().Write ? "write" : "load"}, {"file", (folder / name).string()}});
   ASSERT_FALSE(answer["dialog"].is_null());
   const auto previous = std::filesystem::current_path();
   std::filesystem::current_path(folder.Path());
   const std::string expected = ReadSettingsFile(name).Message;
   std::filesystem::current_path(previous);
   if (GetParam().Write)
-    EXPECT_TRUE(std::string(answer["dialog"]["text"]).starts_with("Файл прошивки не записан:\n" + name))
+    EXPECT_TRUE(
+        std::string(answer["dialog"]["text"]).starts_with("Файл прошивки не записан:\n" + name))
         << answer["dialog"].dump();
   else
     EXPECT_EQ(answer["dialog"]["text"], expected);
@@ -157,10 +156,12 @@ TEST_P(WebRefusal, ShowsTheWindowsMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, WebRefusal,
-    ::testing::Values(TRefusalCase{"BadChecksum", ":10420000010068000100A40000000000000000FF\n:00000001FF\n", false},
-                      TRefusalCase{"NotHex", "hello\n", false},
-                      TRefusalCase{"NoEepromRegion", ":0100000041BE\n:00000001FF\n", false},
-                      TRefusalCase{"WriteIntoBadChecksum", "x\n:0100000041BF\n:00000001FF\n", true}),
+    ::testing::Values(
+        TRefusalCase{"BadChecksum", ":10420000010068000100A40000000000000000FF\n:00000001FF\n",
+                     false},
+        TRefusalCase{"NotHex", "hello\n", false},
+        TRefusalCase{"NoEepromRegion", ":0100000041BE\n:00000001FF\n", false},
+        TRefusalCase{"WriteIntoBadChecksum", "x\n:0100000041BF\n:00000001FF\n", true}),
     testing::CaseName);
 
 }  // namespace

@@ -102,7 +102,8 @@ class TPageFuzzWindow : public testing::TFuzzWindow {
     return {shown["text"], shown["start"], shown["end"]};
   }
   bool DayChecked(int panel, int weekday) override {
-    return State()["days"][static_cast<std::size_t>(7 * (panel - 1) + weekday)];
+    const int day = 7 * (panel - 1) + weekday;
+    return State()["days"][static_cast<std::size_t>(day)];
   }
   int Weekday() override { return State()["weekday"]; }
   std::string SummaryLine() override { return State()["summary"]; }

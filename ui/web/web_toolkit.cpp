@@ -1,7 +1,6 @@
 #include "ui/web/web_toolkit.h"
 
 #include <emscripten/emscripten.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -339,12 +338,12 @@ TWebToolkit::TWebToolkit() {
 }
 
 std::unique_ptr<TWindow> TWebToolkit::CreateMainWindow(const TWindowSettings& settings) {
-  return std::make_unique<TWebWindow>(Create({kWindow,
-                                              0,
-                                              {0, 0, settings.OuterSize.Width,
-                                               settings.OuterSize.Height},
-                                              settings.Caption,
-                                              settings.Font}));
+  return std::make_unique<TWebWindow>(
+      Create({kWindow,
+              0,
+              {0, 0, settings.OuterSize.Width, settings.OuterSize.Height},
+              settings.Caption,
+              settings.Font}));
 }
 
 std::unique_ptr<TGroupBox> TWebToolkit::CreateGroupBox(TContainer& parent,
