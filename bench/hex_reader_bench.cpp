@@ -1,8 +1,6 @@
 // The HEX reader on a firmware file held in memory: every line split, every
-// digit checked, every record summed. Bytes per second of HEX text, on one
-// core, without the file system: ReadHexFile with its line table (read
-// again for a file out of address order), and the checks alone (the first
-// pass of patch, and decode).
+// digit checked, every record summed, the records sorted by address. Bytes
+// per second of HEX text, on one core, without the file system.
 //
 //   weektimer_bench_reader FIRMWARE.hex [benchmark flags]
 #include <benchmark/benchmark.h>
@@ -28,22 +26,6 @@ void ReadFirmwareText(benchmark::State& state) {
                           static_cast<std::int64_t>(Text.size()));
 }
 BENCHMARK(ReadFirmwareText)->Unit(benchmark::kMillisecond);
-
-// Only the checks, as patch's first pass over a file makes them: no line
-// table is kept.
-void CheckFirmwareText(benchmark::State& state) {
-  struct TNothing : THexScanner::TVisitor {
-    void Line(const TScannedLine& line) override { benchmark::DoNotOptimize(line.Offset); }
-  } nothing;
-  for (auto _ : state) {
-    THexScanner scanner;
-    scanner.Scan(Text, true, nothing);
-    scanner.Finish();
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                          static_cast<std::int64_t>(Text.size()));
-}
-BENCHMARK(CheckFirmwareText)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace weektimer

@@ -7,7 +7,7 @@
   make_firmware.py SIZE OUT.hex      the same plus data above 64 KiB under
                                      extended linear address records, to
                                      SIZE bytes of HEX or a little more:
-                                     1MB, 10MB, 100MB (decimal units)
+                                     150KB, 16MB (decimal units)
 
 Records of 16 bytes, CR LF line ends, as the vendor's tools write them.
 """

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <iostream>
-#include <memory>
 
 #include "cli/cli_error.h"
 #include "cli/firmware_file.h"
@@ -11,6 +10,7 @@
 #include "code_output/code_text.h"
 #include "firmware/firmware_decode.h"
 #include "firmware/firmware_patch.h"
+#include "firmware/hex_reader.h"
 #include "settings/hex_text.h"
 #include "settings/setting_text.h"
 
@@ -61,14 +61,12 @@ std::string SettingsTable(const TTimerSettings& settings) {
 
 }  // namespace
 
-std::string DecodeFirmware(TPatchInput& input, const std::string& source, const std::string& format,
-                           std::ostream& messages) {
+std::string DecodeFirmware(std::string_view text, const std::string& source,
+                           const std::string& format, std::ostream& messages) {
   TFirmwareDecode whole;
   try {
-    whole = DecodeFirmwareFile(input, HeadingWindows1251());
+    whole = DecodeFirmwareFile(ReadHexFile(text), HeadingWindows1251());
   } catch (const THexReadError& error) {
-    throw FirmwareFileError(source, error);
-  } catch (const TInputError& error) {
     throw FirmwareFileError(source, error);
   }
   // Gathered and written some at a time: standard error writes each piece at
@@ -102,9 +100,9 @@ std::string DecodeFirmware(TPatchInput& input, const std::string& source, const 
 }
 
 void RunDecode(const TDecodeOptions& options) {
-  const auto input = OpenFirmwareInput(options.File, ipOne);
+  const auto text = ReadFirmwareInput(options.File);
   WriteOutput(std::nullopt,
-              DecodeFirmware(*input, InputName(options.File), options.Format, std::cerr));
+              DecodeFirmware(text, InputName(options.File), options.Format, std::cerr));
 }
 
 }  // namespace weektimer

@@ -4,8 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "firmware/patch_input.h"
-
 namespace weektimer {
 
 struct TDecodeOptions {
@@ -17,10 +15,10 @@ struct TDecodeOptions {
 // code file holds.
 void RunDecode(const TDecodeOptions& options);
 
-// The table or settings file ("table" or "json") of the HEX file `input`,
+// The table or settings file ("table" or "json") of the HEX text `text`,
 // read from `source`. Each finding in the EEPROM region goes to `messages` as a line of
 // its own; a refused file or an error among the findings throws TCliError.
-std::string DecodeFirmware(TPatchInput& input, const std::string& source, const std::string& format,
-                           std::ostream& messages);
+std::string DecodeFirmware(std::string_view text, const std::string& source,
+                           const std::string& format, std::ostream& messages);
 
 }  // namespace weektimer

@@ -3,47 +3,30 @@
 #include <filesystem>
 #include <system_error>
 
+#include "cli/io.h"
 #include "firmware/hex_reader.h"
 
 namespace weektimer {
 
-namespace {
-
-// Standard input, a pipe or a device.
-bool ReadOnce(const std::string& name) {
-  std::error_code error;
-  const auto status = std::filesystem::status(FileName(name), error);
-  return name == "-" ||
-         (!error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
-          !std::filesystem::is_directory(status));
-}
-
-}  // namespace
-
-TInputLimits FirmwareInputLimits() { return {.MaxLineLength = MaxHexLineLength}; }
-
-std::unique_ptr<TPatchInput> OpenFirmwareInput(const std::string& name, TInputPasses passes) {
-  if (ReadOnce(name)) {
-    if (passes == ipOne) {
-      auto stream = std::make_shared<TInputStream>(name);
-      return std::make_unique<TStreamInput>(
-          [stream](char* buffer, std::size_t size) { return stream->ReadSome(buffer, size); });
+std::string ReadFirmwareInput(const std::string& name) {
+  if (name != "-") {
+    std::error_code error;
+    const auto path = FileName(name);
+    if (std::filesystem::is_regular_file(path, error)) {
+      const auto size = std::filesystem::file_size(path, error);
+      if (!error && size > MaxFirmwareSize)
+        throw TCliError(esFileError, InputName(name) + ": " + FirmwareTooLargeReason(size));
     }
-    return std::make_unique<TTextInput>(ReadInput(name, FirmwareInputLimits()));
   }
-  try {
-    return std::make_unique<TFileInput>(FileName(name));
-  } catch (const TInputError& failure) {
-    throw FirmwareFileError(InputName(name), failure);
-  }
+  // A file that grew since, or an input without a size, is refused as it
+  // passes the limit.
+  return ReadInput(name, {.MaxSize = MaxFirmwareSize,
+                          .TooLarge = FirmwareTooLargeReason(std::nullopt),
+                          .MaxLineLength = MaxHexLineLength});
 }
 
 TCliError FirmwareFileError(const std::string& source, const THexReadError& error) {
   return {esFileError, source + ":" + std::to_string(error.Line) + ": " + error.what()};
-}
-
-TCliError FirmwareFileError(const std::string& source, const TInputError& error) {
-  return {esFileError, source + ": " + error.what()};
 }
 
 }  // namespace weektimer

@@ -20,6 +20,7 @@
 #endif
 
 #include "cli/cli_error.h"
+#include "code_output/file_reader.h"
 #include "code_output/file_writer.h"
 
 namespace weektimer {
@@ -61,14 +62,27 @@ void ReadOn(std::string& content, const std::string& name, const TInputLimits& l
     const std::size_t room = limits.MaxSize - std::min(old, limits.MaxSize);
     const std::size_t got = readSome(piece.get(), room < Piece ? room + 1 : Piece);
     if (got == 0) return;
+    // Grown by doubling, but never past the limit, so that an input refused
+    // there takes no room beyond it: moved into a string made at the new
+    // size, which reserve() would round up to twice the old one.
+    constexpr std::size_t Unlimited = std::numeric_limits<std::size_t>::max();
+    const std::size_t ceiling = limits.MaxSize == Unlimited ? Unlimited : limits.MaxSize + 1;
+    if (content.capacity() < old + got) {
+      std::string grown;
+      grown.reserve(std::max(old + got, std::min(2 * content.capacity(), ceiling)));
+      grown.append(content);
+      content.swap(grown);
+    }
     content.append(piece.get(), got);
     if (content.size() > limits.MaxSize) FailReading(name, limits.TooLarge);
-    for (std::size_t i = content.size(); i > old; --i)
-      if (content[i - 1] == '\n' || content[i - 1] == '\r') {
-        lineStart = i;
-        break;
+    // Every line of the piece, not only its last: a long line inside it
+    // stops the reading as well.
+    if (limits.MaxLineLength != Unlimited) {
+      for (std::size_t at = old; at < content.size(); ++at) {
+        if (content[at] == '\n' || content[at] == '\r') lineStart = at + 1;
+        if (at + 1 - lineStart > limits.MaxLineLength) return;
       }
-    if (content.size() - lineStart > limits.MaxLineLength) return;
+    }
     if (old == 0) content.reserve(expectedSize);
   }
 }
@@ -124,11 +138,13 @@ TInputStream::TInputStream(const std::string& name) : state_(std::make_unique<TS
   // Windows refuses to open a folder with a reason of its own.
   std::error_code error;
   if (std::filesystem::is_directory(FileName(name), error)) FailReading(name, "is a folder");
-  state_->Descriptor = ::_wopen(FileName(name).c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+  std::string reason;
+  state_->Descriptor = OpenSharedToReadUtf8(name, reason);
+  if (state_->Descriptor < 0) FailReading(name, reason);
 #else
   state_->Descriptor = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-#endif
   if (state_->Descriptor < 0) FailReading(name, std::strerror(errno));
+#endif
   state_->Opened = true;
   // What has no size (a device, a pipe) is read on in pieces alike; a file
   // that grows meanwhile is read on to its end.

@@ -30,10 +30,10 @@ struct TInputLimits {
   // this. The message is "NAME: " and TooLarge.
   std::size_t MaxSize = std::numeric_limits<std::size_t>::max();
   std::string TooLarge = {};
-  // Reading stops when the line it has come to is longer than this (its line
-  // end not counted; looked at after every piece of 64 KiB, so an endless
-  // line stops it at once). The text then ends inside that line, so a caller
-  // that sets this must refuse such a line, as the HEX reader does.
+  // Reading stops after the piece of 64 KiB that holds a line longer than
+  // this (its line end not counted), so an endless line stops it at once.
+  // The text then holds that line, or ends inside it, so a caller that sets
+  // this must refuse such a line, as the HEX reader does.
   std::size_t MaxLineLength = std::numeric_limits<std::size_t>::max();
 };
 

@@ -7,10 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#ifdef __linux__
-#include <malloc.h>
-#endif
-
 #include "cli/cli_error.h"
 #include "cli/console.h"
 #include "cli/decode.h"
@@ -164,12 +160,6 @@ int Run(int argc, char** argv) {
 }  // namespace weektimer
 
 int main(int argc, char** argv) {
-#ifdef M_ARENA_MAX
-  // A large firmware file is read on a few threads at once, each allocating
-  // little: one heap shared by all spares each the setting up of a heap of
-  // its own, which here cost a tenth of a 10 MB patch.
-  mallopt(M_ARENA_MAX, 1);
-#endif
   weektimer::UseConsoleText();
   try {
     return weektimer::Run(argc, argv);

@@ -1,7 +1,6 @@
 #include "cli/patch.h"
 
 #include <iostream>
-#include <memory>
 #include <optional>
 
 #include "cli/cli_error.h"
@@ -18,12 +17,6 @@ namespace weektimer {
 
 namespace {
 
-bool WrittenInPlace(const std::filesystem::path& input, const std::filesystem::path& output) {
-  std::error_code error;
-  return std::filesystem::equivalent(input, output, error) &&
-         std::filesystem::hard_link_count(input, error) > 1 && !error;
-}
-
 std::string Counted(std::size_t count, const std::string& one, const std::string& many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
@@ -38,30 +31,16 @@ void RunPatch(const TPatchOptions& options) {
                     "patch: the firmware and the settings cannot both be standard input");
   const auto image = BuildEepromImage(ResolveSettings(options.Settings));
   const auto source = InputName(options.Firmware);
-  // A file is read twice, a window at a time, and never held whole: first
-  // checked and the edits found, then copied with them, after every check
-  // has passed.
-  auto input = OpenFirmwareInput(options.Firmware, ipTwo);
+  // Read whole and closed, then checked through, before the output is
+  // touched: the output may be the input itself.
+  const auto text = ReadFirmwareInput(options.Firmware);
   TFirmwarePatch patch;
   try {
-    const auto plan = PlanFirmwarePatch(*input, image, options.DropTextLines ? tlDrop : tlRefuse);
-    patch = plan.Patch;
-    // A file with another hard link is written in place, over bytes the
-    // second pass has yet to read: that one is held whole for it.
-    if (!options.DryRun && options.Firmware != "-" &&
-        WrittenInPlace(FileName(options.Firmware), FileName(*options.Output))) {
-      auto text = ReadInput(options.Firmware, FirmwareInputLimits());
-      input->CheckUnchanged();
-      input = std::make_unique<TTextInput>(std::move(text));
-    }
-    if (!options.DryRun)
-      WriteOutput(options.Output,
-                  [&](const TPieceWriter& write) { WriteFirmwarePatch(plan, *input, write); });
+    patch = PatchFirmware(ReadHexFile(text), image, options.DropTextLines ? tlDrop : tlRefuse);
   } catch (const THexReadError& error) {
     throw FirmwareFileError(source, error);
-  } catch (const TInputError& error) {
-    throw FirmwareFileError(source, error);
   }
+  if (!options.DryRun) WriteOutput(options.Output, patch.Text);
   if (!patch.TextLines.empty()) {
     std::string numbers;
     for (const auto number : patch.TextLines)

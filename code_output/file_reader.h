@@ -21,6 +21,13 @@ struct TFileRead {
 
 TFileRead ReadFileUtf8(std::string_view path);
 
+#ifdef _WIN32
+// Opens a file to read as a C runtime descriptor (for _read), shared with
+// other programs as ReadFileUtf8 shares it; -1, with the system's words in
+// `reason`, when it cannot be opened.
+int OpenSharedToReadUtf8(std::string_view path, std::string& reason);
+#endif
+
 // Removes the file; the reason when that failed.
 std::optional<std::string> RemoveFileUtf8(std::string_view path);
 

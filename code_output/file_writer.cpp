@@ -243,16 +243,96 @@ void TakeOwnerAndMode(int fd, const struct stat& old) {
   ::fchmod(fd, old.st_mode & 07777);
 }
 
+// The folder refuses a new name or a rename: the user may not write it, or
+// it is sticky and the file is someone else's. The file itself may still be
+// writable.
+bool RenameRefused(int error) { return error == EACCES || error == EPERM; }
+
+// Reads what is left of `fd` into `bytes`: 0, or the system's error code.
+int ReadAll(int fd, std::string& bytes) {
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got == 0) return 0;
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return errno;
+    bytes.append(buffer, static_cast<std::size_t>(got));
+  }
+}
+
+// Writes `bytes` over the file itself, keeping its inode, links, owner and
+// permissions. The old bytes are read first and written back when any step
+// fails.
+std::optional<TWriteFailure> WriteInPlace(const std::filesystem::path& file,
+                                          std::string_view bytes) {
+  // A signal between cutting and writing back would leave half a file.
+  TEndingSignalsHeld held;
+  const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) return SystemFailure(errno);
+  std::string old;
+  if (const int code = ReadAll(fd, old); code != 0 || ::lseek(fd, 0, SEEK_SET) != 0) {
+    const int error = code != 0 ? code : errno;
+    ::close(fd);
+    return SystemFailure(error);
+  }
+  auto writeBack = [&] {
+    bool back = ::lseek(fd, 0, SEEK_SET) == 0;
+    try {
+      if (back) WriteAll(fd, old);
+    } catch (const TWriteFailed&) {
+      back = false;
+    }
+    return back && ::ftruncate(fd, static_cast<off_t>(old.size())) == 0 && ::fsync(fd) == 0;
+  };
+  std::optional<TWriteFailure> failure;
+  try {
+    WriteAll(fd, bytes);
+    // Cut to what was written; then the new content is on the disk.
+    if (::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0 || ::fsync(fd) != 0)
+      throw TWriteFailed{errno};
+  } catch (const TWriteFailed& failed) {
+    failure = SystemFailure(failed.Code);
+    failure->OldContent = writeBack() ? ocWrittenBack : ocLost;
+  }
+  ::close(fd);
+  return failure;
+}
+
+// The same for content made piece by piece. It is made whole first, so
+// that the file is only touched once all of it is there: a producer that
+// fails, or reads the file itself, finds the old bytes unchanged.
+std::optional<TWriteFailure> WriteInPlace(const std::filesystem::path& file,
+                                          const TPieceProducer& produce) {
+  std::string bytes;
+  produce([&bytes](std::string_view piece) { bytes += piece; });
+  return WriteInPlace(file, bytes);
+}
+
+// Writes what the temporary file `name` holds into `file` in place, for
+// when the folder refuses the rename: the content is made already, and the
+// producer need not run again.
+std::optional<TWriteFailure> CopyInPlace(const char* name, const std::filesystem::path& file) {
+  const int copy = ::open(name, O_RDONLY | O_CLOEXEC);
+  if (copy < 0) return SystemFailure(errno);
+  std::string bytes;
+  const int code = ReadAll(copy, bytes);
+  ::close(copy);
+  if (code != 0) return SystemFailure(code);
+  return WriteInPlace(file, bytes);
+}
+
+// Writes a temporary file beside `file` and renames it over `file`; when
+// the folder refuses either and the file exists, writes `file` in place.
 std::optional<TWriteFailure> WriteThroughTemporary(const std::filesystem::path& file,
                                                    const struct stat* old,
-                                                   const TPieceProducer& produce, int& error) {
+                                                   const TPieceProducer& produce) {
   const auto folder = file.parent_path();
   int fd = -1;
   for (unsigned attempt = 0; attempt < 100 && fd < 0; ++attempt) {
     // Only the owner may read it until it has the old file's permissions.
     fd = CreateTemporary(TemporaryNameIn(folder), old ? 0600 : 0666);
     if (fd < 0 && errno != EEXIST) {
-      error = errno;
+      if (old && RenameRefused(errno)) return WriteInPlace(file, produce);
       return SystemFailure(errno);
     }
   }
@@ -277,61 +357,12 @@ std::optional<TWriteFailure> WriteThroughTemporary(const std::filesystem::path& 
   }
   if (::rename(temporaryToRemove, file.c_str()) != 0) {
     const int code = errno;
+    std::optional<TWriteFailure> failure = SystemFailure(code);
+    if (old && RenameRefused(code)) failure = CopyInPlace(temporaryToRemove, file);
     ForgetTemporary(true);
-    return SystemFailure(code);
+    return failure;
   }
   ForgetTemporary(false);
-  return std::nullopt;
-}
-
-// Writes the file itself, keeping its inode, links, owner and permissions.
-// The old bytes are read first and written back when any step fails.
-std::optional<TWriteFailure> WriteInPlace(const std::filesystem::path& file,
-                                          const TPieceProducer& produce) {
-  // A signal between cutting and writing back would leave half a file.
-  TEndingSignalsHeld held;
-  const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
-  if (fd < 0) return SystemFailure(errno);
-  std::string old;
-  char buffer[65536];
-  for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got == 0) break;
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      const int code = errno;
-      ::close(fd);
-      return SystemFailure(code);
-    }
-    old.append(buffer, static_cast<std::size_t>(got));
-  }
-  auto writeBack = [&] {
-    bool back = ::lseek(fd, 0, SEEK_SET) == 0;
-    try {
-      if (back) WriteAll(fd, old);
-    } catch (const TWriteFailed&) {
-      back = false;
-    }
-    back = back && ::ftruncate(fd, static_cast<off_t>(old.size())) == 0 && ::fsync(fd) == 0;
-    ::close(fd);
-    return back;
-  };
-  auto fail = [&](int code) {
-    TWriteFailure failure = SystemFailure(code);
-    failure.OldContent = writeBack() ? ocWrittenBack : ocLost;
-    return failure;
-  };
-  if (::lseek(fd, 0, SEEK_SET) != 0) {
-    const int code = errno;
-    ::close(fd);
-    return SystemFailure(code);
-  }
-  if (const auto code = Produce(fd, produce, writeBack)) return fail(*code);
-  // Cut to what was written.
-  const off_t length = ::lseek(fd, 0, SEEK_CUR);
-  if (length < 0 || ::ftruncate(fd, length) != 0 || ::fsync(fd) != 0) return fail(errno);
-  // The new content is on the disk now.
-  ::close(fd);
   return std::nullopt;
 }
 
@@ -349,64 +380,88 @@ std::optional<TWriteFailure> FollowLinks(std::filesystem::path& file) {
   }
 }
 
-std::optional<TWriteFailure> WriteResolved(const std::filesystem::path& file,
-                                           const TPieceProducer& produce) {
-  TSignalGuard guard;
-  struct stat old {};
-  const bool exists = ::stat(file.c_str(), &old) == 0;
-  if (!exists && errno != ENOENT) return SystemFailure(errno);
-  if (exists) {
-    // Renaming over anything but a regular file would replace the folder,
-    // device or pipe itself instead of writing to it.
-    if (S_ISDIR(old.st_mode)) return TWriteFailure{"is a folder", ffIsFolder};
-    if (!S_ISREG(old.st_mode)) return TWriteFailure{"is not a regular file", ffNotRegularFile};
-    // The user protected it (a rename would not ask the file).
-    if (::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0) {
-      if (errno == EACCES && (old.st_mode & 0222) == 0)
-        return TWriteFailure{"the file is read-only", ffReadOnly};
+// What is at a target's place, once its links are followed.
+struct TTarget {
+  std::filesystem::path File;  // the file to write
+  bool Exists = false;
+  struct stat Old {};  // its status when it exists
+};
+
+// Whether `target` may be written now: an existing file must be a regular
+// one that this user may write, a new one needs a folder where it can be
+// made. The writer asks this first, so a check and a write give one answer.
+std::optional<TWriteFailure> Examine(const std::filesystem::path& target, TTarget& found) {
+  if (target.empty()) return TWriteFailure{"no file name given", ffNoName};
+  // A name without a folder is written in the current one.
+  found.File = target.has_parent_path() ? target : std::filesystem::path(".") / target;
+  if (auto failure = FollowLinks(found.File)) return failure;
+  const char* name = found.File.c_str();
+  found.Exists = ::stat(name, &found.Old) == 0;
+  if (!found.Exists) {
+    if (errno != ENOENT) return SystemFailure(errno);
+    // The temporary file, or the file itself, is made in the folder.
+    if (::faccessat(AT_FDCWD, found.File.parent_path().c_str(), W_OK | X_OK, AT_EACCESS) != 0)
       return SystemFailure(errno);
-    }
-    // A new inode would split the links: the others would keep the old bytes.
-    if (old.st_nlink > 1) return WriteInPlace(file, produce);
+    return std::nullopt;
   }
-  int error = 0;
-  auto failure = WriteThroughTemporary(file, exists ? &old : nullptr, produce, error);
-  // A folder of someone else's, with a file the user may write.
-  if (failure && exists && (error == EACCES || error == EPERM)) return WriteInPlace(file, produce);
+  const struct stat& old = found.Old;
+  // Renaming over anything but a regular file would replace the folder,
+  // device or pipe itself instead of writing to it.
+  if (S_ISDIR(old.st_mode)) return TWriteFailure{"is a folder", ffIsFolder};
+  if (!S_ISREG(old.st_mode)) return TWriteFailure{"is not a regular file", ffNotRegularFile};
+  // The user protected it (a rename would not ask the file). Root may write
+  // anything, but a file without a write bit is one that someone protected.
+  const bool noWriteBit = (old.st_mode & 0222) == 0;
+  if (::faccessat(AT_FDCWD, name, W_OK, AT_EACCESS) != 0 && !(errno == EACCES && noWriteBit))
+    return SystemFailure(errno);
+  if (noWriteBit) return TWriteFailure{"the file is read-only", ffReadOnly};
+  return std::nullopt;
+}
+
+// Names the file a symbolic link led to in a failure: "No such file or
+// directory" alone would be puzzling for a link that is there.
+std::optional<TWriteFailure> NamingTheLink(std::optional<TWriteFailure> failure,
+                                           const std::filesystem::path& target,
+                                           const TTarget& found) {
+  if (failure && !found.File.empty() && found.File != target &&
+      found.File != std::filesystem::path(".") / target) {
+    const auto linked = found.File.u8string();
+    failure->LinkedTo.assign(linked.begin(), linked.end());
+  }
   return failure;
+}
+
+std::optional<TWriteFailure> WriteExamined(const TTarget& target, const TPieceProducer& produce) {
+  // A new inode would split the links: the others would keep the old bytes.
+  if (target.Exists && target.Old.st_nlink > 1) return WriteInPlace(target.File, produce);
+  return WriteThroughTemporary(target.File, target.Exists ? &target.Old : nullptr, produce);
 }
 
 std::optional<TWriteFailure> WriteFile(const std::filesystem::path& target,
                                        const TPieceProducer& produce) {
-  // A name without a folder is written in the current one.
-  auto file = target.has_parent_path() ? target : std::filesystem::path(".") / target;
-  if (auto failure = FollowLinks(file)) return failure;
-  auto failure = WriteResolved(file, produce);
-  // "No such file or directory" alone would be puzzling for a link that is there.
-  if (failure && file != target && file != std::filesystem::path(".") / target) {
-    const auto linked = file.u8string();
-    failure->LinkedTo.assign(linked.begin(), linked.end());
-  }
-  return failure;
+  TSignalGuard guard;
+  TTarget found;
+  auto failure = Examine(target, found);
+  if (!failure) failure = WriteExamined(found, produce);
+  return NamingTheLink(std::move(failure), target, found);
 }
 
 }  // namespace
 
 std::optional<TFileError> WriteFileAtomically(const std::filesystem::path& target,
                                               const TPieceProducer& produce) {
-  std::optional<TWriteFailure> failure;
-  if (target.empty())
-    failure = TWriteFailure{"no file name given", ffNoName};
-  else
-    failure = WriteFile(target, produce);
-  if (!failure) return std::nullopt;
-  return TFileError{*failure, target};
+  if (auto failure = WriteFile(target, produce)) return TFileError{*failure, target};
+  return std::nullopt;
 }
 
 std::optional<TWriteFailure> SaveFileUtf8(std::string_view target, const TPieceProducer& produce) {
-  if (auto error = WriteFileAtomically(std::u8string(target.begin(), target.end()), produce))
-    return static_cast<TWriteFailure>(*error);
-  return std::nullopt;
+  return WriteFile(std::u8string(target.begin(), target.end()), produce);
+}
+
+std::optional<TWriteFailure> CheckWritableUtf8(std::string_view target) {
+  const std::filesystem::path path = std::u8string(target.begin(), target.end());
+  TTarget found;
+  return NamingTheLink(Examine(path, found), path, found);
 }
 
 #endif

@@ -8,15 +8,19 @@
 // temporary file exists, a signal that ends the program (interrupt,
 // termination, hang-up, broken pipe) removes it first, and a write past the
 // file-size limit fails as "File too large" instead of killing the program.
+// On Windows the temporary file is marked to go with its handle until it is
+// whole, so that however the program ends it leaves none behind.
 //
 // What the user set on an existing file is kept:
-// - a file the user may not write (or a read-only file on Windows) is
-//   refused, and nothing changes;
-// - a file with more than one hard link, or one in a folder where no
-//   temporary file can be made while the file itself is writable, is written
-//   in place: its old bytes are read first, and if any step fails they are
-//   written back (the failure says whether that worked). Signals that end the
-//   program wait until such a write is done.
+// - a file the user may not write, one with no write bit (for root too) or
+//   a read-only file on Windows is refused, and nothing changes;
+// - a file with more than one hard link, or one whose folder refuses the
+//   temporary file or the rename (a folder of someone else's, a sticky
+//   folder such as /tmp) while the file itself is writable, is written in
+//   place: the new content is made whole first, the old bytes are read, and
+//   if any step of the write fails they are written back (the failure says
+//   whether that worked). Signals that end the program wait until such a
+//   write is done.
 //
 // Through a symbolic link the file it names is written and the link kept; a
 // loop of links is refused. Used for the code file and for every file the
@@ -44,7 +48,8 @@ enum TFileFault {
   ffNameTooLong,         // the name or the path is too long
   ffIsFolder,            // the target is a folder
   ffReadOnlyFileSystem,  // the disk is mounted or protected read-only
-  ffBusy,                // the device or file is held by someone else
+  ffBusy,                // the device or the file is busy
+  ffHeldOpen,            // another program holds the file open and shares it not
   ffNotRegularFile,      // a pipe, device or socket
   ffLinkLoop,            // symbolic links that lead round in a circle
   ffNoName,              // no file name at all
@@ -94,6 +99,12 @@ std::optional<TFileError> WriteFileAtomically(const std::filesystem::path& targe
 // into a static executable: the window's program stays small with it.
 std::optional<TWriteFailure> SaveFileUtf8(std::string_view target, std::string_view bytes);
 std::optional<TWriteFailure> SaveFileUtf8(std::string_view target, const TPieceProducer& produce);
+
+// Whether SaveFileUtf8(target, …) could write target now, without writing
+// anything: an existing file must be writable by this user (a file with no
+// write bit is refused for root too), a new one needs a folder where it can
+// be made. The failure is the one the write would give.
+std::optional<TWriteFailure> CheckWritableUtf8(std::string_view target);
 
 #ifndef _WIN32
 // Hands `produce` a writer onto the open descriptor `fd` (standard output),

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "code_output/file_writer.h"
+#include "code_output/windows_names.h"
 
 namespace weektimer {
 
@@ -30,6 +31,7 @@ TFileFault FaultOf(DWORD code) {
     case ERROR_PATH_NOT_FOUND:
     case ERROR_INVALID_DRIVE:
     case ERROR_BAD_NETPATH:
+    case ERROR_DIRECTORY:
       return ffNoSuchFolder;
     case ERROR_FILENAME_EXCED_RANGE:
     case ERROR_BUFFER_OVERFLOW:
@@ -38,6 +40,7 @@ TFileFault FaultOf(DWORD code) {
       return ffReadOnlyFileSystem;
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
+      return ffHeldOpen;
     case ERROR_BUSY:
     case ERROR_DRIVE_LOCKED:
       return ffBusy;
@@ -52,16 +55,31 @@ TWriteFailure SystemFailure(DWORD code) {
   return {std::system_category().message(static_cast<int>(code)), FaultOf(code)};
 }
 
-// A name of 15 characters, whatever the length of the target's: a long
-// target name must not push it past the file system's limit.
+// Where the file name starts: after the last folder separator or drive.
+std::size_t NameStart(const std::wstring& path) {
+  return path.find_last_of(L"\\/:") + 1;  // npos + 1 == 0
+}
+
+// A name of 15 characters in the folder of `target`, whatever the length of
+// the target's own: a long target name must not push it past the file
+// system's limit.
 std::wstring TemporaryNameBeside(const std::wstring& target) {
   static std::mt19937 generator{std::random_device{}()};
   static constexpr wchar_t Letters[] = L"0123456789abcdefghijklmnopqrstuvwxyz";
-  // Everything after the last folder separator (or drive) is the file name.
-  const std::size_t nameAt = target.find_last_of(L"\\/:") + 1;  // npos + 1 == 0
-  std::wstring name = target.substr(0, nameAt) + L".wt";
+  std::wstring name = target.substr(0, NameStart(target)) + L".wt";
   for (int i = 0; i < 8; ++i) name += Letters[generator() % (std::size(Letters) - 1)];
   return name + L".tmp";
+}
+
+// The folder a new file of `path` is made in, as a name to open.
+std::wstring FolderOf(const std::wstring& path) {
+  std::wstring folder = path.substr(0, NameStart(path));
+  if (folder.empty() || folder.back() == L':') return folder + L".";
+  // "C:\dir\" opens as "C:\dir"; a root keeps its separator.
+  const bool root = folder.find_first_not_of(L"\\/") == std::wstring::npos ||
+                    (folder.size() >= 2 && folder[folder.size() - 2] == L':');
+  if (!root) folder.pop_back();
+  return folder;
 }
 
 void WriteAll(HANDLE file, std::string_view bytes) {
@@ -75,20 +93,13 @@ void WriteAll(HANDLE file, std::string_view bytes) {
   }
 }
 
-// Hands the producer a writer onto `file`: nothing when every piece was
-// written, else the code of the write that failed. Any other exception goes
-// on after `cleanUp`.
-template <class TCleanUp>
-std::optional<DWORD> Produce(HANDLE file, const TPieceProducer& produce, TCleanUp cleanUp) {
-  try {
-    produce([file](std::string_view bytes) { WriteAll(file, bytes); });
-  } catch (const TWriteFailed& failed) {
-    return failed.Code;
-  } catch (...) {
-    cleanUp();
-    throw;
+// Reads what is left of `file` into `bytes`: 0, or the system's error code.
+DWORD ReadAll(HANDLE file, std::string& bytes) {
+  char buffer[65536];
+  for (DWORD got = 0;; bytes.append(buffer, got)) {
+    if (!ReadFile(file, buffer, sizeof buffer, &got, nullptr)) return GetLastError();
+    if (got == 0) return 0;
   }
-  return std::nullopt;
 }
 
 bool Rewind(HANDLE file) {
@@ -96,22 +107,26 @@ bool Rewind(HANDLE file) {
   return SetFilePointerEx(file, start, nullptr, FILE_BEGIN);
 }
 
-// Writes the file itself, keeping its links, attributes and security. The
-// old bytes are read first and written back when any step fails.
-std::optional<TWriteFailure> WriteInPlace(const std::wstring& target,
-                                          const TPieceProducer& produce) {
+// Writes `bytes` over the file itself, keeping its links, attributes and
+// security. The old bytes are read first and written back when any step
+// fails.
+std::optional<TWriteFailure> WriteInPlace(const std::wstring& target, std::string_view bytes) {
   HANDLE file = CreateFileW(target.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return SystemFailure(GetLastError());
+  // Marked read-only since it was looked at: a user who may open it anyway
+  // (wine's root) must not write it either.
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (GetFileInformationByHandle(file, &information) &&
+      (information.dwFileAttributes & FILE_ATTRIBUTE_READONLY)) {
+    CloseHandle(file);
+    return TWriteFailure{"the file is read-only", ffReadOnly};
+  }
   std::string old;
-  char buffer[65536];
-  for (DWORD got = 0;; old.append(buffer, got)) {
-    if (!ReadFile(file, buffer, sizeof buffer, &got, nullptr)) {
-      const DWORD code = GetLastError();
-      CloseHandle(file);
-      return SystemFailure(code);
-    }
-    if (got == 0) break;
+  if (const DWORD code = ReadAll(file, old); code != 0 || !Rewind(file)) {
+    const DWORD error = code != 0 ? code : GetLastError();
+    CloseHandle(file);
+    return SystemFailure(error);
   }
   auto writeBack = [&] {
     bool back = Rewind(file);
@@ -120,123 +135,225 @@ std::optional<TWriteFailure> WriteInPlace(const std::wstring& target,
     } catch (const TWriteFailed&) {
       back = false;
     }
-    back = back && SetEndOfFile(file) && FlushFileBuffers(file);
-    CloseHandle(file);
-    return back;
+    return back && SetEndOfFile(file) && FlushFileBuffers(file);
   };
-  auto fail = [&](DWORD code) {
-    TWriteFailure failure = SystemFailure(code);
-    failure.OldContent = writeBack() ? ocWrittenBack : ocLost;
-    return failure;
-  };
-  if (!Rewind(file)) {
-    const DWORD code = GetLastError();
-    CloseHandle(file);
-    return SystemFailure(code);
+  std::optional<TWriteFailure> failure;
+  try {
+    WriteAll(file, bytes);
+    if (!SetEndOfFile(file) || !FlushFileBuffers(file)) throw TWriteFailed{GetLastError()};
+  } catch (const TWriteFailed& failed) {
+    failure = SystemFailure(failed.Code);
+    failure->OldContent = writeBack() ? ocWrittenBack : ocLost;
   }
-  if (const auto code = Produce(file, produce, writeBack)) return fail(*code);
-  if (!SetEndOfFile(file) || !FlushFileBuffers(file)) return fail(GetLastError());
   CloseHandle(file);
-  return std::nullopt;
+  return failure;
 }
 
-// What an existing target allows: nothing (a failure), a write in place
-// (true) or a replacement (false).
-struct TExisting {
-  std::optional<TWriteFailure> Refused;
-  bool InPlace = false;
+// The same for content made piece by piece, made whole first: a producer
+// that fails, or reads the file itself, finds the old bytes unchanged.
+std::optional<TWriteFailure> WriteInPlace(const std::wstring& target,
+                                          const TPieceProducer& produce) {
+  std::string bytes;
+  produce([&bytes](std::string_view piece) { bytes += piece; });
+  return WriteInPlace(target, bytes);
+}
+
+// What is at the target's place.
+struct TTarget {
+  bool Exists = false;
+  DWORD Attributes = 0;
+  bool InPlace = false;  // more than one hard link: only a write in place keeps them
 };
 
-TExisting Examine(const std::wstring& target, DWORD attributes) {
+// Whether `target` may be written now: an existing file must be a regular
+// one that this user may open for writing, a new one needs a folder where it
+// can be made. The writer asks this first, so a check and a write give one
+// answer.
+std::optional<TWriteFailure> Examine(const std::wstring& target, TTarget& found) {
+  if (target.empty()) return TWriteFailure{"no file name given", ffNoName};
+  found.Attributes = GetFileAttributesW(target.c_str());
+  found.Exists = found.Attributes != INVALID_FILE_ATTRIBUTES;
+  if (!found.Exists) {
+    const DWORD code = GetLastError();
+    if (code != ERROR_FILE_NOT_FOUND) return SystemFailure(code);
+    // The temporary file, or the file itself, is made in the folder.
+    HANDLE folder = CreateFileW(FolderOf(target).c_str(), FILE_ADD_FILE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (folder == INVALID_HANDLE_VALUE) return SystemFailure(GetLastError());
+    CloseHandle(folder);
+    return std::nullopt;
+  }
   // Renaming over anything but a regular file would replace the folder or
   // device itself instead of writing to it.
-  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return {TWriteFailure{"is a folder", ffIsFolder}};
+  if (found.Attributes & FILE_ATTRIBUTE_DIRECTORY) return TWriteFailure{"is a folder", ffIsFolder};
   // The user protected it (a replacement would not ask the file).
-  if (attributes & FILE_ATTRIBUTE_READONLY)
-    return {TWriteFailure{"the file is read-only", ffReadOnly}};
+  if (found.Attributes & FILE_ATTRIBUTE_READONLY)
+    return TWriteFailure{"the file is read-only", ffReadOnly};
   HANDLE existing = CreateFileW(target.c_str(), GENERIC_WRITE,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (existing == INVALID_HANDLE_VALUE) return {SystemFailure(GetLastError())};
-  TExisting result;
+  if (existing == INVALID_HANDLE_VALUE) return SystemFailure(GetLastError());
+  std::optional<TWriteFailure> refused;
   BY_HANDLE_FILE_INFORMATION information{};
   if (GetFileType(existing) != FILE_TYPE_DISK)
-    result.Refused = TWriteFailure{"is not a regular file", ffNotRegularFile};
-  // A new file would split the links: the others would keep the old bytes.
+    refused = TWriteFailure{"is not a regular file", ffNotRegularFile};
   else if (GetFileInformationByHandle(existing, &information))
-    result.InPlace = information.nNumberOfLinks > 1;
+    found.InPlace = information.nNumberOfLinks > 1;
   CloseHandle(existing);
-  return result;
+  return refused;
 }
 
-}  // namespace
+// The folder refuses the temporary file, or the rename over the target (the
+// folder's rights, or a program that holds the target open and does not
+// share its removal: Windows says the old file could not be removed, wine
+// that it is shared), while the user may still write the target.
+bool ReplaceRefused(DWORD code) {
+  return code == ERROR_ACCESS_DENIED || code == ERROR_SHARING_VIOLATION ||
+         code == ERROR_UNABLE_TO_REMOVE_REPLACED;
+}
 
-std::optional<TWriteFailure> WriteFileAtomicallyWide(const std::wstring& target,
-                                                     const TPieceProducer& produce) {
-  if (target.empty()) return TWriteFailure{"no file name given", ffNoName};
-  const DWORD attributes = GetFileAttributesW(target.c_str());
-  const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
-  if (exists) {
-    const TExisting existing = Examine(target, attributes);
-    if (existing.Refused) return existing.Refused;
-    if (existing.InPlace) return WriteInPlace(target, produce);
+// Puts the temporary file in the target's place. ReplaceFileW keeps the old
+// file's owner, permissions and streams; it first moves the old file to a
+// backup name of ours, so that a failure half way leaves nothing under a
+// name of its own making: the old file is moved back, and the caller
+// removes the temporary file.
+DWORD Replace(const std::wstring& target, const std::wstring& temporary) {
+  const std::wstring backup = TemporaryNameBeside(target);
+  if (ReplaceFileW(target.c_str(), temporary.c_str(), backup.c_str(),
+                   REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
+    DeleteFileW(backup.c_str());
+    return 0;
   }
+  const DWORD code = GetLastError();
+  if (GetFileAttributesW(target.c_str()) == INVALID_FILE_ATTRIBUTES)
+    MoveFileExW(backup.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH);
+  DeleteFileW(backup.c_str());
+  return code;
+}
 
+// Writes what the temporary file holds into the target in place: the
+// content is made already, and the producer need not run again.
+std::optional<TWriteFailure> CopyInPlace(const std::wstring& temporary,
+                                         const std::wstring& target) {
+  HANDLE copy = CreateFileW(temporary.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (copy == INVALID_HANDLE_VALUE) return SystemFailure(GetLastError());
+  std::string bytes;
+  const DWORD code = ReadAll(copy, bytes);
+  CloseHandle(copy);
+  if (code != 0) return SystemFailure(code);
+  return WriteInPlace(target, bytes);
+}
+
+// Marks the temporary file to go when its last handle closes, or keeps it:
+// a program ended by Ctrl+C or by another program leaves none behind.
+bool RemoveOnClose(HANDLE file, bool remove) {
+  FILE_DISPOSITION_INFO disposition{};
+  disposition.DeleteFile = remove;
+  return SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition);
+}
+
+std::optional<TWriteFailure> WriteThroughTemporary(const std::wstring& target, const TTarget& found,
+                                                   const TPieceProducer& produce) {
   HANDLE file = INVALID_HANDLE_VALUE;
   std::wstring temporary;
   for (unsigned attempt = 0; attempt < 100 && file == INVALID_HANDLE_VALUE; ++attempt) {
     temporary = TemporaryNameBeside(target);
-    file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+    file = CreateFileW(temporary.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
                        FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) {
       const DWORD code = GetLastError();
       // A folder of someone else's, with a file the user may write.
-      if (exists && code == ERROR_ACCESS_DENIED) return WriteInPlace(target, produce);
+      if (found.Exists && ReplaceRefused(code)) return WriteInPlace(target, produce);
       return SystemFailure(code);
     }
   }
   if (file == INVALID_HANDLE_VALUE) return TWriteFailure{"no temporary file could be made"};
+  const bool marked = RemoveOnClose(file, true);
 
-  auto fail = [&](DWORD code) {
+  auto removeTemporary = [&] {
+    // Marked for removal, it goes with its handle; the name is removed too
+    // where the mark did not take.
     CloseHandle(file);
     DeleteFileW(temporary.c_str());
+  };
+  auto fail = [&](DWORD code) {
+    removeTemporary();
     return SystemFailure(code);
   };
-  const auto failed = Produce(file, produce, [&] {
-    CloseHandle(file);
-    DeleteFileW(temporary.c_str());
-  });
-  if (failed) return fail(*failed);
+  try {
+    produce([file](std::string_view bytes) { WriteAll(file, bytes); });
+  } catch (const TWriteFailed& failed) {
+    return fail(failed.Code);
+  } catch (...) {
+    removeTemporary();
+    throw;
+  }
   if (!FlushFileBuffers(file)) return fail(GetLastError());
+  if (marked && !RemoveOnClose(file, false)) return fail(GetLastError());
   CloseHandle(file);
   // ReplaceFileW gives the new file the old one's owner and permissions (a
   // new target takes the folder's); the attributes are set here too, as not
   // every implementation of it carries them over.
   constexpr DWORD Kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
                          FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
-  if (exists && (attributes & Kept)) SetFileAttributesW(temporary.c_str(), attributes & Kept);
-  const bool moved = exists ? ReplaceFileW(target.c_str(), temporary.c_str(), nullptr,
-                                           REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
-                            : MoveFileExW(temporary.c_str(), target.c_str(),
-                                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-  if (!moved) {
-    const DWORD code = GetLastError();
-    DeleteFileW(temporary.c_str());
-    return SystemFailure(code);
-  }
-  return std::nullopt;
+  if (found.Exists && (found.Attributes & Kept))
+    SetFileAttributesW(temporary.c_str(), found.Attributes & Kept);
+  DWORD code = 0;
+  if (found.Exists)
+    code = Replace(target, temporary);
+  else if (!MoveFileExW(temporary.c_str(), target.c_str(),
+                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    code = GetLastError();
+  if (code == 0) return std::nullopt;
+  std::optional<TWriteFailure> failure = SystemFailure(code);
+  if (found.Exists && ReplaceRefused(code)) failure = CopyInPlace(temporary, target);
+  DeleteFileW(temporary.c_str());
+  return failure;
+}
+
+}  // namespace
+
+std::wstring WideName(std::string_view utf8) {
+  const int size = static_cast<int>(utf8.size());
+  std::wstring wide(
+      static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0)),
+      L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), static_cast<int>(wide.size()));
+  return wide;
+}
+
+std::wstring SystemName(const std::wstring& path) {
+  // The temporary file's name may be longer than the target's by 15.
+  if (path.size() + 16 < MAX_PATH || path.starts_with(L"\\\\?\\") || path.starts_with(L"\\\\.\\"))
+    return path;
+  std::wstring full(GetFullPathNameW(path.c_str(), 0, nullptr, nullptr), L'\0');
+  const DWORD length =
+      GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+  if (length == 0 || length >= full.size()) return path;
+  full.resize(length);
+  // "\\server\share\..." is "\\?\UNC\server\share\...".
+  if (full.starts_with(L"\\\\")) return L"\\\\?\\UNC\\" + full.substr(2);
+  return L"\\\\?\\" + full;
+}
+
+std::optional<TWriteFailure> WriteFileAtomicallyWide(const std::wstring& target,
+                                                     const TPieceProducer& produce) {
+  const std::wstring name = SystemName(target);
+  TTarget found;
+  if (auto failure = Examine(name, found)) return failure;
+  if (found.InPlace) return WriteInPlace(name, produce);
+  return WriteThroughTemporary(name, found, produce);
 }
 
 std::optional<TWriteFailure> SaveFileUtf8(std::string_view target, const TPieceProducer& produce) {
-  std::wstring wide;
-  if (!target.empty()) {
-    const int size = static_cast<int>(target.size());
-    wide.resize(
-        static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, target.data(), size, nullptr, 0)));
-    MultiByteToWideChar(CP_UTF8, 0, target.data(), size, wide.data(),
-                        static_cast<int>(wide.size()));
-  }
-  return WriteFileAtomicallyWide(wide, produce);
+  return WriteFileAtomicallyWide(WideName(target), produce);
+}
+
+std::optional<TWriteFailure> CheckWritableUtf8(std::string_view target) {
+  TTarget found;
+  return Examine(SystemName(WideName(target)), found);
 }
 
 }  // namespace weektimer

@@ -21,31 +21,16 @@ bool TouchesEepromRegion(const THexRecord& record) {
   return false;
 }
 
-std::vector<std::size_t> EepromRegionLines(const THexFile& file) {
-  std::vector<std::size_t> lines;
-  for (std::size_t index = 0; index < file.LineCount(); ++index) {
-    // A large file is mostly data above the region: those lines are not made.
-    if (file.LineBase(index) >= EepromHexEnd) continue;
-    const auto record = file.Line(index).Record;
-    if (record && TouchesEepromRegion(*record)) lines.push_back(index);
-  }
-  return lines;
-}
-
-TEepromRegion ReadEepromRegion(const THexFile& file, const std::vector<std::size_t>& regionLines) {
+TEepromRegion ReadEepromRegion(const THexFile& file) {
   TEepromRegion region;
-  for (const auto index : regionLines) {
-    const auto record = *file.Line(index).Record;
-    for (std::size_t i = 0; i < record.Data.size(); ++i) {
-      const auto address = record.ByteAddress(i);
-      if (InEepromRegion(address)) region.Bytes[address - EepromHexBase] = record.Data[i];
-    }
+  for (const auto& line : file.Lines()) {
+    const auto record = line.Record();
+    if (!record || !TouchesEepromRegion(*record)) continue;
+    for (std::size_t i = 0; i < record->Data.size(); ++i)
+      if (const auto address = record->ByteAddress(i); InEepromRegion(address))
+        region.Bytes[RegionIndex(address)] = record->Data[i];
   }
   return region;
-}
-
-TEepromRegion ReadEepromRegion(const THexFile& file) {
-  return ReadEepromRegion(file, EepromRegionLines(file));
 }
 
 TEepromRegion ImageRegion(const TEepromImage& image) {

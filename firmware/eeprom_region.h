@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -34,18 +35,17 @@ constexpr bool InEepromRegion(std::uint64_t address) {
   return address >= EepromHexBase && address < EepromHexEnd;
 }
 
+// The index of a region address in TEepromRegion::Bytes.
+constexpr std::size_t RegionIndex(std::uint64_t address) {
+  return static_cast<std::size_t>(address - EepromHexBase);
+}
+
 // Whether a byte of `record` lies in the region.
 bool TouchesEepromRegion(const THexRecord& record);
 
 // The region's bytes as the data records of `file` give them. The reader has
 // made sure that no address holds two values.
 TEepromRegion ReadEepromRegion(const THexFile& file);
-
-// The indices, in order, of the lines of `file` whose records hold a byte of
-// the region; and the region as those lines give it. A patch reads the lines
-// once and then makes only these again.
-std::vector<std::size_t> EepromRegionLines(const THexFile& file);
-TEepromRegion ReadEepromRegion(const THexFile& file, const std::vector<std::size_t>& regionLines);
 
 // The region that holds `image`: every byte present, pad bytes 0x00.
 TEepromRegion ImageRegion(const TEepromImage& image);

@@ -9,8 +9,6 @@
 
 #include "firmware/eeprom_decode.h"
 #include "firmware/hex_file.h"
-#include "firmware/input_scan.h"
-#include "firmware/patch_input.h"
 
 namespace weektimer {
 
@@ -32,10 +30,6 @@ struct TFirmwareDecode {
 
 // A first line that reads `heading` is no finding: the caller passes the
 // heading of the code file the calculator saves, a file meant to be read here.
-// The file is read a piece at a time, with every check of ReadHexFile, and is
-// not held whole but when it is out of address order. Throws THexReadError,
-// or TInputError when it cannot be read.
-TFirmwareDecode DecodeFirmwareFile(TPatchInput& input, std::string_view heading,
-                                   std::size_t pieceSize = InputPieceSize);
+TFirmwareDecode DecodeFirmwareFile(const THexFile& file, std::string_view heading);
 
 }  // namespace weektimer

@@ -1,13 +1,9 @@
 // An Intel HEX file as read: every line in order, with the record it holds.
 //
-// The file keeps a view of the text that was read, so that text must outlive
-// the file. Per line it keeps only where the line starts and the extended
-// address in force there; a line, its record and the record's data are made
-// again from the text when asked for. Blank lines (nothing, or only blanks)
-// after the first have no line of their own: they belong to the line before
-// them, as LineWithEnding gives it. A large file then takes little more
-// memory than its text. Copying every LineWithEnding gives back the text
-// exactly.
+// The file keeps views of the text that was read, so that text must outlive
+// the file. Blank lines (nothing, or only blanks) after the first have no
+// line of their own: they belong to the line before them, whose WithEnding
+// holds them. Copying every line's WithEnding gives back the text exactly.
 #pragma once
 
 #include <cstddef>
@@ -28,65 +24,67 @@ constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 // The blanks a line may have around its record.
 constexpr bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-// One line, made on request; its views point into the text that was read.
+// One line of the file, its record checked and its fields read once.
 struct THexLine {
-  std::string_view Text;    // without its line end
-  std::string_view Ending;  // "\r\n", "\n", "\r", or "" on a last line without one
+  std::string_view Text;         // without its line end
+  std::uint32_t EndingSize = 0;  // of its line end and the blank lines after it
+  std::uint32_t Number = 0;      // in the text, 1-based, blank lines counted
+  // Where the record lies in Text, from its ":" to its checksum; blanks
+  // around it and a byte order mark are outside. Both 0 on a line without a
+  // record.
+  std::uint16_t RecordBegin = 0;
+  std::uint16_t RecordEnd = 0;
+  // The record's fields; Base and Mode are those in force on the line.
+  THexRecordType Type = rtData;
+  TAddressMode Mode = amLinear;
+  std::uint16_t Offset = 0;
+  std::uint32_t Base = 0;
+
+  bool HasRecord() const { return RecordEnd != 0; }
   // The record of a line that starts with ":" (after blanks); nothing for a
   // text line such as the heading of a saved code file.
-  std::optional<THexRecord> Record;
-  // Where the record's characters lie in Text; blanks around it are kept.
-  std::size_t RecordBegin = 0;
-  std::size_t RecordEnd = 0;
+  std::optional<THexRecord> Record() const {
+    if (!HasRecord()) return std::nullopt;
+    // ":", count, offset and type before the data, the checksum after.
+    return THexRecord{Type, Offset,
+                      THexData(Text.substr(RecordBegin + 9u, RecordText().size() - 11u)), Base,
+                      Mode};
+  }
+  // From the ":" to the checksum.
+  std::string_view RecordText() const { return Text.substr(RecordBegin, RecordEnd - RecordBegin); }
+  // The line end alone: "\r\n", "\n", "\r", or "" on a last line without one.
+  std::string_view Ending() const {
+    const auto rest = std::string_view(Text.data() + Text.size(), EndingSize);
+    return rest.substr(0, rest.starts_with("\r\n") ? 2 : (EndingSize > 0 ? 1 : 0));
+  }
+  // The line with its line end and the blank lines after it, as read.
+  std::string_view WithEnding() const { return {Text.data(), Text.size() + EndingSize}; }
+  // The byte order mark at the start of the first line, if there is one.
+  std::string_view LeadingMark() const {
+    return Number == 1 && Text.starts_with(ByteOrderMark) ? ByteOrderMark : std::string_view();
+  }
+  // A line that holds no record but text (the heading of a code file, a
+  // comment): PIC tools refuse it.
+  bool IsText() const {
+    return !HasRecord() && Text.find_first_not_of(" \t") != std::string_view::npos;
+  }
+  // A record with blanks before its colon or after its checksum.
+  bool HasBlanksAround() const {
+    return HasRecord() && (RecordBegin != LeadingMark().size() || RecordEnd != Text.size());
+  }
 };
 
 class THexFile {
  public:
-  std::size_t LineCount() const { return lines_.size(); }
   std::string_view Text() const { return text_; }  // all of it, as read
-  // Line `index` (0-based), made from the text: a value, not a reference.
-  THexLine Line(std::size_t index) const;
-  // Its number in the text (1-based), blank lines counted: for messages, as
-  // it is counted from the start of the text.
-  std::size_t LineNumber(std::size_t index) const;
-  // The text of line `index` with its line end and the blank lines after it,
-  // exactly as read: for copying a line without making it.
-  std::string_view LineWithEnding(std::size_t index) const {
-    const std::size_t next = index + 1 < lines_.size() ? lines_[index + 1].Begin : text_.size();
-    return text_.substr(lines_[index].Begin, next - lines_[index].Begin);
-  }
-  // The extended address in force on line `index`: no byte of a record on
-  // it lies below this.
-  std::uint32_t LineBase(std::size_t index) const { return lines_[index].Base; }
-  std::size_t EndLine() const { return endLine_; }        // index of the end record
+  const std::vector<THexLine>& Lines() const { return lines_; }
   TLetterCase LetterCase() const { return letterCase_; }  // of the first hex letter in a record
-  // A line the reader marked: its index and its number in the text.
-  struct TMarkedLine {
-    std::size_t Index;
-    std::size_t Number;
-  };
-  // In order, the lines that hold no record but text (the heading of a code
-  // file, a comment): PIC tools refuse them.
-  const std::vector<TMarkedLine>& TextLines() const { return textLines_; }
-  // In order, the record lines with blanks before the colon or after the
-  // checksum.
-  const std::vector<TMarkedLine>& BlankedLines() const { return blankedLines_; }
 
  private:
   friend THexFile ReadHexFile(std::string_view text);
 
-  // 16 bytes a line, where a line of 16 data bytes is 45 or so of text; none
-  // for a blank line.
-  struct TLineStart {
-    std::size_t Begin;   // of the line in the text
-    std::uint32_t Base;  // the extended address in force on the line
-    TAddressMode Mode;
-  };
   std::string_view text_;
-  std::vector<TLineStart> lines_;
-  std::vector<TMarkedLine> textLines_;
-  std::vector<TMarkedLine> blankedLines_;
-  std::size_t endLine_ = 0;
+  std::vector<THexLine> lines_;
   TLetterCase letterCase_ = lcUpper;
 };
 

@@ -77,7 +77,6 @@ struct THexRecord {
   THexRecordType Type = rtData;
   std::uint16_t Offset = 0;  // the load offset field
   THexData Data;
-  std::uint8_t Checksum = 0;
   // The base set by the last 02 or 04 record before this one (0 before any).
   std::uint32_t Base = 0;
   TAddressMode Mode = amLinear;

@@ -55,8 +55,7 @@ TSettingsFile ReadSettingsFile(std::string_view path) {
   const auto read = ReadFileUtf8(path);
   if (!read.Bytes) return {std::nullopt, failed + ":\n" + ReadFailureText(read)};
   try {
-    TMemoryInput input(*read.Bytes);
-    const auto decode = DecodeFirmwareFile(input, HeadingWindows1251());
+    const auto decode = DecodeFirmwareFile(ReadHexFile(*read.Bytes), HeadingWindows1251());
     std::vector<std::string> errors, warnings;
     for (const auto& line : decode.Lines) warnings.push_back(LineFindingText(line));
     for (const auto& finding : decode.Region.Findings)
@@ -78,7 +77,7 @@ void WriteFirmwareFile(TToolkit& toolkit, TWindow& owner, const TEepromImage& im
   TFirmwarePatch patch;
   try {
     // Worked out whole before anything is written; the file is small.
-    patch = PatchFirmware(bytes, image, tlDrop);
+    patch = PatchFirmware(ReadHexFile(bytes), image, tlDrop);
   } catch (const THexReadError& error) {
     return Tell(toolkit, owner, NotWritten(path) + HexErrorText(error));
   }

@@ -39,6 +39,7 @@ std::string FailureText(const TWriteFailure& failure) {
       {ffIsFolder, "это папка"},
       {ffReadOnlyFileSystem, "диск доступен только для чтения"},
       {ffBusy, "файл или устройство заняты"},
+      {ffHeldOpen, "файл открыт другой программой"},
       {ffNotRegularFile, "это не обычный файл"},
       {ffLinkLoop, "символические ссылки замкнуты в кольцо"},
       {ffNoName, "не задано имя файла"},

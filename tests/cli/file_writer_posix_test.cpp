@@ -69,7 +69,8 @@ TEST(FileWriter, ThroughASymbolicLinkReplacesTheFileItNamesAndKeepsTheLink) {
 }
 
 // A target that cannot be written. Permission bits stop nothing for root, so
-// the cases use paths that no user can write, and things that are no file.
+// the cases use paths that no user can write, things that are no file, and a
+// file without a write bit, which is refused for root too.
 struct TUnwritableCase {
   std::string Name;
   std::string Target;  // inside the scratch folder: file.txt, folder/, pipe, links
@@ -83,6 +84,8 @@ class UnwritableTarget : public ::testing::TestWithParam<TUnwritableCase> {
  protected:
   void SetUp() override {
     WriteFileBytes(folder_ / "file.txt", OldContent);
+    WriteFileBytes(folder_ / "locked.txt", OldContent);
+    ASSERT_EQ(::chmod((folder_ / "locked.txt").c_str(), 0444), 0);
     std::filesystem::create_directory(folder_ / "folder");
     WriteFileBytes(folder_ / "folder" / "inside.txt", OldContent);
     ASSERT_EQ(::mkfifo((folder_ / "pipe").c_str(), 0644), 0);
@@ -95,8 +98,13 @@ class UnwritableTarget : public ::testing::TestWithParam<TUnwritableCase> {
 
 TEST_P(UnwritableTarget, ReportsPathAndReasonAndChangesNothing) {
   const auto target = folder_ / GetParam().Target;
+  // The check gives the write's answer before anything is written.
+  const auto checked = CheckWritableUtf8(target.string());
   const auto error = WriteFileAtomically(target, NewContent);
   ASSERT_TRUE(error);
+  ASSERT_TRUE(checked);
+  EXPECT_EQ(checked->Text(), error->Text());
+  EXPECT_EQ(checked->Fault, error->Fault);
   EXPECT_EQ(error->Path, target);
   EXPECT_EQ(error->Reason, GetParam().Reason);
   EXPECT_EQ(error->Fault, GetParam().Fault);
@@ -107,10 +115,11 @@ TEST_P(UnwritableTarget, ReportsPathAndReasonAndChangesNothing) {
   EXPECT_EQ(error->Message(), target.string() + ": " + GetParam().Reason +
                                   (linked.empty() ? "" : " (the link leads to " + linked + ")"));
   EXPECT_EQ(folder_.Names(), (std::vector<std::string>{"file.txt", "folder", "into-missing",
-                                                       "loop-a", "loop-b", "pipe"}));
+                                                       "locked.txt", "loop-a", "loop-b", "pipe"}));
   EXPECT_TRUE(std::filesystem::is_fifo(folder_ / "pipe"));
   EXPECT_EQ(std::filesystem::read_symlink(folder_ / "loop-a"), "loop-b");
   EXPECT_EQ(ReadFileBytes(folder_ / "file.txt"), OldContent);
+  EXPECT_EQ(ReadFileBytes(folder_ / "locked.txt"), OldContent);
   EXPECT_EQ(ReadFileBytes(folder_ / "folder" / "inside.txt"), OldContent);
 }
 
@@ -126,7 +135,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Replaced by a plain file, the loop would be gone.
         TUnwritableCase{"ALoopOfLinks", "loop-a", "Too many levels of symbolic links", ffLinkLoop},
         TUnwritableCase{"ALinkIntoAMissingFolder", "into-missing", "No such file or directory",
-                        ffNoSuchFolder, "missing/x"}),
+                        ffNoSuchFolder, "missing/x"},
+        // Someone took its write bits away: root, who could write it, is
+        // stopped too.
+        TUnwritableCase{"AFileWithNoWriteBit", "locked.txt", "the file is read-only", ffReadOnly}),
     testing::CaseName);
 
 // The temporary file's name does not grow with the target's: a name at the
@@ -193,17 +205,20 @@ TUser UnprivilegedUser() {
   return ::geteuid() == 0 ? TUser{65534, 65534} : TUser{::geteuid(), ::getegid()};
 }
 
-// What a write gave, in one line that a child process can hand back.
-std::string Outcome(const std::optional<TFileError>& error) {
+// What a write (or a check) gave, in one line that a child process can hand
+// back.
+std::string Outcome(const std::optional<TWriteFailure>& error) {
   if (!error) return "written";
   return "fault " + std::to_string(error->Fault) + ", old content " +
          std::to_string(error->OldContent) + ": " + error->Reason;
 }
 
 // Runs `act` in a child process as UnprivilegedUser(), under a file-size
-// limit when one is given, and returns what it returned.
+// limit when one is given and with the supplementary groups given (when
+// the tests run as root), and returns what it returned.
 std::string AsUnprivilegedUser(const std::function<std::string()>& act,
-                               std::optional<rlim_t> fileSizeLimit = {}) {
+                               std::optional<rlim_t> fileSizeLimit = {},
+                               const std::vector<gid_t>& groups = {}) {
   int ends[2];
   if (::pipe(ends) != 0) return "no pipe";
   const pid_t pid = ::fork();
@@ -211,8 +226,8 @@ std::string AsUnprivilegedUser(const std::function<std::string()>& act,
   if (pid == 0) {
     ::close(ends[0]);
     const TUser user = UnprivilegedUser();
-    if (::geteuid() == 0 &&
-        (::setgroups(0, nullptr) != 0 || ::setgid(user.Gid) != 0 || ::setuid(user.Uid) != 0))
+    if (::geteuid() == 0 && (::setgroups(groups.size(), groups.data()) != 0 ||
+                             ::setgid(user.Gid) != 0 || ::setuid(user.Uid) != 0))
       ::_exit(3);
     if (fileSizeLimit) {
       const rlimit limit{*fileSizeLimit, *fileSizeLimit};
@@ -249,8 +264,9 @@ struct TUserFileCase {
   std::optional<mode_t> FileMode;  // none: there is no file yet
   bool SecondLink;                 // another name for the same file beside it
   std::optional<rlim_t> FileSizeLimit;
-  std::string Outcome;  // as Outcome() puts it
-  bool NewBytes;        // else the file keeps its old bytes (or stays missing)
+  std::string Outcome;    // as Outcome() puts it
+  bool NewBytes;          // else the file keeps its old bytes (or stays missing)
+  bool OfOthers = false;  // the folder and the file are root's, not the user's
 };
 void PrintTo(const TUserFileCase& c, std::ostream* os) { *os << c.Name; }
 
@@ -258,8 +274,9 @@ class UserFile : public ::testing::TestWithParam<TUserFileCase> {
  protected:
   void SetUp() override {
     const auto& row = GetParam();
+    if (row.OfOthers && ::geteuid() != 0) GTEST_SKIP() << "needs root to give files to another";
     std::filesystem::create_directory(folder_);
-    const TUser user = UnprivilegedUser();
+    const TUser user = row.OfOthers ? TUser{0, 0} : UnprivilegedUser();
     ASSERT_EQ(::chown(folder_.c_str(), user.Uid, user.Gid), 0);
     if (row.FileMode) {
       WriteFileBytes(file_, OldContent);
@@ -285,10 +302,17 @@ class UserFile : public ::testing::TestWithParam<TUserFileCase> {
 TEST_P(UserFile, KeepsWhatTheUserSetOnIt) {
   const auto& row = GetParam();
   const auto file = file_;
-  const std::string outcome = AsUnprivilegedUser(
-      [file] { return Outcome(WriteFileAtomically(file, NewContent)); }, row.FileSizeLimit);
+  const std::string outcomes = AsUnprivilegedUser(
+      [file] {
+        return Outcome(CheckWritableUtf8(file.string())) + "\n" +
+               Outcome(WriteFileAtomically(file, NewContent));
+      },
+      row.FileSizeLimit);
 
-  EXPECT_EQ(outcome, row.Outcome);
+  // The check says what the write does: it refuses what the write refuses
+  // before touching anything, and lets the rest go ahead.
+  const bool refused = row.Outcome.find("old content 0") != std::string::npos;
+  EXPECT_EQ(outcomes, (refused ? row.Outcome : "written") + "\n" + row.Outcome);
   EXPECT_EQ(testing::NamesIn(folder_), names_) << "a temporary file stayed behind";
   if (!row.FileMode) return;
   const std::string expected = row.NewBytes ? NewContent : OldContent;
@@ -335,22 +359,26 @@ INSTANTIATE_TEST_SUITE_P(
         // A new inode would leave the old bytes under the other name.
         TUserFileCase{"HardLinkedFileIsWrittenInPlace", 0755, 0600, true, {}, "written", true},
         TUserFileCase{"HardLinkedFileOnAFullDiskGetsItsOldBytesBack", 0755, 0600, true, 64,
-                      TooLarge, false}),
+                      TooLarge, false},
+        // In a sticky folder (such as /tmp) only the owner may rename over
+        // a file; anyone may write a file that allows it.
+        TUserFileCase{"OthersWritableFileInAStickyFolderIsWrittenInPlace",
+                      01777,
+                      0666,
+                      false,
+                      {},
+                      "written",
+                      true,
+                      true},
+        TUserFileCase{"OthersFileWithoutTheUsersWriteBitIsRefused",
+                      01777,
+                      0644,
+                      false,
+                      {},
+                      "fault 1, old content 0: Permission denied",
+                      false,
+                      true}),
     testing::CaseName);
-
-TEST(FileWriter, ProducerThatThrowsInPlaceLeavesTheOldBytes) {
-  TScratchFolder folder;
-  WriteFileBytes(folder / "code.txt", OldContent);
-  std::filesystem::create_hard_link(folder / "code.txt", folder / "other-name.txt");
-  EXPECT_THROW(WriteFileAtomically(folder / "code.txt",
-                                   [](const TPieceWriter& write) {
-                                     write(NewContent);
-                                     throw std::runtime_error("bad input after the first piece");
-                                   }),
-               std::runtime_error);
-  EXPECT_EQ(ReadFileBytes(folder / "code.txt"), OldContent);
-  EXPECT_EQ(ReadFileBytes(folder / "other-name.txt"), OldContent);
-}
 
 // Only root may give a file to another user: a file of someone else's that
 // root saves must stay theirs.
@@ -372,6 +400,35 @@ TEST(FileWriter, RootReplacingAnotherUsersFileKeepsItsOwnerGroupAndMode) {
   EXPECT_EQ(after.st_gid, 65534u);
   EXPECT_EQ(after.st_mode & 07777, 0640u);
   EXPECT_EQ(ReadFileBytes(file), NewContent);
+}
+
+// A user who shares a group with a file's owner may replace the file but
+// not own it in their place: the group stays the file's, and so does the
+// mode, so that the others of the group may still write it.
+TEST(FileWriter, UserReplacingAGroupFileOfAnotherKeepsItsGroupAndMode) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give the file to another and a group";
+  constexpr gid_t SharedGroup = 4242;
+  TScratchFolder scratch;
+  const auto folder = scratch / "work";
+  const auto file = folder / "code.txt";
+  std::filesystem::create_directory(folder);
+  const TUser user = UnprivilegedUser();
+  ASSERT_EQ(::chown(folder.c_str(), user.Uid, user.Gid), 0);
+  WriteFileBytes(file, OldContent);
+  ASSERT_EQ(::chown(file.c_str(), 0, SharedGroup), 0);
+  ASSERT_EQ(::chmod(file.c_str(), 0664), 0);
+
+  EXPECT_EQ(AsUnprivilegedUser([file] { return Outcome(WriteFileAtomically(file, NewContent)); },
+                               {}, {SharedGroup}),
+            "written");
+
+  struct stat after {};
+  ASSERT_EQ(::stat(file.c_str(), &after), 0);
+  EXPECT_EQ(after.st_uid, user.Uid);
+  EXPECT_EQ(after.st_gid, SharedGroup);
+  EXPECT_EQ(after.st_mode & 07777, 0664u);
+  EXPECT_EQ(ReadFileBytes(file), NewContent);
+  EXPECT_EQ(testing::NamesIn(folder), std::vector<std::string>{"code.txt"});
 }
 
 // A signal that ends the program in the middle of a write. The child writes
@@ -430,8 +487,9 @@ TEST_P(EndingSignal, RemovesTheTemporaryFileAndEndsTheProgramAsTheSignalWould) {
 }
 
 // In place there is no temporary file to remove, and a file cut short would
-// be lost: the signal waits until the write is whole.
-TEST_P(EndingSignal, WaitsForAWriteInPlaceToFinish) {
+// be lost: nothing is written until the content is whole, so a signal while
+// it is made leaves the file as it was.
+TEST_P(EndingSignal, LeavesAFileToBeWrittenInPlaceAsItWas) {
   TScratchFolder folder;
   WriteFileBytes(folder / "code.txt", OldContent);
   std::filesystem::create_hard_link(folder / "code.txt", folder / "other-name.txt");
@@ -441,8 +499,7 @@ TEST_P(EndingSignal, WaitsForAWriteInPlaceToFinish) {
 
   ASSERT_TRUE(WIFSIGNALED(status)) << status;
   EXPECT_EQ(WTERMSIG(status), GetParam());
-  const std::string whole = std::string(1 << 20, 'x') + NewContent;
-  EXPECT_EQ(ReadFileBytes(folder / "other-name.txt"), whole);
+  EXPECT_EQ(ReadFileBytes(folder / "other-name.txt"), OldContent);
   EXPECT_EQ(folder.Names(), (std::vector<std::string>{"code.txt", "other-name.txt"}));
 }
 

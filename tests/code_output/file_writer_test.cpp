@@ -5,18 +5,30 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <random>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "code_output/file_reader.h"
 #include "tests/support/case_name.h"
 #include "tests/support/files.h"
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #endif
 
 namespace weektimer {
@@ -77,6 +89,40 @@ TEST_F(FileWriterTest, WritesANameOutsideTheAsciiRange) {
   EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
 }
 
+// Windows' old limit of 260 characters, which the temporary file's name
+// beside a long target would pass first, stops neither the write nor the
+// read.
+TEST_F(FileWriterTest, WritesAndReadsAPathLongerThanTheOldLimit) {
+  fs::path folder = folder_;
+  for (int depth = 0; depth < 4; ++depth) folder /= std::string(60, static_cast<char>('a' + depth));
+  fs::create_directories(folder);
+  const auto target = folder / "code.txt";
+  const auto utf8 = target.u8string();
+  const std::string name(utf8.begin(), utf8.end());
+  ASSERT_GT(name.size(), 260u);
+
+  EXPECT_EQ(CheckWritableUtf8(name), std::nullopt);
+  EXPECT_EQ(SaveFileUtf8(name, NewBytes), std::nullopt);
+  EXPECT_EQ(SaveFileUtf8(name, "again"), std::nullopt);
+
+  EXPECT_EQ(ReadFileUtf8(name).Bytes, "again");
+#ifdef _WIN32
+  // The library's own listing fails on such a path.
+  std::vector<std::string> names;
+  WIN32_FIND_DATAW entry;
+  const HANDLE found = FindFirstFileW((L"\\\\?\\" + folder.wstring() + L"\\*").c_str(), &entry);
+  ASSERT_NE(found, INVALID_HANDLE_VALUE);
+  do {
+    const std::wstring entryName = entry.cFileName;
+    if (entryName != L"." && entryName != L"..") names.push_back(fs::path(entryName).string());
+  } while (FindNextFileW(found, &entry));
+  FindClose(found);
+#else
+  const auto names = testing::NamesIn(folder);
+#endif
+  EXPECT_EQ(names, std::vector<std::string>{"code.txt"});
+}
+
 TEST_F(FileWriterTest, FailsBelowARegularFileAndLeavesItAsItWas) {
   const auto plain = folder_ / "plain.txt";
   testing::WriteFileBytes(plain, "old content");
@@ -99,6 +145,227 @@ TEST_F(FileWriterTest, RefusesAFolder) {
   EXPECT_TRUE(fs::is_directory(folder_));
   EXPECT_TRUE(Names().empty());
 }
+
+// Whether a target can be written, asked before the write: the check writes
+// nothing and gives the answer the write then gives.
+struct TCheckCase {
+  const char* Name;
+  std::string Target;               // in the scratch folder; empty: no name at all
+  std::optional<TFileFault> Fault;  // none: writable
+};
+
+class FileWriterCheckTest : public FileWriterTest,
+                            public ::testing::WithParamInterface<TCheckCase> {
+ protected:
+  void SetUp() override {
+    testing::WriteFileBytes(folder_ / "code.txt", "old content");
+    testing::WriteFileBytes(folder_ / "locked.txt", "old content");
+    // No write bit on POSIX systems, the read-only mark on Windows.
+    fs::permissions(folder_ / "locked.txt",
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    fs::create_directory(folder_ / "folder");
+  }
+  void TearDown() override {
+    fs::permissions(folder_ / "locked.txt", fs::perms::owner_write, fs::perm_options::add);
+  }
+};
+
+TEST_P(FileWriterCheckTest, AnswersAsTheWriteDoes) {
+  const auto& row = GetParam();
+  const auto target = row.Target.empty() ? fs::path() : folder_ / fs::path(row.Target);
+  const auto utf8 = target.u8string();
+  const std::string name(utf8.begin(), utf8.end());
+  const auto names = Names();
+
+  const auto checked = CheckWritableUtf8(name);
+  EXPECT_EQ(checked ? std::optional(checked->Fault) : std::nullopt, row.Fault);
+  EXPECT_EQ(Names(), names) << "the check wrote something";
+  EXPECT_EQ(testing::ReadFileBytes(folder_ / "code.txt"), "old content");
+
+  const auto written = SaveFileUtf8(name, NewBytes);
+  EXPECT_EQ(written ? std::optional(written->Fault) : std::nullopt, row.Fault);
+  if (checked && written) {
+    EXPECT_EQ(checked->Text(), written->Text());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, FileWriterCheckTest,
+    ::testing::Values(TCheckCase{"NewFile", "new.txt", std::nullopt},
+                      TCheckCase{"ExistingFile", "code.txt", std::nullopt},
+                      TCheckCase{"ReadOnlyFile", "locked.txt", ffReadOnly},
+                      TCheckCase{"Folder", "folder", ffIsFolder},
+                      TCheckCase{"InAMissingFolder", "missing/new.txt", ffNoSuchFolder},
+                      TCheckCase{"BelowARegularFile", "code.txt/new.txt", ffNoSuchFolder},
+                      TCheckCase{"NoName", "", ffNoName}),
+    testing::CaseName);
+
+// The ways a write can fail once it has begun. Whatever the way, no
+// temporary file survives it, and the target keeps its old bytes.
+enum TFailureWay {
+  fwProducerError,  // the content cannot be made to its end
+  fwRenameError,    // the target turns into a folder while the content is made
+  fwEnded,          // the program is ended (Windows: by another program) half way
+  fwFullDisk,       // the disk is full half way (a file-size limit stands in for it)
+};
+
+struct TFailureCase {
+  const char* Name;
+  TFailureWay Way;
+  bool InPlace;  // a second hard link makes the write an in-place one
+};
+
+#ifdef _WIN32
+// The child's part of fwEnded on Windows: a process of this program, started
+// by the test with the target in the environment, writes half of it, tells
+// so with a file beside it and waits to be ended.
+constexpr char EndedTargetVariable[] = "WEEKTIMER_TEST_WRITE_AND_WAIT";
+
+TEST(FileWriterChild, WritesHalfAndWaits) {
+  const char* target = std::getenv(EndedTargetVariable);
+  if (!target) GTEST_SKIP() << "only the child process of FailedWrite.LeavesNoTemporaryFile";
+  SaveFileUtf8(target, [&](const TPieceWriter& write) {
+    write(std::string(1 << 20, 'x'));
+    testing::WriteFileBytes(std::string(target) + ".started", "");
+    for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
+  });
+}
+#endif
+
+class FailedWrite : public FileWriterTest, public ::testing::WithParamInterface<TFailureCase> {
+ protected:
+  // Ends a process that is in the middle of writing `target_`.
+  void EndWhileWriting() {
+#ifdef _WIN32
+    const auto marker = fs::path(target_.string() + ".started");
+    ::SetEnvironmentVariableA(EndedTargetVariable, target_.string().c_str());
+    wchar_t self[MAX_PATH];
+    ::GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring command =
+        L"\"" + std::wstring(self) + L"\" --gtest_filter=FileWriterChild.WritesHalfAndWaits";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    const bool made = ::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                       nullptr, &startup, &process);
+    ::SetEnvironmentVariableA(EndedTargetVariable, nullptr);
+    ASSERT_TRUE(made);
+    for (int wait = 0; wait < 600 && !fs::exists(marker); ++wait)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(fs::exists(marker)) << "the child never got half way";
+    ::TerminateProcess(process.hProcess, 9);
+    ::WaitForSingleObject(process.hProcess, INFINITE);
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+    fs::remove(marker);
+#else
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::signal(SIGTERM, SIG_DFL);
+      WriteFileAtomically(target_, [&](const TPieceWriter& write) {
+        write(std::string(1 << 20, 'x'));
+        char byte = 1;
+        if (::write(ready[1], &byte, 1) != 1) ::_exit(6);
+        for (;;) ::pause();
+      });
+      ::_exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    ASSERT_EQ(::kill(child, SIGTERM), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+#endif
+  }
+
+  // Writes `target_` in a child process under a file-size limit.
+  void WriteOnAFullDisk() {
+#ifdef _WIN32
+    GTEST_SKIP() << "no way to fill a disk for a test here";
+#else
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const rlimit limit{64, 64};
+      if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(3);
+      ::_exit(WriteFileAtomically(target_, std::string(1000, 'n')) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+#endif
+  }
+
+  const fs::path target_ = folder_ / "code.txt";
+};
+
+TEST_P(FailedWrite, LeavesNoTemporaryFile) {
+  const auto& row = GetParam();
+  const std::string old = "the code saved last week\r\n";
+  testing::WriteFileBytes(target_, old);
+  if (row.InPlace) fs::create_hard_link(target_, folder_ / "other-name.txt");
+  auto names = Names();
+
+  switch (row.Way) {
+    case fwProducerError:
+      EXPECT_THROW(WriteFileAtomically(target_,
+                                       [](const TPieceWriter& write) {
+                                         write(NewBytes);
+                                         throw std::runtime_error("bad input after a piece");
+                                       }),
+                   std::runtime_error);
+      break;
+    case fwRenameError: {
+      // The target becomes what no rename may replace: a folder, or on
+      // Windows a read-only file.
+      const auto error = WriteFileAtomically(target_, [&](const TPieceWriter& write) {
+        write(NewBytes);
+#ifdef _WIN32
+        ::SetFileAttributesW(target_.c_str(), FILE_ATTRIBUTE_READONLY);
+#else
+        fs::remove(target_);
+        fs::create_directories(target_ / "inside");
+#endif
+      });
+      EXPECT_TRUE(error);
+      EXPECT_EQ(Names(), names) << "a temporary file stayed behind";
+#ifdef _WIN32
+      ::SetFileAttributesW(target_.c_str(), FILE_ATTRIBUTE_NORMAL);
+      EXPECT_EQ(testing::ReadFileBytes(target_), old);
+#endif
+      return;
+    }
+    case fwEnded:
+      EndWhileWriting();
+      break;
+    case fwFullDisk:
+      WriteOnAFullDisk();
+      break;
+  }
+  EXPECT_EQ(Names(), names) << "a temporary file stayed behind";
+  EXPECT_EQ(testing::ReadFileBytes(target_), old);
+  if (row.InPlace) {
+    EXPECT_EQ(testing::ReadFileBytes(folder_ / "other-name.txt"), old);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, FailedWrite,
+                         ::testing::Values(TFailureCase{"ProducerError", fwProducerError, false},
+                                           TFailureCase{"ProducerErrorInPlace", fwProducerError,
+                                                        true},
+                                           TFailureCase{"RenameError", fwRenameError, false},
+                                           TFailureCase{"Ended", fwEnded, false},
+                                           TFailureCase{"EndedInPlace", fwEnded, true},
+                                           TFailureCase{"FullDisk", fwFullDisk, false},
+                                           TFailureCase{"FullDiskInPlace", fwFullDisk, true}),
+                         testing::CaseName);
 
 #ifdef _WIN32
 // The user marked the file read-only: it is refused and stays as it was.
@@ -145,6 +412,47 @@ TEST_F(FileWriterTest, ReplacedFileKeepsItsAttributes) {
   EXPECT_EQ(Names(), std::vector<std::string>{"code.txt"});
 }
 
+// Another program writing the file, and sharing it, does not stop a read;
+// one that shares nothing does, in words that say so.
+TEST_F(FileWriterTest, ReadsAFileAnotherProgramWritesAndNamesAReallyLockedOne) {
+  const auto target = folder_ / "code.txt";
+  testing::WriteFileBytes(target, "old content");
+  const auto utf8 = target.u8string();
+  const std::string name(utf8.begin(), utf8.end());
+  for (const DWORD sharing : {DWORD{FILE_SHARE_READ | FILE_SHARE_WRITE}, DWORD{0}}) {
+    SCOPED_TRACE(sharing);
+    const HANDLE held = CreateFileW(target.c_str(), GENERIC_WRITE, sharing, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const auto read = ReadFileUtf8(name);
+    CloseHandle(held);
+    if (sharing != 0) {
+      EXPECT_EQ(read.Bytes, "old content");
+    } else {
+      EXPECT_EQ(read.Bytes, std::nullopt);
+      EXPECT_EQ(read.Fault, ffHeldOpen);
+    }
+  }
+}
+
+// A program that holds the file open to read it, sharing all but its
+// removal (as the C runtime opens files), stops the replacement but not a
+// write in place.
+TEST_F(FileWriterTest, WritesInPlaceAFileAnotherProgramReads) {
+  const auto target = folder_ / "code.txt";
+  testing::WriteFileBytes(target, std::string(5000, 'x'));
+  const HANDLE held = CreateFileW(target.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+
+  const auto error = WriteFileAtomically(target, NewBytes);
+  CloseHandle(held);
+
+  EXPECT_EQ(error, std::nullopt);
+  EXPECT_EQ(testing::ReadFileBytes(target), NewBytes);
+  EXPECT_EQ(Names(), std::vector<std::string>{"code.txt"});
+}
+
 // A file another program holds open without sharing cannot be replaced; the
 // temporary file written beside it must be removed again.
 TEST_F(FileWriterTest, FailsOnAFileHeldOpenAndLeavesItAsItWas) {
@@ -158,7 +466,7 @@ TEST_F(FileWriterTest, FailsOnAFileHeldOpenAndLeavesItAsItWas) {
   CloseHandle(held);
 
   ASSERT_NE(error, std::nullopt);
-  EXPECT_EQ(error->Fault, ffBusy);
+  EXPECT_EQ(error->Fault, ffHeldOpen);
   EXPECT_EQ(testing::ReadFileBytes(target), "old content");
   EXPECT_EQ(Names(), std::vector<std::string>{"code.txt"});
 }

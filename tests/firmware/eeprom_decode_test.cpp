@@ -109,8 +109,7 @@ TEST(EepromDecode, TheLargestValuesTheFirmwareTakesAreNoFinding) {
 // file, where the calculator put it, is not.
 TEST(FirmwareDecode, WarnsOfLinesThatAreNoRecordsButTheCodeFilesHeading) {
   const auto code = CodeText(MakeCode(BuildEepromImage(SomeSettings())));
-  TMemoryInput savedInput(code);
-  const auto saved = DecodeFirmwareFile(savedInput, HeadingWindows1251());
+  const auto saved = DecodeFirmwareFile(ReadHexFile(code), HeadingWindows1251());
   EXPECT_TRUE(saved.Lines.empty());
   ASSERT_TRUE(saved.Region.Settings);
 
@@ -118,8 +117,7 @@ TEST(FirmwareDecode, WarnsOfLinesThatAreNoRecordsButTheCodeFilesHeading) {
   const std::string pasted = ":0100000055AA\r\n" + code.substr(0, firstRecord) + "  " +
                              code.substr(firstRecord, 45) + "\r\n; note\r\n" +
                              code.substr(firstRecord + 45);
-  TMemoryInput pastedInput(pasted);
-  const auto decode = DecodeFirmwareFile(pastedInput, HeadingWindows1251());
+  const auto decode = DecodeFirmwareFile(ReadHexFile(pasted), HeadingWindows1251());
   ASSERT_EQ(decode.Lines.size(), 3u);
   EXPECT_EQ(decode.Lines[0].Line, 2u);
   EXPECT_EQ(decode.Lines[0].Kind, lkTextLine);

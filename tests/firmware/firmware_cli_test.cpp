@@ -96,12 +96,12 @@ TEST(PatchFromAPipe, IsReadWholeSinceItCannotBeReadTwice) {
             testing::ReadFileBytes(test::Fixture("patched") / "firmware-records_32.hex.example"));
 }
 
-TEST(PatchLargeFile, NeedsNoMoreMemoryThanASmallOne) {
+TEST(PatchLargeFile, TakesAtMostFourTimesItsSizeAndEightMebibytes) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the address sanitizer maps far more than any ceiling";
 #endif
-  // Held whole (as it once was, with a line table), a 16 MB file alone would
-  // pass the ceiling.
+  // Just under the largest file taken: the text, its line table and the new
+  // file, held at once.
   testing::TScratchFolder folder;
   const auto input = folder / "large.hex";
   const auto output = folder / "patched.hex";
@@ -109,7 +109,7 @@ TEST(PatchLargeFile, NeedsNoMoreMemoryThanASmallOne) {
   testing::WriteFileBytes(input, text);
   const auto result = testing::RunCommand(
       WEEKTIMER_COMMAND, {.Args = {"patch", input.string(), "-c", "5", "-o", output.string()},
-                          .MemoryLimit = 16ul << 20});
+                          .MemoryLimit = 4 * text.size() + (8ul << 20)});
   ASSERT_EQ(result.ExitStatus, 0) << result.Err;
   const auto patched = testing::ReadFileBytes(output);
   // The region's lines rewritten in place, every other byte as it was.
@@ -312,6 +312,7 @@ struct THostileCase {
   std::string Err;  // the start of standard error
   std::optional<unsigned long> MemoryLimit = {};
   std::optional<std::filesystem::path> InputFile = {};   // standard input from it
+  std::string Input = {};                                // or standard input, through a pipe
   bool NoInput = false;                                  // standard input closed
   std::optional<std::filesystem::path> OutputFile = {};  // standard output to it
   // Puts a file of its own into the folder before the run.
@@ -325,12 +326,14 @@ class HostileFirmwareRun : public ::testing::TestWithParam<THostileCase> {
 };
 
 constexpr unsigned long MiB = 1ul << 20;
-// A firmware file is read a piece at a time: a file larger than this
-// ceiling is read within it.
+// An input refused while it is read (too large, an endless or random
+// stream) is refused within this ceiling.
 constexpr unsigned long ReadingMemory = 50 * MiB;
-constexpr std::size_t BlankLinesSize = 64 * MiB;
-void WriteBlankLines(const std::filesystem::path& folder) {
-  testing::WriteFileBytes(folder / "blank.hex", std::string(BlankLinesSize, '\n'));
+// Larger than any firmware file.
+constexpr std::size_t LargeFileSize = 20 * MiB;
+const std::string TooLarge = "20.0 MiB is larger than any PIC16 firmware (the limit is 16 MiB)\n";
+void WriteLargeFile(const std::filesystem::path& folder) {
+  testing::WriteFileBytes(folder / "large.hex", std::string(LargeFileSize, '\n'));
 }
 const std::string TooLong = "line longer than 1024 characters (a record has at most 521)\n";
 
@@ -347,6 +350,7 @@ TEST_P(HostileFirmwareRun, GivesItsMessageAndStatusAndWritesNothing) {
   testing::TCommandRun run{row.Args, "", folder_.Path()};
   run.MemoryLimit = row.MemoryLimit;
   run.InputFile = row.InputFile;
+  run.Input = row.Input;
   run.NoInput = row.NoInput;
   run.OutputFile = row.OutputFile;
   const auto result = testing::RunCommand(WEEKTIMER_COMMAND, run);
@@ -409,21 +413,34 @@ INSTANTIATE_TEST_SUITE_P(
                            text.insert(third, std::string(2000, 'x') + "\n");
                            testing::WriteFileBytes(folder / "long.hex", text);
                          }},
-        // A file is not held whole, and its blank lines take no memory.
-        THostileCase{.Name = "DecodeManyBlankLines",
-                     .Args = {"decode", "blank.hex"},
+        // A file larger than any firmware is refused before it is read, and
+        // a pipe as soon as it passes the limit.
+        THostileCase{.Name = "DecodeTooLargeFile",
+                     .Args = {"decode", "large.hex"},
                      .ExitStatus = 1,
-                     .Err = "weektimer: blank.hex:" + std::to_string(BlankLinesSize) +
-                            ": no end record (:00000001FF)\n",
+                     .Err = "weektimer: large.hex: " + TooLarge,
                      .MemoryLimit = ReadingMemory,
-                     .Prepare = WriteBlankLines},
-        THostileCase{.Name = "PatchManyBlankLines",
-                     .Args = {"patch", "blank.hex", "-o", "out.hex"},
+                     .Prepare = WriteLargeFile},
+        THostileCase{.Name = "PatchTooLargeFileOverItself",
+                     .Args = {"patch", "large.hex", "-o", "large.hex"},
                      .ExitStatus = 1,
-                     .Err = "weektimer: blank.hex:" + std::to_string(BlankLinesSize) +
-                            ": no end record (:00000001FF)\n",
+                     .Err = "weektimer: large.hex: " + TooLarge,
                      .MemoryLimit = ReadingMemory,
-                     .Prepare = WriteBlankLines},
+                     .Prepare = WriteLargeFile},
+        THostileCase{.Name = "PatchTooLargeOnInput",
+                     .Args = {"patch", "-", "-o", "out.hex"},
+                     .ExitStatus = 1,
+                     .Err = "weektimer: standard input: more than 16 MiB is larger than any "
+                            "PIC16 firmware (the limit is 16 MiB)\n",
+                     .MemoryLimit = ReadingMemory,
+                     .Input = std::string(LargeFileSize, '\n')},
+        THostileCase{.Name = "DecodeTooLargeOnInput",
+                     .Args = {"decode", "-"},
+                     .ExitStatus = 1,
+                     .Err = "weektimer: standard input: more than 16 MiB is larger than any "
+                            "PIC16 firmware (the limit is 16 MiB)\n",
+                     .MemoryLimit = ReadingMemory,
+                     .Input = std::string(LargeFileSize, '\n')},
         // Hostile settings for the patch.
         THostileCase{.Name = "PatchNumberBeyondADouble",
                      .Args = {"patch", "fw.hex", "s.json", "-o", "fw.hex"},
@@ -616,8 +633,7 @@ TEST(DecodeRoundTrip, EncodeDecodeJsonEncodeGivesTheSameBytes) {
     const auto settings = RandomSettings(random);
     const auto code = CodeText(MakeCode(BuildEepromImage(settings)));
     std::ostringstream messages;
-    TMemoryInput input(code);
-    const auto json = DecodeFirmware(input, "code", "json", messages);
+    const auto json = DecodeFirmware(code, "code", "json", messages);
     EXPECT_EQ(messages.str(), "");
     TTimerSettings read;
     ApplySettingsJson(json, "decoded", read);

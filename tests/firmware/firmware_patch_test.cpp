@@ -20,9 +20,9 @@ using test::FirmwareVariants;
 using test::TFirmwareVariant;
 
 bool HoldsRegionBytes(const THexLine& line) {
-  if (!line.Record || line.Record->Type != rtData) return false;
-  for (std::size_t i = 0; i < line.Record->Data.size(); ++i)
-    if (InEepromRegion(line.Record->ByteAddress(i))) return true;
+  if (!line.Record() || line.Record()->Type != rtData) return false;
+  for (std::size_t i = 0; i < line.Record()->Data.size(); ++i)
+    if (InEepromRegion(line.Record()->ByteAddress(i))) return true;
   return false;
 }
 
@@ -47,8 +47,8 @@ bool WholeWordsInRegion(const THexRecord& record) {
 std::string WithoutTextLines(const std::string& text) {
   const auto file = ReadHexFile(text);
   std::string kept;
-  for (std::size_t i = 0; i < file.LineCount(); ++i)
-    if (file.Line(i).Record) kept += file.LineWithEnding(i);
+  for (const auto& line : file.Lines())
+    if (line.HasRecord()) kept += line.WithEnding();
   return kept;
 }
 
@@ -86,51 +86,50 @@ TEST_P(FirmwarePatch, EveryOtherByteAndLineStaysAsItWas) {
 
   // Walk both files: each line of the input has its counterpart in order;
   // whatever lies between is new.
-  const auto ending = file_.Line(0).Ending;
+  const auto ending = file_.Lines()[0].Ending();
   std::size_t j = 0, dataAdded = 0, baseAdded = 0;
-  for (std::size_t i = 0; i < file_.LineCount(); ++i) {
-    const auto before = file_.Line(i);
-    if (!before.Record) continue;  // left out
+  for (const auto& before : file_.Lines()) {
+    if (!before.HasRecord()) continue;  // left out
     const bool region = HoldsRegionBytes(before);
     // A region record keeps its place; at an odd edge in the region it may
     // give or take one byte.
     auto matches = [&](const THexLine& after) {
-      if (!region) return after.Text == before.Text && after.Ending == before.Ending;
-      if (!after.Record || after.Record->Type != rtData || after.Ending != before.Ending)
+      if (!region) return after.Text == before.Text && after.Ending() == before.Ending();
+      if (!after.Record() || after.Record()->Type != rtData || after.Ending() != before.Ending())
         return false;
-      const auto beginBefore = before.Record->ByteAddress(0);
-      const auto beginAfter = after.Record->ByteAddress(0);
-      const auto endBefore = beginBefore + before.Record->Data.size();
-      const auto endAfter = beginAfter + after.Record->Data.size();
+      const auto beginBefore = before.Record()->ByteAddress(0);
+      const auto beginAfter = after.Record()->ByteAddress(0);
+      const auto endBefore = beginBefore + before.Record()->Data.size();
+      const auto endAfter = beginAfter + after.Record()->Data.size();
       auto near = [](std::uint64_t a, std::uint64_t b) {
         return a == b || a + 1 == b || b + 1 == a;
       };
       return near(beginBefore, beginAfter) && near(endBefore, endAfter);
     };
-    for (; j < out.LineCount() && !matches(out.Line(j)); ++j) {
-      const auto added = out.Line(j);
-      ASSERT_TRUE(added.Record) << "line " << out.LineNumber(j) << ": " << added.Text;
-      EXPECT_EQ(added.Ending, ending) << "line " << out.LineNumber(j);
+    for (; j < out.Lines().size() && !matches(out.Lines()[j]); ++j) {
+      const auto added = out.Lines()[j];
+      ASSERT_TRUE(added.Record()) << "line " << out.Lines()[j].Number << ": " << added.Text;
+      EXPECT_EQ(added.Ending(), ending) << "line " << out.Lines()[j].Number;
       EXPECT_TRUE(InLetterCase(added.Text, file_.LetterCase())) << added.Text;
-      if (added.Record->Type == rtData) {
+      if (added.Record()->Type == rtData) {
         ++dataAdded;
-        EXPECT_EQ(added.Record->Base, 0u) << "line " << out.LineNumber(j);
-        EXPECT_LE(added.Record->Data.size(), 16u);
-        EXPECT_TRUE(WholeWordsInRegion(*added.Record)) << added.Text;
+        EXPECT_EQ(added.Record()->Base, 0u) << "line " << out.Lines()[j].Number;
+        EXPECT_LE(added.Record()->Data.size(), 16u);
+        EXPECT_TRUE(WholeWordsInRegion(*added.Record())) << added.Text;
       } else {
         ++baseAdded;
-        EXPECT_TRUE(added.Record->Type == rtExtendedLinear ||
-                    added.Record->Type == rtExtendedSegment);
+        EXPECT_TRUE(added.Record()->Type == rtExtendedLinear ||
+                    added.Record()->Type == rtExtendedSegment);
       }
     }
-    ASSERT_LT(j, out.LineCount()) << "no counterpart of line " << file_.LineNumber(i);
+    ASSERT_LT(j, out.Lines().size()) << "no counterpart of line " << before.Number;
     if (region) {
-      EXPECT_TRUE(InLetterCase(out.Line(j).Text, file_.LetterCase())) << out.Line(j).Text;
-      EXPECT_TRUE(WholeWordsInRegion(*out.Line(j).Record)) << out.Line(j).Text;
+      EXPECT_TRUE(InLetterCase(out.Lines()[j].Text, file_.LetterCase())) << out.Lines()[j].Text;
+      EXPECT_TRUE(WholeWordsInRegion(*out.Lines()[j].Record())) << out.Lines()[j].Text;
     }
     ++j;
   }
-  EXPECT_EQ(j, out.LineCount());
+  EXPECT_EQ(j, out.Lines().size());
   EXPECT_EQ(dataAdded, row.AddedRecords);
   EXPECT_EQ(baseAdded, row.BaseRecords);
 }
@@ -234,11 +233,6 @@ TEST_P(FirmwarePatchLines, OnlyRecordsInWholeWords) {
   EXPECT_EQ(patch.Text, row.Expected);
   EXPECT_EQ(patch.RewrittenLines, row.RewrittenLines);
   EXPECT_EQ(patch.AddedRecords, row.AddedRecords);
-  // The plan counts what the patch does.
-  const auto plan = PlanFirmwarePatch(file, image);
-  EXPECT_EQ(plan.RewrittenLines, row.RewrittenLines);
-  EXPECT_EQ(plan.AddedRecords, row.AddedRecords);
-  EXPECT_EQ(plan.TextLines, patch.TextLines);
   EXPECT_EQ(ReadEepromRegion(ReadHexFile(patch.Text)), ImageRegion(image));
 }
 

@@ -117,12 +117,12 @@ TEST_P(GpsimPeer, LoadsThePatchedFileWithTheNewEepromAndTheRestAsItWas) {
   if (row.OddRegionRecord) {
     // The last region record without its last pad byte: a record of odd length.
     auto file = ReadHexFile(original);
-    for (std::size_t i = file.LineCount(); i-- > 0;) {
-      const auto line = file.Line(i);
-      if (!line.Record || !TouchesEepromRegion(*line.Record)) continue;
-      std::vector<std::uint8_t> data(line.Record->Data.begin(), line.Record->Data.end());
+    for (std::size_t i = file.Lines().size(); i-- > 0;) {
+      const auto line = file.Lines()[i];
+      if (!line.Record() || !TouchesEepromRegion(*line.Record())) continue;
+      std::vector<std::uint8_t> data(line.Record()->Data.begin(), line.Record()->Data.end());
       data.pop_back();
-      const auto cut = RecordLine(rtData, line.Record->Offset, data, lcUpper);
+      const auto cut = RecordLine(rtData, line.Record()->Offset, data, lcUpper);
       original.replace(original.find(line.Text), line.Text.size(), cut);
       break;
     }

@@ -19,13 +19,12 @@ namespace {
 // holds, and only blank lines follow them.
 std::string Joined(const THexFile& file) {
   std::string text;
-  for (std::size_t i = 0; i < file.LineCount(); ++i) {
-    const auto line = file.Line(i);
-    const auto whole = file.LineWithEnding(i);
-    const auto made = std::string(line.Text) + std::string(line.Ending);
-    EXPECT_TRUE(whole.starts_with(made)) << "line " << file.LineNumber(i);
+  for (const auto& line : file.Lines()) {
+    const auto whole = line.WithEnding();
+    const auto made = std::string(line.Text) + std::string(line.Ending());
+    EXPECT_TRUE(whole.starts_with(made)) << "line " << line.Number;
     EXPECT_EQ(whole.substr(made.size()).find_first_not_of(" \t\r\n"), std::string_view::npos)
-        << "line " << file.LineNumber(i);
+        << "line " << line.Number;
     text += whole;
   }
   return text;
@@ -43,21 +42,21 @@ TEST(HexReader, ReadsEveryRecordTypeAndPlacesDataByTheBaseInForce) {
       ":0400000500000100F6\r\n"
       ":00000001FF\r\n";
   const auto file = ReadHexFile(text);
-  ASSERT_EQ(file.LineCount(), 9u);
-  EXPECT_FALSE(file.Line(0).Record);  // the heading is passed over
-  EXPECT_EQ(file.EndLine(), 8u);
+  ASSERT_EQ(file.Lines().size(), 9u);
+  EXPECT_FALSE(file.Lines()[0].Record());  // the heading is passed over
+  EXPECT_EQ(file.Lines()[8].Type, rtEndOfFile);
   EXPECT_EQ(Joined(file), text);
 
-  const auto first = *file.Line(1).Record;
+  const auto first = *file.Lines()[1].Record();
   EXPECT_THAT(first.Data, ::testing::ElementsAre(1, 2, 3, 4));
   EXPECT_EQ(first.ByteAddress(0), 0x0010u);
-  const auto wrapping = *file.Line(3).Record;
+  const auto wrapping = *file.Lines()[3].Record();
   EXPECT_EQ(wrapping.ByteAddress(0), 0x1FFFEu);
   EXPECT_EQ(wrapping.ByteAddress(1), 0x1FFFFu);
   EXPECT_EQ(wrapping.ByteAddress(2), 0x10000u);
-  EXPECT_EQ(file.Line(5).Record->ByteAddress(1), 0x20011u);
-  EXPECT_EQ(file.Line(6).Record->Type, rtStartSegment);
-  EXPECT_THAT(file.Line(7).Record->Data, ::testing::ElementsAre(0, 0, 1, 0));
+  EXPECT_EQ(file.Lines()[5].Record()->ByteAddress(1), 0x20011u);
+  EXPECT_EQ(file.Lines()[6].Record()->Type, rtStartSegment);
+  EXPECT_THAT(file.Lines()[7].Record()->Data, ::testing::ElementsAre(0, 0, 1, 0));
 }
 
 struct TAcceptedCase {
@@ -73,7 +72,7 @@ class HexReaderAccepts : public ::testing::TestWithParam<TAcceptedCase> {};
 TEST_P(HexReaderAccepts, KeepsEveryByteOfTheText) {
   const auto file = ReadHexFile(GetParam().Text);
   std::size_t records = 0;
-  for (std::size_t i = 0; i < file.LineCount(); ++i) records += file.Line(i).Record.has_value();
+  for (const auto& line : file.Lines()) records += line.HasRecord();
   EXPECT_EQ(records, GetParam().Records);
   EXPECT_EQ(Joined(file), GetParam().Text);
 }
@@ -106,8 +105,8 @@ TEST(HexReader, TakesTheLongestRecordWithBlanksUpToTheLineLimit) {
   ASSERT_EQ(line.size(), MaxHexLineLength);
   const std::string text = line + "\r\n:00000001FF\r\n";
   const auto file = ReadHexFile(text);
-  ASSERT_TRUE(file.Line(0).Record);
-  EXPECT_EQ(file.Line(0).Record->Data.size(), 255u);
+  ASSERT_TRUE(file.Lines()[0].Record());
+  EXPECT_EQ(file.Lines()[0].Record()->Data.size(), 255u);
   try {
     ReadHexFile(line + " \r\n:00000001FF\r\n");
     FAIL() << "a line one longer was accepted";
@@ -122,13 +121,13 @@ TEST(HexReader, BlankLinesHaveNoLineOfTheirOwnButCountInLineNumbers) {
   const std::string text =
       std::string(100000, '\n') + "heading\r\n" + std::string(1000, ' ') + "\r\n:00000001FF\r\n";
   const auto file = ReadHexFile(text);
-  ASSERT_EQ(file.LineCount(), 3u);
-  EXPECT_EQ(file.LineNumber(0), 1u);
-  EXPECT_EQ(file.LineNumber(1), 100001u);
-  EXPECT_EQ(file.Line(1).Text, "heading");
-  EXPECT_EQ(file.Line(1).Ending, "\r\n");
-  EXPECT_EQ(file.LineNumber(2), 100003u);
-  EXPECT_EQ(file.EndLine(), 2u);
+  ASSERT_EQ(file.Lines().size(), 3u);
+  EXPECT_EQ(file.Lines()[0].Number, 1u);
+  EXPECT_EQ(file.Lines()[1].Number, 100001u);
+  EXPECT_EQ(file.Lines()[1].Text, "heading");
+  EXPECT_EQ(file.Lines()[1].Ending(), "\r\n");
+  EXPECT_EQ(file.Lines()[2].Number, 100003u);
+  EXPECT_EQ(file.Lines()[2].Type, rtEndOfFile);
   EXPECT_EQ(Joined(file), text);
 }
 

@@ -11,8 +11,8 @@ namespace weektimer::test {
 
 inline std::map<std::uint64_t, std::uint8_t> BytesOutsideRegion(const THexFile& file) {
   std::map<std::uint64_t, std::uint8_t> bytes;
-  for (std::size_t index = 0; index < file.LineCount(); ++index)
-    if (const auto record = file.Line(index).Record; record && record->Type == rtData)
+  for (const auto& line : file.Lines())
+    if (const auto record = line.Record(); record && record->Type == rtData)
       for (std::size_t i = 0; i < record->Data.size(); ++i)
         if (!InEepromRegion(record->ByteAddress(i)))
           bytes[record->ByteAddress(i)] = record->Data[i];

@@ -232,7 +232,8 @@ TEST_F(WriteFirmware, LinesThatAreNoRecordsAreNamedAndLeftOut) {
             std::string::npos)
       << toolkit_.Questions[0].Text;
   const auto written = ReadHexFile(ReadFileBytes(firmware_));
-  EXPECT_TRUE(written.TextLines().empty());
+  EXPECT_TRUE(std::none_of(written.Lines().begin(), written.Lines().end(),
+                           [](const THexLine& line) { return line.IsText(); }));
   EXPECT_EQ(ReadFileBytes(backup_), original_);
 }
 

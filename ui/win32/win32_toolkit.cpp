@@ -1,11 +1,13 @@
 #include "ui/win32/win32_toolkit.h"
 
+#include <cderr.h>
 #include <commctrl.h>
 #include <commdlg.h>
 #include <shellapi.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cwchar>
 #include <map>
 #include <optional>
 #include <tuple>
@@ -1056,6 +1058,21 @@ namespace {
 
 enum TFileDialogKind { fdSave, fdOpen };
 
+// What a file dialog that closed by itself tells the user.
+std::wstring DialogErrorText(DWORD error) {
+  switch (error) {
+    case FNERR_BUFFERTOOSMALL:
+      return L"Путь к выбранному файлу слишком длинный.";
+    case FNERR_INVALIDFILENAME:
+      return L"Недопустимое имя файла.";
+    default: {
+      wchar_t code[16];
+      swprintf(code, std::size(code), L"%04lX", error);
+      return L"Окно выбора файла закрылось из-за ошибки (код 0x" + std::wstring(code) + L").";
+    }
+  }
+}
+
 // The system's file dialog.
 std::optional<std::string> RunFileDialog(TFileDialogKind kind, HWND owner, const std::string& title,
                                          const std::vector<TFileFilter>& filters,
@@ -1083,8 +1100,13 @@ std::optional<std::string> RunFileDialog(TFileDialogKind kind, HWND owner, const
   dialog.Flags = (kind == fdSave ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST) | OFN_PATHMUSTEXIST |
                  OFN_HIDEREADONLY | OFN_EXPLORER | OFN_LONGNAMES | OFN_ENABLESIZING |
                  OFN_NOCHANGEDIR | OFN_DONTADDTORECENT;
-  if (!(kind == fdSave ? GetSaveFileNameW(&dialog) : GetOpenFileNameW(&dialog)))
+  if (!(kind == fdSave ? GetSaveFileNameW(&dialog) : GetOpenFileNameW(&dialog))) {
+    // Cancelled (0), or the dialog failed: then it has closed by itself,
+    // and the user is told why.
+    if (const DWORD error = CommDlgExtendedError(); error != 0)
+      MessageBoxW(owner, DialogErrorText(error).c_str(), wideTitle.c_str(), MB_OK | MB_ICONERROR);
     return std::nullopt;
+  }
   return Utf8Text(file.data());
 }
 
