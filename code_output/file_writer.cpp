@@ -178,8 +178,8 @@ void ForgetTemporary(bool remove) {
 // what it offers, which is slow in a virtual machine (some 25 microseconds a run).
 std::uint32_t RandomSeed() {
   std::uint32_t seed = 0;
-  if (::getrandom(&seed, sizeof seed, GRND_NONBLOCK) == static_cast<ssize_t>(sizeof seed))
-    return seed;
+  // getentropy rather than getrandom: the web edition's C library has only it.
+  if (::getentropy(&seed, sizeof seed) == 0) return seed;
   return std::random_device{}();
 }
 

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 
@@ -48,9 +49,16 @@ std::string SecondsText(double value) {
   // Scientific form with 15 significant digits, correctly rounded and free of
   // the C locale: d.dddddddddddddde[+-]XX
   char buffer[64];
+#if defined(__cpp_lib_to_chars)
   auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
                               std::chars_format::scientific, 14);
   std::string_view sci(buffer, static_cast<std::size_t>(result.ptr - buffer));
+#else
+  // The web edition's C++ library has no to_chars for floating point; its
+  // printf gives the same digits, and that program never leaves the C locale.
+  const int length = std::snprintf(buffer, sizeof buffer, "%.14e", std::fabs(value));
+  std::string_view sci(buffer, static_cast<std::size_t>(length));
+#endif
   const auto ePos = sci.find('e');
   std::string digits;
   for (char c : sci.substr(0, ePos))

@@ -24,8 +24,15 @@ TTextSelection SelectionOf(const TEntryState& state) {
 TNumberField::TNumberField(TToolkit& toolkit, TContainer& parent, TRect rect, TEntryKind kind,
                            std::function<void(int)> onValueChange)
     : kind_(kind),
-      field_(toolkit.CreateEntryField(
-          parent, {rect, text_, EntryFont, taCenter, EntryControlLength(kind), false})),
+      // The correction field also takes a sign, "$" and "0x": it keeps the
+      // whole keyboard.
+      field_(
+          toolkit.CreateEntryField(parent, {.Rect = rect,
+                                            .Text = text_,
+                                            .Font = EntryFont,
+                                            .Alignment = taCenter,
+                                            .MaxLength = EntryControlLength(kind),
+                                            .Keypad = kind == ekCorrection ? kpText : kpDigits})),
       onValueChange_(std::move(onValueChange)) {
   field_->SetOnTextChanged([this] { HandleTextChanged(); });
 }

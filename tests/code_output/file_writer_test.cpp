@@ -308,6 +308,12 @@ class FailedWrite : public FileWriterTest, public ::testing::WithParamInterface<
 
 TEST_P(FailedWrite, LeavesNoTemporaryFile) {
   const auto& row = GetParam();
+#ifdef __EMSCRIPTEN__
+  // Under node the web build's file system has no hard links, and its
+  // programs start no process.
+  if (row.InPlace || row.Way == fwEnded || row.Way == fwFullDisk)
+    GTEST_SKIP() << "needs a hard link or a second process";
+#endif
   const std::string old = "the code saved last week\r\n";
   testing::WriteFileBytes(target_, old);
   if (row.InPlace) fs::create_hard_link(target_, folder_ / "other-name.txt");

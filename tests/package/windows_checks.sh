@@ -185,7 +185,7 @@ PY
 
   sums)
     names=$(cut -d' ' -f3 "$packages/SHA256SUMS" | sort | tr '\n' ' ')
-    [ "$names" = "weektimer-$version-win64-setup.exe weektimer-$version-win64.zip weektimer_${version}_$(dpkg --print-architecture).deb " ] ||
+    [ "$names" = "weektimer-$version-web.html weektimer-$version-win64-setup.exe weektimer-$version-win64.zip weektimer_${version}_$(dpkg --print-architecture).deb " ] ||
       fail "SHA256SUMS lists $names"
     (cd "$packages" && sha256sum --check --strict SHA256SUMS)
     ;;

@@ -121,6 +121,10 @@ class TLabel : public TControl {
   virtual std::string Caption() const = 0;
 };
 
+// The keys an on-screen keyboard offers for a field; backends without one
+// ignore it.
+enum TKeypad { kpText, kpDigits };
+
 // A single-line entry field with a sunken border and the system window
 // colour as background.
 struct TEntryFieldSettings {
@@ -135,6 +139,7 @@ struct TEntryFieldSettings {
   // The whole text always shows: where it is wider than the field in the
   // font, the font is made smaller, to the largest point size at which it fits.
   bool FitText = false;
+  TKeypad Keypad = kpText;
 };
 
 // The selected part of an entry field's text: the caret and the other end

@@ -1,0 +1,199 @@
+// The browser end of the web tests (tests/web/*_test.cpp): reads one
+// command a line (JSON) on standard input, does it to weektimer.html in
+// chromium as a user would (keys, clicks, the file chooser, downloads) and
+// answers one JSON line on standard output.
+//
+//   node driver.mjs PAGE
+//
+// Fields are numbered as the key fuzz numbers them: interval k's on hour,
+// on minute, off hour, off minute are 4(k-1)..4(k-1)+3, then the start
+// hour, the start minute and the correction; day boxes 7(k-1)+weekday.
+import fs from "node:fs";
+import path from "node:path";
+import readline from "node:readline";
+import { downloaded, launch, openCalculator } from "./browser.mjs";
+
+const pagePath = process.argv[2];
+const browser = await launch();
+let calculator = null;
+
+// The controls as the fuzz numbers them, found by the boxes that hold them:
+// an interval panel holds four fields, the start-time panel the list.
+async function mark(page) {
+  await page.evaluate(() => {
+    const groups = [...document.querySelectorAll("#weektimer-client > .wt-group")];
+    const intervals = groups.filter((g) => g.querySelectorAll("input[type=text]").length === 4);
+    const start = groups.find((g) => g.querySelector("select"));
+    const correction = groups.find((g) => g !== start && g.querySelectorAll("input[type=text]").length === 1);
+    const fields = [];
+    const days = [];
+    for (const g of intervals) {
+      fields.push(...g.querySelectorAll("input[type=text]"));
+      days.push(...g.querySelectorAll("input[type=checkbox]"));
+    }
+    fields.push(...start.querySelectorAll("input[type=text]"), correction.querySelector("input"));
+    fields.forEach((e, i) => (e.dataset.testField = i));
+    days.forEach((e, i) => (e.dataset.testDay = i));
+    start.querySelector("select").dataset.testWeekday = "";
+    document.querySelectorAll("#weektimer-client > button").forEach((b, i) => (b.dataset.testButton = i));
+  });
+}
+
+const keyNames = { "\b": "Backspace", "\x7f": "Delete", "\x02": "Home", "\x03": "End", "\x04": "ArrowLeft", "\x05": "ArrowRight" };
+
+async function typeKeys(page, keys) {
+  for (const key of keys) {
+    if (key === "\x01") {
+      await page.keyboard.down("Control");
+      await page.keyboard.press("KeyA");
+      await page.keyboard.up("Control");
+    } else if (keyNames[key]) {
+      await page.keyboard.press(keyNames[key]);
+    } else {
+      await page.keyboard.type(key);
+    }
+  }
+}
+
+async function focusField(page, field) {
+  // Focus alone keeps the caret and the selection the field had.
+  await page.$eval(`[data-test-field="${field}"]`, (e) => e.focus());
+}
+
+// The dialog open now, if any: its title, text and buttons.
+async function openDialog(page) {
+  return page.evaluate(() => {
+    const d = document.querySelector("dialog[open]");
+    if (!d) return null;
+    return {
+      title: d.querySelector(".wt-dialog-title").textContent,
+      text: d.querySelector(".wt-dialog-text").textContent,
+      buttons: [...d.querySelectorAll("button")].map((b) => b.textContent),
+    };
+  });
+}
+
+// Waits until the page has read a chosen file and run the click again.
+async function settled(page) {
+  await page.waitForFunction(() => !document.getElementById("weektimer").dataset.busy);
+}
+
+async function chooseThrough(page, button, file) {
+  const [chooser] = await Promise.all([
+    page.waitForFileChooser(),
+    page.click(`[data-test-button="${button}"]`),
+  ]);
+  await page.evaluate(() => (document.getElementById("weektimer").dataset.busy = "1"));
+  await chooser.accept([path.resolve(file)]);
+  await settled(page);
+}
+
+// The file downloaded under `name`, taken out of the folder.
+async function takeDownload(name, timeout) {
+  const bytes = await downloaded(calculator, name, timeout);
+  fs.rmSync(path.join(calculator.downloads, name));
+  return bytes.toString("base64");
+}
+
+const commands = {
+  async open() {
+    if (calculator) await calculator.page.close();
+    calculator = await openCalculator(browser, pagePath);
+    await mark(calculator.page);
+    return {};
+  },
+  async keys({ field, keys }) {
+    await focusField(calculator.page, field);
+    await typeKeys(calculator.page, keys);
+    return {};
+  },
+  // Text as it comes from a paste: inserted whole, cut at the field's length.
+  async paste({ field, text }) {
+    await focusField(calculator.page, field);
+    // The editing path a paste takes: the text is cut to the room the
+    // field's length leaves, before the field changes.
+    await calculator.page.evaluate((t) => document.execCommand("insertText", false, t), text);
+    return {};
+  },
+  async clickDay({ day }) {
+    await calculator.page.click(`[data-test-day="${day}"]`);
+    return {};
+  },
+  async choose({ index }) {
+    await calculator.page.$eval("[data-test-weekday]", (e, i) => {
+      e.selectedIndex = i;
+      e.dispatchEvent(new Event("change", { bubbles: true }));
+    }, index);
+    return {};
+  },
+  // Everything the fuzz and the typing table read back, in one go.
+  async state() {
+    return calculator.page.evaluate(() => {
+      const caretOf = (e) => (e.selectionDirection === "backward" ? e.selectionStart : e.selectionEnd);
+      // In the fuzz's numbering, not in the page's order.
+      const numbered = (key) => [...document.querySelectorAll("[data-" + key.replace(/[A-Z]/g, (c) => "-" + c.toLowerCase()) + "]")]
+        .sort((a, b) => a.dataset[key] - b.dataset[key]);
+      return {
+        fields: numbered("testField").map((e) => ({
+          text: e.value, start: e.selectionStart, end: e.selectionEnd, caret: caretOf(e),
+        })),
+        days: numbered("testDay").map((e) => e.checked),
+        weekday: document.querySelector("[data-test-weekday]").selectedIndex,
+        summary: document.querySelector("#weektimer-client > input[readonly]").value,
+      };
+    });
+  },
+  async save() {
+    await calculator.page.click('[data-test-button="0"]');
+    return { bytes: await takeDownload("Config_EEPROM_week_8.txt") };
+  },
+  // The open button, then the file; the dialog it shows, if any.
+  async load({ file }) {
+    await chooseThrough(calculator.page, 1, file);
+    return { dialog: await openDialog(calculator.page) };
+  },
+  async write({ file }) {
+    await chooseThrough(calculator.page, 2, file);
+    return { dialog: await openDialog(calculator.page) };
+  },
+  // A button of the open dialog, or a key; then the next dialog, if any,
+  // and the download of `name` when one is awaited.
+  async answer({ button, key, download }) {
+    const page = calculator.page;
+    if (key) {
+      await page.keyboard.press(key);
+    } else {
+      const buttons = await page.$$("dialog[open] button");
+      for (const b of buttons)
+        if ((await b.evaluate((e) => e.textContent)) === button) await b.click();
+    }
+    await settled(page);
+    const bytes = download ? await takeDownload(download) : null;
+    return { dialog: await openDialog(page), bytes };
+  },
+  async focused() {
+    return calculator.page.evaluate(() => ({
+      field: document.activeElement.dataset.testField ?? null,
+      text: document.activeElement.textContent,
+    }));
+  },
+  async requestsOutside() {
+    return { urls: calculator.requestsOutside() };
+  },
+  async downloads() {
+    return { names: fs.readdirSync(calculator.downloads) };
+  },
+};
+
+const lines = readline.createInterface({ input: process.stdin });
+for await (const line of lines) {
+  let answer;
+  try {
+    const command = JSON.parse(line);
+    answer = { ok: true, ...(await commands[command.do](command)) };
+  } catch (error) {
+    answer = { ok: false, error: String(error && error.stack || error) };
+  }
+  process.stdout.write(JSON.stringify(answer) + "\n");
+}
+await browser.close();

@@ -1,0 +1,168 @@
+// Files through the page: the saved code file, a firmware file loaded and
+// written back, and the messages of refusals, each compared with what the
+// weektimer command (or the window's own code) makes of the same input.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cli/settings_json.h"
+#include "tests/property/random_settings.h"
+#include "tests/support/case_name.h"
+#include "tests/support/files.h"
+#include "tests/support/run_command.h"
+#include "tests/web/browser_driver.h"
+#include "ui/firmware_file.h"
+
+namespace weektimer {
+namespace {
+
+using testing::Base64Bytes;
+using testing::Browser;
+using testing::ReadFileBytes;
+using testing::TScratchFolder;
+using testing::WriteFileBytes;
+
+std::string Weektimer(const std::vector<std::string>& args) {
+  const auto result = testing::RunCommand(WEEKTIMER_COMMAND, {args});
+  EXPECT_EQ(result.ExitStatus, 0) << result.Err;
+  return result.Out;
+}
+
+// The code file of `settings` as the command writes it, in `folder`.
+std::filesystem::path CodeFile(const TScratchFolder& folder, const TTimerSettings& settings,
+                               const std::string& name = "code.txt") {
+  WriteFileBytes(folder / "settings.json", SettingsJson(settings));
+  Weektimer({"encode", (folder / "settings.json").string(), "-o", (folder / name).string()});
+  return folder / name;
+}
+
+// The page's settings taken from a code file through the open button.
+void Load(const std::filesystem::path& file) {
+  const auto answer = Browser().Do({{"do", "load"}, {"file", file.string()}});
+  EXPECT_TRUE(answer["dialog"].is_null()) << answer["dialog"].dump();
+}
+
+TEST(WebSave, SavedFileIsTheCommandsCodeForRandomSettings) {
+  TScratchFolder folder;
+  testing::TRandomSettings random(25);
+  Browser().Do({{"do", "open"}});
+  for (int i = 0; i < 200; ++i) {
+    const TTimerSettings settings = random.Next();
+    const auto code = CodeFile(folder, settings);
+    Load(code);
+    ASSERT_EQ(Base64Bytes(Browser().Do({{"do", "save"}})["bytes"]), ReadFileBytes(code))
+        << SettingsJson(settings);
+  }
+}
+
+class WebWrite : public ::testing::TestWithParam<std::string> {};
+
+// Load settings, write them into the fixture: the download is the
+// command's patch of it, and the question names no backup.
+TEST_P(WebWrite, DownloadedFirmwareIsTheCommandsPatch) {
+  TScratchFolder folder;
+  testing::TRandomSettings random(static_cast<std::uint32_t>(GetParam().size()));
+  const TTimerSettings settings = random.Next();
+  const auto firmware = folder / GetParam();
+  std::filesystem::copy_file(std::filesystem::path(WEEKTIMER_FIRMWARE_FIXTURES) / GetParam(),
+                             firmware);
+  Browser().Do({{"do", "open"}});
+  Load(CodeFile(folder, settings));
+
+  const auto asked = Browser().Do({{"do", "write"}, {"file", firmware.string()}});
+  ASSERT_FALSE(asked["dialog"].is_null());
+  const std::string question = asked["dialog"]["text"];
+  EXPECT_EQ(asked["dialog"]["title"], WriteDialogTitle);
+  EXPECT_EQ(asked["dialog"]["buttons"], nlohmann::json::array({"Да", "Нет"}));
+  EXPECT_TRUE(question.starts_with("Записать настройки в файл прошивки?\n" + GetParam() + "\n"))
+      << question;
+  EXPECT_EQ(question.find(".bak"), std::string::npos) << question;
+
+  // Enter answers "Да", as on the desktop.
+  const auto written = Browser().Do({{"do", "answer"}, {"key", "Enter"}, {"download", GetParam()}});
+  Weektimer({"patch", firmware.string(), (folder / "settings.json").string(), "--drop-text-lines",
+             "-o", (folder / "patched.hex").string()});
+  EXPECT_EQ(Base64Bytes(written["bytes"]), ReadFileBytes(folder / "patched.hex"));
+  EXPECT_TRUE(std::string(written["dialog"]["text"]).starts_with("Настройки записаны"));
+  Browser().Do({{"do", "answer"}, {"button", "OK"}});
+  // The user's file itself is never touched.
+  EXPECT_EQ(ReadFileBytes(firmware),
+            ReadFileBytes(std::filesystem::path(WEEKTIMER_FIRMWARE_FIXTURES) / GetParam()));
+}
+
+std::vector<std::string> FirmwareFixtures() {
+  std::vector<std::string> names;
+  for (const auto& name : testing::NamesIn(WEEKTIMER_FIRMWARE_FIXTURES))
+    if (name.ends_with(".hex")) names.push_back(name);
+  return names;
+}
+
+// "records_32.hex" -> "records_32".
+std::string FixtureName(const ::testing::TestParamInfo<std::string>& row) {
+  return row.param.substr(0, row.param.size() - 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, WebWrite, ::testing::ValuesIn(FirmwareFixtures()), FixtureName);
+
+TEST(WebWrite, NoAnswersNoDownload) {
+  TScratchFolder folder;
+  const auto firmware = folder / "lf_16.hex";
+  std::filesystem::copy_file(std::filesystem::path(WEEKTIMER_FIRMWARE_FIXTURES) / "lf_16.hex",
+                             firmware);
+  Browser().Do({{"do", "open"}});
+  Browser().Do({{"do", "keys"}, {"field", 0}, {"keys", "5"}});
+  ASSERT_FALSE(Browser().Do({{"do", "write"}, {"file", firmware.string()}})["dialog"].is_null());
+  const auto answer = Browser().Do({{"do", "answer"}, {"key", "Escape"}});
+  EXPECT_TRUE(answer["dialog"].is_null());
+  EXPECT_EQ(Browser().Do({{"do", "downloads"}})["names"], nlohmann::json::array());
+}
+
+// A refused file: the page shows the window's own message for it, naming
+// the file as the page knows it, and no control changes.
+struct TRefusalCase {
+  std::string Name;
+  std::string Text;  // the file
+  bool Write;        // written into rather than loaded
+};
+
+class WebRefusal : public ::testing::TestWithParam<TRefusalCase> {};
+
+TEST_P(WebRefusal, ShowsTheWindowsMessage) {
+  TScratchFolder folder;
+  const std::string name = "refused.hex";
+  WriteFileBytes(folder / name, GetParam().Text);
+  Browser().Do({{"do", "open"}});
+  const std::string before = Browser().Do({{"do", "state"}})["summary"];
+
+  const auto answer = Browser().Do(
+      {{"do", GetParam().Write ? "write" : "load"}, {"file", (folder / name).string()}});
+  ASSERT_FALSE(answer["dialog"].is_null());
+  const auto previous = std::filesystem::current_path();
+  std::filesystem::current_path(folder.Path());
+  const std::string expected = ReadSettingsFile(name).Message;
+  std::filesystem::current_path(previous);
+  if (GetParam().Write)
+    EXPECT_TRUE(
+        std::string(answer["dialog"]["text"]).starts_with("Файл прошивки не записан:\n" + name))
+        << answer["dialog"].dump();
+  else
+    EXPECT_EQ(answer["dialog"]["text"], expected);
+  EXPECT_EQ(answer["dialog"]["buttons"], nlohmann::json::array({"OK"}));
+  Browser().Do({{"do", "answer"}, {"button", "OK"}});
+  EXPECT_EQ(Browser().Do({{"do", "state"}})["summary"], before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, WebRefusal,
+    ::testing::Values(
+        TRefusalCase{"BadChecksum", ":10420000010068000100A40000000000000000FF\n:00000001FF\n",
+                     false},
+        TRefusalCase{"NotHex", "hello\n", false},
+        TRefusalCase{"NoEepromRegion", ":0100000041BE\n:00000001FF\n", false},
+        TRefusalCase{"WriteIntoBadChecksum", "x\n:0100000041BF\n:00000001FF\n", true}),
+    testing::CaseName);
+
+}  // namespace
+}  // namespace weektimer

@@ -1,0 +1,137 @@
+// The calculator page in chromium: what it shows at start, the typing rules
+// of every field kind (the table every backend runs), and the key fuzz with
+// its fixed seed, all through the browser's own keyboard and mouse.
+#include <gtest/gtest.h>
+
+#include "code_output/code_text.h"
+#include "code_output/summary.h"
+#include "settings/eeprom_image.h"
+#include "tests/support/case_name.h"
+#include "tests/ui/key_fuzz.h"
+#include "tests/ui/typing_cases.h"
+#include "tests/web/browser_driver.h"
+
+namespace weektimer {
+namespace {
+
+using testing::Browser;
+using testing::TFuzzField;
+using testing::TShownField;
+using testing::TTypingCase;
+
+// The fuzz's field number of a typing case's field.
+int FieldNumber(testing::TFieldChoice choice) {
+  switch (choice) {
+    case testing::fcOnHour3:
+      return 4 * 2 + ifOnHour;
+    case testing::fcOnMinute3:
+      return 4 * 2 + ifOnMinute;
+    case testing::fcOffHour3:
+      return 4 * 2 + ifOffHour;
+    case testing::fcStartHour:
+      return testing::FuzzStartHour;
+    case testing::fcStartMinute:
+      return testing::FuzzStartMinute;
+    case testing::fcCorrection:
+      return testing::FuzzCorrection;
+  }
+  return -1;
+}
+
+TEST(WebPage, StartsWithTheDefaultSummaryAndAsksForNothingOutside) {
+  auto& browser = Browser();
+  browser.Do({{"do", "open"}});
+  EXPECT_EQ(browser.Do({{"do", "state"}})["summary"], SummaryText(ValueTexts(TTimerSettings{})));
+  // The first focus: interval 1's on-hour field, its text selected.
+  const auto field = browser.Do({{"do", "state"}})["fields"][0];
+  EXPECT_EQ(field["start"], 0);
+  EXPECT_EQ(field["end"], 1);
+  EXPECT_EQ(browser.Do({{"do", "focused"}})["field"], "0");
+
+  browser.Do({{"do", "keys"}, {"field", 0}, {"keys", "7"}});
+  const std::string summary = browser.Do({{"do", "state"}})["summary"];
+  EXPECT_EQ(summary.substr(0, 4), "01A4");
+  EXPECT_EQ(browser.Do({{"do", "requestsOutside"}})["urls"], nlohmann::json::array());
+}
+
+class WebTyping : public ::testing::TestWithParam<TTypingCase> {};
+
+TEST_P(WebTyping, LeavesTheFieldAndTheSummaryAsTheTableSays) {
+  const TTypingCase& row = GetParam();
+  auto& browser = Browser();
+  browser.Do({{"do", "open"}});
+  const int field = FieldNumber(row.Field);
+  browser.Do({{"do", "keys"}, {"field", field}, {"keys", row.Prepare}});
+  browser.Do({{"do", "keys"}, {"field", field}, {"keys", row.Keys}});
+
+  const auto state = browser.Do({{"do", "state"}});
+  const auto& shown = state["fields"][static_cast<std::size_t>(field)];
+  const std::string text = shown["text"];
+  const int start = shown["start"], end = shown["end"];
+  EXPECT_EQ((TShownField{text, shown["caret"],
+                         text.substr(static_cast<std::size_t>(start),
+                                     static_cast<std::size_t>(end - start))}),
+            (TShownField{row.Text, row.Caret, row.Selected}));
+  EXPECT_EQ(state["summary"], SummaryText(ValueTexts(testing::SettingsWith(row.Field, row.Value))));
+}
+
+INSTANTIATE_TEST_SUITE_P(IntervalFields, WebTyping,
+                         ::testing::ValuesIn(testing::IntervalFieldCases()), testing::CaseName);
+INSTANTIATE_TEST_SUITE_P(StartFields, WebTyping, ::testing::ValuesIn(testing::StartFieldCases()),
+                         testing::CaseName);
+INSTANTIATE_TEST_SUITE_P(CorrectionField, WebTyping,
+                         ::testing::ValuesIn(testing::CorrectionFieldCases()), testing::CaseName);
+
+// The page as the fuzz sees a window: each step one command, then one read
+// of every control at once.
+class TPageFuzzWindow : public testing::TFuzzWindow {
+ public:
+  TPageFuzzWindow() { Browser().Do({{"do", "open"}}); }
+  void Keys(int field, const std::string& keys) override {
+    Act({{"do", "keys"}, {"field", field}, {"keys", keys}});
+  }
+  void Paste(int field, const std::string& text) override {
+    Act({{"do", "paste"}, {"field", field}, {"text", text}});
+  }
+  void ClickDay(int panel, int weekday) override {
+    Act({{"do", "clickDay"}, {"day", 7 * (panel - 1) + weekday}});
+  }
+  void ChooseWeekday(int index) override { Act({{"do", "choose"}, {"index", index}}); }
+  TFuzzField Field(int field) override {
+    const auto& shown = State()["fields"][static_cast<std::size_t>(field)];
+    return {shown["text"], shown["start"], shown["end"]};
+  }
+  bool DayChecked(int panel, int weekday) override {
+    const int day = 7 * (panel - 1) + weekday;
+    return State()["days"][static_cast<std::size_t>(day)];
+  }
+  int Weekday() override { return State()["weekday"]; }
+  std::string SummaryLine() override { return State()["summary"]; }
+  std::string Save() override {
+    state_.reset();
+    return testing::Base64Bytes(Browser().Do({{"do", "save"}})["bytes"]);
+  }
+
+ private:
+  void Act(const nlohmann::json& command) {
+    state_.reset();
+    Browser().Do(command);
+  }
+  const nlohmann::json& State() {
+    if (!state_) state_ = Browser().Do({{"do", "state"}});
+    return *state_;
+  }
+  std::optional<nlohmann::json> state_;
+};
+
+// Fewer steps than the desktop backends take: each is a round trip to the
+// browser.
+constexpr int PageFuzzSteps = 600;
+
+TEST(KeyFuzz, FieldsSummaryAndSavedCodeFollowTheControlsAtEveryStep) {
+  testing::RunKeyFuzz([] { return std::make_unique<TPageFuzzWindow>(); }, testing::FuzzFixedSeed,
+                      PageFuzzSteps);
+}
+
+}  // namespace
+}  // namespace weektimer

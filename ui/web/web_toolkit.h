@@ -1,0 +1,73 @@
+// The browser backend of the toolkit layer: every control is an element of
+// the page (ui/web/page.js draws them), every notification comes from a DOM
+// event through the functions below that the page calls.
+//
+// A browser cannot wait in a dialog, so the toolkit's modal dialogs become
+// "choose, then continue": a click whose handler asks for a file, or asks a
+// question, is first run without an answer (the dialog reports "cancelled"
+// or "Нет"; the steps before a dialog only read), the page then shows its
+// own file chooser or question, and on an answer runs the same click again,
+// this time with the file already chosen and the answer given. Files live in
+// the page's memory; a file the handler wrote under a name this backend
+// handed out is downloaded under that name.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+
+#include "ui/toolkit/toolkit.h"
+
+namespace weektimer {
+
+class TWebToolkit : public TToolkit {
+ public:
+  // Makes the folder the page's files live in the working folder.
+  TWebToolkit();
+
+  std::unique_ptr<TWindow> CreateMainWindow(const TWindowSettings& settings) override;
+  std::unique_ptr<TGroupBox> CreateGroupBox(TContainer& parent,
+                                            const TGroupBoxSettings& settings) override;
+  std::unique_ptr<TLabel> CreateLabel(TContainer& parent, const TLabelSettings& settings) override;
+  std::unique_ptr<TEntryField> CreateEntryField(TContainer& parent,
+                                                const TEntryFieldSettings& settings) override;
+  std::unique_ptr<TCheckBox> CreateCheckBox(TContainer& parent,
+                                            const TCheckBoxSettings& settings) override;
+  std::unique_ptr<TDropDownList> CreateDropDownList(TContainer& parent,
+                                                    const TDropDownListSettings& settings) override;
+  std::unique_ptr<TPicture> CreatePicture(TContainer& parent,
+                                          const TPictureSettings& settings) override;
+  std::unique_ptr<TPushButton> CreatePushButton(TContainer& parent,
+                                                const TPushButtonSettings& settings) override;
+  std::unique_ptr<TOneShotTimer> CreateOneShotTimer(int milliseconds,
+                                                    std::function<void()> onFired) override;
+
+  std::optional<std::string> ShowSaveDialog(TWindow& owner,
+                                            const TSaveDialogSettings& settings) override;
+  std::optional<std::string> ShowOpenDialog(TWindow& owner,
+                                            const TOpenDialogSettings& settings) override;
+  void ShowMessageBox(TWindow* owner, std::string_view text, std::string_view title) override;
+  bool AskYesNo(TWindow& owner, std::string_view text, std::string_view title) override;
+
+  TSize PrimaryScreenSize() override;
+  // The browser runs the loop: returns at once.
+  int RunMessageLoop() override { return 0; }
+
+  // The page's side. `Dispatch` runs one event's handlers and then offers
+  // the files they wrote for download.
+  void Dispatch(const std::function<void()>& handle);
+  // The file the user chose, for the dialog of the click run again.
+  void ChooseFile(std::string name) { chosenFile_ = std::move(name); }
+  // The answer to the question of the click run again.
+  void Answer(bool yes) { answer_ = yes; }
+
+ private:
+  int depth_ = 0;
+  std::optional<std::string> chosenFile_;
+  std::optional<bool> answer_;
+  // The names handed out by a dialog during this event, with what the file
+  // held then (nothing: no such file).
+  std::map<std::string, std::optional<std::string>> handedOut_;
+};
+
+}  // namespace weektimer
