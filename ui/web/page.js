@@ -56,7 +56,11 @@ var WT = (function () {
     e.type = "text";
     e.spellcheck = false;
     e.autocomplete = "off";
-    if (flags & 1) { e.readOnly = true; e.tabIndex = -1; }
+    if (flags & 1) {
+      // Read-only: reached by Tab like any field, its whole text selected then.
+      e.readOnly = true;
+      e.addEventListener("focus", function () { e.select(); });
+    }
     if (flags & 4) { e.inputMode = "numeric"; e.pattern = "[0-9]*"; }
     if (maxLength > 0) e.maxLength = maxLength;
     // The selection before a change: taken just before it where the browser
@@ -166,7 +170,7 @@ var WT = (function () {
   }
 
   // The question and the message boxes: modal HTML dialogs with the window's texts.
-  function dialog(text, title, buttons, onClose) {
+  function dialog(text, title, buttons, onClose, focused) {
     var d = document.createElement("dialog");
     d.className = "wt-dialog";
     var heading = document.createElement("div");
@@ -200,7 +204,7 @@ var WT = (function () {
     d.append(heading, body, row);
     document.body.appendChild(d);
     d.showModal();
-    row.firstChild.focus();
+    row.children[focused || 0].focus();
   }
 
   // The dialogs open one after another, each once the one before is closed.
@@ -298,9 +302,7 @@ var WT = (function () {
     },
     setChecked: function (id, checked) { elements[id].checked = checked !== 0; },
     setSelected: function (id, index) { elements[id].selectedIndex = index; },
-    setTabIndex: function (id, index) {
-      if (!elements[id].readOnly) elements[id].tabIndex = index;
-    },
+    setTabIndex: function (id, index) { elements[id].tabIndex = index; },
     show: function (id, first) {
       box.style.visibility = "visible";
       fit();
@@ -328,14 +330,15 @@ var WT = (function () {
         queueDialog(function () { dialog(text, title, ["OK"], dialogClosed); });
       });
     },
-    question: function (text, title) {
+    // defaultNo: "Нет" has the focus, so that Enter alone does not say "Да".
+    question: function (text, title, defaultNo) {
       var button = lastClick, name = chosenName;
       pending.push(function () {
         queueDialog(function () {
           dialog(text, title, ["Да", "Нет"], function (index) {
             dialogClosed();
             if (index === 0) again(button, name, 1);
-          });
+          }, defaultNo ? 1 : 0);
         });
       });
     },

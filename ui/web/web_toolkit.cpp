@@ -40,8 +40,8 @@ EM_JS(void, JsStartTimer, (int id, int milliseconds), { WT.startTimer(id, millis
 EM_JS(void, JsStopTimer, (int id), { WT.stopTimer(id); });
 EM_JS(void, JsMessage, (const char* text, const char* title),
       { WT.message(UTF8ToString(text), UTF8ToString(title)); });
-EM_JS(void, JsQuestion, (const char* text, const char* title),
-      { WT.question(UTF8ToString(text), UTF8ToString(title)); });
+EM_JS(void, JsQuestion, (const char* text, const char* title, int defaultNo),
+      { WT.question(UTF8ToString(text), UTF8ToString(title), defaultNo); });
 EM_JS(void, JsChooseFile, (const char* accept), { WT.chooseFile(UTF8ToString(accept)); });
 EM_JS(void, JsDownload, (const char* name, const char* bytes, int length),
       { WT.download(UTF8ToString(name), HEAPU8.slice(bytes, bytes + length)); });
@@ -431,10 +431,19 @@ void TWebToolkit::ShowMessageBox(TWindow* /*owner*/, std::string_view text,
   JsMessage(PageText(std::string(text)).c_str(), std::string(title).c_str());
 }
 
-bool TWebToolkit::AskYesNo(TWindow& /*owner*/, std::string_view text, std::string_view title) {
+bool TWebToolkit::Ask(std::string_view text, std::string_view title, bool defaultNo) {
   if (answer_) return *std::exchange(answer_, std::nullopt);
-  JsQuestion(PageText(std::string(text)).c_str(), std::string(title).c_str());
+  JsQuestion(PageText(std::string(text)).c_str(), std::string(title).c_str(), defaultNo ? 1 : 0);
   return false;
+}
+
+bool TWebToolkit::AskYesNo(TWindow& /*owner*/, std::string_view text, std::string_view title) {
+  return Ask(text, title, false);
+}
+
+bool TWebToolkit::AskYesNoDefaultNo(TWindow& /*owner*/, std::string_view text,
+                                    std::string_view title) {
+  return Ask(text, title, true);
 }
 
 TSize TWebToolkit::PrimaryScreenSize() { return {JsScreenWidth(), JsScreenHeight()}; }

@@ -48,6 +48,7 @@ class TWebToolkit : public TToolkit {
                                             const TOpenDialogSettings& settings) override;
   void ShowMessageBox(TWindow* owner, std::string_view text, std::string_view title) override;
   bool AskYesNo(TWindow& owner, std::string_view text, std::string_view title) override;
+  bool AskYesNoDefaultNo(TWindow& owner, std::string_view text, std::string_view title) override;
 
   TSize PrimaryScreenSize() override;
   // The browser runs the loop: returns at once.
@@ -62,6 +63,10 @@ class TWebToolkit : public TToolkit {
   void Answer(bool yes) { answer_ = yes; }
 
  private:
+  // The question of either kind: the answer given for this click, or the
+  // page asked to show it ("Нет" for now).
+  bool Ask(std::string_view text, std::string_view title, bool defaultNo);
+
   int depth_ = 0;
   std::optional<std::string> chosenFile_;
   std::optional<bool> answer_;
