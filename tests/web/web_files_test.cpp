@@ -60,7 +60,9 @@ TEST(WebSave, SavedFileIsTheCommandsCodeForRandomSettings) {
 class WebWrite : public ::testing::TestWithParam<std::string> {};
 
 // Load settings, write them into the fixture: the download is the
-// command's patch of it, and the question names no backup.
+// command's patch of it, and the question names no backup. A fixture the
+// command refuses (firmware of another part) is refused by the page too,
+// with nothing downloaded.
 TEST_P(WebWrite, DownloadedFirmwareIsTheCommandsPatch) {
   TScratchFolder folder;
   testing::TRandomSettings random(static_cast<std::uint32_t>(GetParam().size()));
@@ -70,9 +72,20 @@ TEST_P(WebWrite, DownloadedFirmwareIsTheCommandsPatch) {
                              firmware);
   Browser().Do({{"do", "open"}});
   Load(CodeFile(folder, settings));
+  const auto patched = testing::RunCommand(
+      WEEKTIMER_COMMAND, {{"patch", firmware.string(), (folder / "settings.json").string(),
+                           "--drop-text-lines", "-o", (folder / "patched.hex").string()}});
 
   const auto asked = Browser().Do({{"do", "write"}, {"file", firmware.string()}});
   ASSERT_FALSE(asked["dialog"].is_null());
+  if (patched.ExitStatus != 0) {
+    EXPECT_EQ(asked["dialog"]["buttons"], nlohmann::json::array({"OK"})) << patched.Err;
+    EXPECT_TRUE(std::string(asked["dialog"]["text"]).starts_with("Файл прошивки не записан"))
+        << asked["dialog"]["text"];
+    Browser().Do({{"do", "answer"}, {"button", "OK"}});
+    EXPECT_EQ(Browser().Do({{"do", "downloads"}})["names"], nlohmann::json::array());
+    return;
+  }
   const std::string question = asked["dialog"]["text"];
   EXPECT_EQ(asked["dialog"]["title"], WriteDialogTitle);
   EXPECT_EQ(asked["dialog"]["buttons"], nlohmann::json::array({"Да", "Нет"}));
@@ -82,8 +95,6 @@ TEST_P(WebWrite, DownloadedFirmwareIsTheCommandsPatch) {
 
   // Enter answers "Да", as on the desktop.
   const auto written = Browser().Do({{"do", "answer"}, {"key", "Enter"}, {"download", GetParam()}});
-  Weektimer({"patch", firmware.string(), (folder / "settings.json").string(), "--drop-text-lines",
-             "-o", (folder / "patched.hex").string()});
   EXPECT_EQ(Base64Bytes(written["bytes"]), ReadFileBytes(folder / "patched.hex"));
   EXPECT_TRUE(std::string(written["dialog"]["text"]).starts_with("Настройки записаны"));
   Browser().Do({{"do", "answer"}, {"button", "OK"}});
