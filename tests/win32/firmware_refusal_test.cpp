@@ -30,7 +30,10 @@ class WindowRefuses : public TWin32WindowTest, public ::testing::WithParamInterf
   WindowRefuses() {
     wchar_t temporary[MAX_PATH]{};
     GetTempPathW(MAX_PATH, temporary);
-    file_ = std::filesystem::path(temporary) / (L"Прошивка " + GetParam().FileName);
+    // A name of each test's own: the rows run side by side in one prefix.
+    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    const std::wstring owner(test.begin(), test.begin() + static_cast<long>(test.find('/')));
+    file_ = std::filesystem::path(temporary) / (L"Прошивка " + owner + L" " + GetParam().FileName);
     std::ofstream(file_, std::ios::binary) << Enhanced;
     Toolkit().OpenAnswer = Utf8Text(file_.wstring());
   }
