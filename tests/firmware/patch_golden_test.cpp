@@ -50,18 +50,13 @@ struct TGoldenCase {
 };
 
 std::vector<TGoldenCase> GoldenCases() {
-  const auto fixtures = test::Fixture("");
-  const auto corpus = fixtures.parent_path().parent_path() / "fuzz" / "corpus";
   std::vector<TGoldenCase> cases;
-  for (const auto& [folder, prefix] :
-       {std::pair{fixtures, "firmware-"}, std::pair{corpus, "corpus-"}})
-    for (const auto& name : testing::NamesIn(folder)) {
-      const auto path = folder / name;
-      const auto extension = path.extension();
-      if (!std::filesystem::is_regular_file(path)) continue;
-      if (folder == fixtures && extension != ".hex" && name != "code_file.txt") continue;
-      for (const auto& settings : SettingsCases()) cases.push_back({path, prefix + name, settings});
-    }
+  for (const auto& input : test::FixturesAndSeeds()) {
+    if (!input.IsSeed && input.Path.extension() != ".hex" &&
+        input.Path.filename() != "code_file.txt")
+      continue;
+    for (const auto& settings : SettingsCases()) cases.push_back({input.Path, input.Key, settings});
+  }
   return cases;
 }
 

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/support/files.h"
 
@@ -13,5 +14,17 @@ std::filesystem::path Fixture(const std::string& name);
 
 // The bytes of a fixture file.
 std::string FixtureBytes(const std::string& name);
+
+// A firmware fixture of this folder or a seed of the fuzzer's corpus, with
+// the name its expected files go by: "firmware-lf_16.hex", "corpus-empty".
+struct TNamedInput {
+  std::filesystem::path Path;
+  std::string Key;
+  bool IsSeed = false;
+};
+
+// Every regular file of this folder and of the fuzzer's corpus, by name;
+// the caller picks the fixtures it wants.
+std::vector<TNamedInput> FixturesAndSeeds();
 
 }  // namespace weektimer::test

@@ -27,19 +27,13 @@ struct TInput {
 };
 
 std::vector<TInput> Inputs() {
-  const auto fixtures = test::Fixture("");
-  const auto corpus = fixtures.parent_path().parent_path() / "fuzz" / "corpus";
   std::vector<TInput> inputs;
-  for (const auto& [folder, prefix] :
-       {std::pair{fixtures, "firmware-"}, std::pair{corpus, "corpus-"}})
-    for (const auto& name : testing::NamesIn(folder)) {
-      const auto path = folder / name;
-      const auto extension = path.extension();
-      if (!std::filesystem::is_regular_file(path)) continue;
-      if (folder == fixtures && extension != ".hex" && extension != ".txt") continue;
-      if (name == "CMakeLists.txt") continue;
-      inputs.push_back({prefix + name, testing::ReadFileBytes(path)});
-    }
+  for (const auto& input : test::FixturesAndSeeds()) {
+    const auto extension = input.Path.extension();
+    if (!input.IsSeed && extension != ".hex" && extension != ".txt") continue;
+    if (input.Path.filename() == "CMakeLists.txt") continue;
+    inputs.push_back({input.Key, testing::ReadFileBytes(input.Path)});
+  }
   for (const auto& bad : test::BadHexFiles()) inputs.push_back({"bad-" + bad.Name, bad.Text});
   return inputs;
 }
