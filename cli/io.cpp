@@ -39,51 +39,55 @@ namespace {
 }
 
 // Reads what `readSome` gives (bytes into a buffer, 0 at the end) into
-// `content` until the input ends or passes one of `limits`. Room for
-// `expectedSize` (a file's size) is made once the first piece passed them,
-// so that a large file is held once, not in a string that doubled as it
-// grew, and a huge file of one line is refused without it.
+// `content` until the input ends or passes one of `limits`. A file of a
+// known size is read straight into a string of that size and one byte
+// more, which finds its end: no piece copied, no string that doubled as it
+// grew. What has no size is read 64 KiB at a time, and its lines are
+// measured as they come, so that an endless line stops it at once; a file's
+// size is already within the limit, and the caller refuses its long lines.
 template <typename TReadSome>
 void ReadOn(std::string& content, const std::string& name, const TInputLimits& limits,
-            TReadSome readSome, std::size_t expectedSize = 0) {
-  // A small file, such as a settings file, needs only its size and one byte
-  // more to find its end: a piece of 64 KiB would spread the rest of a
-  // short command's memory over pages of its own.
+            TReadSome readSome, std::optional<std::uint64_t> expectedSize) {
+  constexpr std::size_t Unlimited = std::numeric_limits<std::size_t>::max();
+  // Some files tell a size of 0 and still hold bytes (those under /proc).
+  const bool sized = expectedSize.value_or(0) > 0;
   const std::size_t Piece =
-      expectedSize > 0 ? std::min(expectedSize + 1, std::size_t{64} << 10) : std::size_t{64} << 10;
-  // Read apart, then appended: content reserved at a file's size must not
-  // grow for the read that finds the end. Not zero-filled: filling 64 KiB
-  // cost a short command a sixth of its instructions and 16 page faults.
-  const auto piece = std::make_unique_for_overwrite<char[]>(Piece);
+      sized ? static_cast<std::size_t>(std::min<std::uint64_t>(*expectedSize, limits.MaxSize)) + 1
+            : std::size_t{64} << 10;
+  if (sized) content.reserve(Piece);
   std::size_t lineStart = 0;  // of the last line read
   for (;;) {
     const std::size_t old = content.size();
-    // One byte past the size limit tells a stream that passes it.
+    // One byte past the size limit tells an input that passes it. A file
+    // fills the room made for it first, so finding its end grows nothing.
     const std::size_t room = limits.MaxSize - std::min(old, limits.MaxSize);
-    const std::size_t got = readSome(piece.get(), room < Piece ? room + 1 : Piece);
-    if (got == 0) return;
+    const std::size_t spare = content.capacity() - old;
+    const std::size_t want = std::min(room + 1, sized && spare > 0 ? spare : Piece);
     // Grown by doubling, but never past the limit, so that an input refused
     // there takes no room beyond it: moved into a string made at the new
     // size, which reserve() would round up to twice the old one.
-    constexpr std::size_t Unlimited = std::numeric_limits<std::size_t>::max();
     const std::size_t ceiling = limits.MaxSize == Unlimited ? Unlimited : limits.MaxSize + 1;
-    if (content.capacity() < old + got) {
+    if (content.capacity() < old + want) {
       std::string grown;
-      grown.reserve(std::max(old + got, std::min(2 * content.capacity(), ceiling)));
+      grown.reserve(std::max(old + want, std::min(2 * content.capacity(), ceiling)));
       grown.append(content);
       content.swap(grown);
     }
-    content.append(piece.get(), got);
+    // The bytes made room for are read over at once; only a piece's worth
+    // is ever filled first.
+    content.resize(old + want);
+    const std::size_t got = readSome(content.data() + old, want);
+    content.resize(old + got);
+    if (got == 0) return;
     if (content.size() > limits.MaxSize) FailReading(name, limits.TooLarge);
     // Every line of the piece, not only its last: a long line inside it
     // stops the reading as well.
-    if (limits.MaxLineLength != Unlimited) {
+    if (!sized && limits.MaxLineLength != Unlimited) {
       for (std::size_t at = old; at < content.size(); ++at) {
         if (content[at] == '\n' || content[at] == '\r') lineStart = at + 1;
         if (at + 1 - lineStart > limits.MaxLineLength) return;
       }
     }
-    if (old == 0) content.reserve(expectedSize);
   }
 }
 
@@ -177,8 +181,7 @@ std::string ReadInput(const std::string& name, const TInputLimits& limits) {
   std::string content;
   ReadOn(
       content, name, limits,
-      [&stream](char* buffer, std::size_t piece) { return stream.ReadSome(buffer, piece); },
-      static_cast<std::size_t>(size.value_or(0)));
+      [&stream](char* buffer, std::size_t piece) { return stream.ReadSome(buffer, piece); }, size);
   return content;
 }
 

@@ -30,10 +30,11 @@ struct TInputLimits {
   // this. The message is "NAME: " and TooLarge.
   std::size_t MaxSize = std::numeric_limits<std::size_t>::max();
   std::string TooLarge = {};
-  // Reading stops after the piece of 64 KiB that holds a line longer than
-  // this (its line end not counted), so an endless line stops it at once.
-  // The text then holds that line, or ends inside it, so a caller that sets
-  // this must refuse such a line, as the HEX reader does.
+  // Reading an input without a size (a pipe, a device) stops after the
+  // piece of 64 KiB that holds a line longer than this (its line end not
+  // counted), so an endless line stops it at once. The text then holds that
+  // line, or ends inside it, so a caller that sets this must refuse such a
+  // line, as the HEX reader does.
   std::size_t MaxLineLength = std::numeric_limits<std::size_t>::max();
 };
 

@@ -140,20 +140,25 @@ struct TInsertion {
 class TInsertionPoints {
  public:
   explicit TInsertionPoints(const std::vector<THexLine>& lines) : lines_(lines) {
+    // Each record is the place of the first address above its start, and of
+    // those after it up to the next such place.
     for (std::size_t i = 0; i < lines.size(); ++i) {
       const auto record = lines[i].Record();
       if (!record) continue;
       if (!firstRecord_) firstRecord_ = i;
       if (record->Type != rtData || record->Data.empty()) continue;
       const auto start = record->ByteAddress(0);
-      for (auto address = std::max<std::uint64_t>(start + 1, EepromHexBase); address < EepromHexEnd;
-           ++address) {
-        auto& place = places_[RegionIndex(address)];
-        if (place && starts_[RegionIndex(address)] > start) continue;
-        place = i;
-        starts_[RegionIndex(address)] = start;
-      }
+      if (start + 1 >= EepromHexEnd) continue;
+      const auto first = RegionIndex(std::max<std::uint64_t>(start + 1, EepromHexBase));
+      if (places_[first] && starts_[first] > start) continue;
+      places_[first] = i;
+      starts_[first] = start;
     }
+    for (std::size_t index = 1; index < EepromRegionSize; ++index)
+      if (!places_[index]) {
+        places_[index] = places_[index - 1];
+        starts_[index] = starts_[index - 1];
+      }
   }
 
   TInsertion For(std::uint64_t address) const {

@@ -46,15 +46,21 @@ THexRecord ParseRecord(std::string_view digits, std::size_t lineNumber, std::siz
     throw THexReadError(lineNumber, kind, reason);
   };
   // One pass checks the digits and sums the bytes; the reason is looked for
-  // only where there is one.
+  // only where there is one. (Leaving at the first bad digit also keeps the
+  // compiler from a vector form that costs more than it saves on 40 digits.)
   unsigned sum = 0;
-  int allDigits = 0;  // negative once a character is not a hex digit
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    const int value = HexDigitValue(digits[i]);
-    allDigits |= value;
-    sum += static_cast<unsigned>(value) << (i % 2 == 0 ? 4 : 0);
+  bool allDigits = true;
+  std::size_t pair = 0;
+  for (; pair + 1 < digits.size(); pair += 2) {
+    const int high = HexDigitValue(digits[pair]), low = HexDigitValue(digits[pair + 1]);
+    if ((high | low) < 0) {
+      allDigits = false;
+      break;
+    }
+    sum += static_cast<unsigned>(high << 4 | low);
   }
-  if (allDigits < 0)
+  if (allDigits && pair < digits.size()) allDigits = HexDigitValue(digits[pair]) >= 0;
+  if (!allDigits)
     for (std::size_t i = 0; i < digits.size(); ++i)
       if (HexDigitValue(digits[i]) < 0)
         fail(heBadCharacter, CharacterText(digits[i]) + " at column " +
@@ -129,10 +135,13 @@ void CheckAddressConflicts(const THexFile& file) {
                     static_cast<std::uint16_t>(size - first)});
   }
   // Two runs of one line never start at one address: this is the line order
-  // among runs that start together.
-  std::sort(runs.begin(), runs.end(), [](const TRun& a, const TRun& b) {
+  // among runs that start together. The toolchains write their records in
+  // address order, which needs no sort.
+  const auto inOrder = [](const TRun& a, const TRun& b) {
     return a.Address != b.Address ? a.Address < b.Address : a.LineIndex < b.LineIndex;
-  });
+  };
+  if (!std::is_sorted(runs.begin(), runs.end(), inOrder))
+    std::sort(runs.begin(), runs.end(), inOrder);
 
   // In address order, each byte of a run against the first run that gave its
   // address, among the earlier runs that reach into it: a file in address
