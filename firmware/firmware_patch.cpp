@@ -260,21 +260,40 @@ TFirmwarePatch PatchFirmware(const THexFile& file, const TEepromImage& image, TT
   patch.RewrittenLines = rewritten.size();
 
   // The file line by line: records without the blanks around them, the
-  // blank lines after a line as they were, text lines left out.
-  auto& out = patch.Text;
-  out.reserve(file.Text().size() + insertions.size() * 4 * RecordLineLength(NewRecordSize));
+  // blank lines after a line as they were, text lines left out. Runs of
+  // lines that stay as they are make one piece.
+  auto& pieces = patch.Pieces;
+  auto keep = [&pieces](std::string_view bytes) {
+    if (bytes.empty()) return;
+    if (!pieces.empty() && !pieces.back().Kept.empty() &&
+        pieces.back().Kept.data() + pieces.back().Kept.size() == bytes.data()) {
+      pieces.back().Kept = {pieces.back().Kept.data(), pieces.back().Kept.size() + bytes.size()};
+      return;
+    }
+    pieces.push_back({bytes, {}});
+  };
+  auto make = [&pieces](std::string_view bytes) {
+    if (pieces.empty() || !pieces.back().Kept.empty()) pieces.emplace_back();
+    pieces.back().Made += bytes;
+  };
+  // Both maps are in line order, as the walk is.
+  auto group = insertions.begin();
+  auto remade = rewritten.begin();
   for (std::size_t i = 0; i <= lines.size(); ++i) {
     // A byte order mark belongs to the start of the file, also when new
     // records go before the first line; or it is left out.
     std::string_view mark = i < lines.size() && !patch.DroppedByteOrderMark ? lines[i].LeadingMark()
                                                                             : std::string_view();
-    if (const auto group = insertions.find(i); group != insertions.end()) {
-      const auto& [where, records] = group->second;
-      out += mark;
+    if (group != insertions.end() && group->first == i) {
+      const auto& [where, records] = (group++)->second;
+      keep(mark);
       mark = {};
       // Region addresses are below 64 KiB: under a base of 0 they need no more.
       const bool otherBase = where.Base != 0;
-      auto add = [&](const std::string& record) { (out += record) += ending; };
+      auto add = [&](const std::string& record) {
+        make(record);
+        make(ending);
+      };
       if (otherBase) add(BaseRecord(where.Mode, 0, letterCase));
       for (const auto& record : records) add(record);
       if (otherBase && where.DataFollows) add(BaseRecord(where.Mode, where.Base, letterCase));
@@ -283,18 +302,29 @@ TFirmwarePatch PatchFirmware(const THexFile& file, const TEepromImage& image, TT
     const auto& line = lines[i];
     const auto after = line.WithEnding().substr(line.Text.size());
     if (line.IsText()) {
-      out += after.substr(line.Ending().size());
+      keep(after.substr(line.Ending().size()));
     } else if (line.HasRecord()) {
-      out += mark;
-      const auto remade = rewritten.find(i);
-      out += remade != rewritten.end() ? std::string_view(remade->second) : line.RecordText();
-      out += after;
+      keep(mark);
+      if (remade != rewritten.end() && remade->first == i)
+        make((remade++)->second);
+      else
+        keep(line.RecordText());
+      keep(after);
     } else {
-      out += line.WithEnding();
+      keep(line.WithEnding());
     }
   }
-  out += file.Trailer();
+  keep(file.Trailer());
   return patch;
+}
+
+std::string TFirmwarePatch::Text() const {
+  std::size_t size = 0;
+  for (const auto& piece : Pieces) size += piece.Bytes().size();
+  std::string text;
+  text.reserve(size);
+  for (const auto& piece : Pieces) text += piece.Bytes();
+  return text;
 }
 
 }  // namespace weektimer

@@ -35,8 +35,20 @@
 
 namespace weektimer {
 
+// A piece of a new file: a run of the old text as it stands, or bytes made
+// anew (records rewritten or added).
+struct TPatchPiece {
+  std::string_view Kept;
+  std::string Made;
+  std::string_view Bytes() const { return Kept.empty() ? std::string_view(Made) : Kept; }
+};
+
 struct TFirmwarePatch {
-  std::string Text;         // the whole new file
+  // The new file in the order of its pieces. Kept pieces point into the
+  // text the file was read from, which must outlive them: a large file is
+  // then written without being copied whole first.
+  std::vector<TPatchPiece> Pieces;
+  std::string Text() const;  // the whole new file
   TEepromRegion OldRegion;  // what the region held before
   std::size_t RewrittenLines = 0;
   std::size_t AddedRecords = 0;        // data records, without extended address records

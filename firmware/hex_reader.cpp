@@ -119,6 +119,18 @@ struct TRun {
 // leave it to the programmer which one ends up in the chip.
 void CheckAddressConflicts(const THexFile& file) {
   const auto& lines = file.Lines();
+  // Records that follow one another upwards without overlapping, as the
+  // toolchains write them, give no address twice.
+  std::uint64_t end = 0;
+  const bool ascending = std::all_of(lines.begin(), lines.end(), [&end](const THexLine& line) {
+    const auto record = line.Record();
+    if (!record || record->Type != rtData || record->Data.empty()) return true;
+    const auto first = record->ByteAddress(0), last = record->ByteAddress(record->Data.size() - 1);
+    if (first < end || last < first) return false;  // an overlap, or a segment that wraps
+    end = last + 1;
+    return true;
+  });
+  if (ascending) return;
   std::vector<TRun> runs;
   for (std::size_t index = 0; index < lines.size(); ++index) {
     const auto record = lines[index].Record();
@@ -180,14 +192,21 @@ void CheckAddressConflicts(const THexFile& file) {
 // The number of lines with an entry of their own at most: every line but the
 // first that starts after a CR or an LF with something else (a blank line
 // has nothing). Room for them all, so the table never moves while it fills,
-// and blank lines reserve none. Written without branches, so that the
-// compiler makes it a loop over many bytes at once.
+// and blank lines reserve none. Written without branches, and counted in
+// blocks small enough for a 16-bit count, so that the compiler makes it a
+// loop over many bytes at once.
 std::size_t LinesAtMost(std::string_view text) {
   std::size_t count = 1;
-  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-    const char c = text[i], next = text[i + 1];
-    count +=
-        static_cast<std::size_t>(((c == '\n') | (c == '\r')) & (next != '\n') & (next != '\r'));
+  constexpr std::size_t Block = 0xFFFF;
+  for (std::size_t from = 0; from + 1 < text.size(); from += Block) {
+    const std::size_t to = std::min(from + Block, text.size() - 1);
+    std::uint16_t inBlock = 0;
+    for (std::size_t i = from; i < to; ++i) {
+      const char c = text[i], next = text[i + 1];
+      inBlock = static_cast<std::uint16_t>(
+          inBlock + (((c == '\n') | (c == '\r')) & (next != '\n') & (next != '\r')));
+    }
+    count += inBlock;
   }
   return count;
 }

@@ -164,7 +164,7 @@ void WriteFirmwareFile(TToolkit& toolkit, TWindow& owner, const TEepromImage& im
   question += "\nПрежняя версия сохранится в файле\n" + backup;
   if (!toolkit.AskYesNo(owner, question, WriteDialogTitle)) return;
 
-  if (auto failure = ReplaceKeepingBackup(path, bytes, patch.Text))
+  if (auto failure = ReplaceKeepingBackup(path, bytes, patch.Text()))
     return Tell(toolkit, owner, NotWritten(path) + *failure);
   Tell(toolkit, owner,
        "Настройки записаны в файл прошивки\n" + path + "\nПрежняя версия сохранена в файле\n" +

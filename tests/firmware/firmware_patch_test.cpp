@@ -68,11 +68,11 @@ class FirmwarePatch : public ::testing::TestWithParam<TFirmwareVariant> {
 
 TEST_P(FirmwarePatch, TheRegionHoldsTheNewSettings) {
   const auto patch = Patch(test::NewSettings());
-  const auto decode = DecodeEepromRegion(ReadEepromRegion(ReadHexFile(patch.Text)));
+  const auto decode = DecodeEepromRegion(ReadEepromRegion(ReadHexFile(patch.Text())));
   EXPECT_TRUE(decode.Findings.empty());
   ASSERT_TRUE(decode.Settings);
   EXPECT_EQ(*decode.Settings, test::NewSettings());
-  EXPECT_EQ(ReadEepromRegion(ReadHexFile(patch.Text)),
+  EXPECT_EQ(ReadEepromRegion(ReadHexFile(patch.Text())),
             ImageRegion(BuildEepromImage(test::NewSettings())));
 }
 
@@ -81,7 +81,8 @@ TEST_P(FirmwarePatch, EveryOtherByteAndLineStaysAsItWas) {
   const auto patch = Patch(test::NewSettings());
   EXPECT_EQ(patch.RewrittenLines, row.RewrittenLines);
   EXPECT_EQ(patch.AddedRecords, row.AddedRecords);
-  const auto out = ReadHexFile(patch.Text);
+  const auto text = patch.Text();
+  const auto out = ReadHexFile(text);
   EXPECT_EQ(test::BytesOutsideRegion(out), test::BytesOutsideRegion(file_));
 
   // Walk both files: each line of the input has its counterpart in order;
@@ -140,10 +141,10 @@ TEST_P(FirmwarePatch, TheSettingsAlreadyThereLeaveTheFileAsItWas) {
   EXPECT_EQ(patch.RewrittenLines, 0u);
   EXPECT_EQ(patch.RegionUnchanged(), GetParam().AddedRecords == 0);
   if (GetParam().AddedRecords == 0) {
-    EXPECT_EQ(patch.Text, WithoutTextLines(input_));
+    EXPECT_EQ(patch.Text(), WithoutTextLines(input_));
   }
   // Patching its own output again changes nothing at all.
-  EXPECT_EQ(PatchFirmware(ReadHexFile(patch.Text), image).Text, patch.Text);
+  EXPECT_EQ(PatchFirmware(ReadHexFile(patch.Text()), image).Text(), patch.Text());
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, FirmwarePatch, ::testing::ValuesIn(FirmwareVariants()),
@@ -152,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(Variants, FirmwarePatch, ::testing::ValuesIn(FirmwareVa
 TEST(FirmwarePatchShape, ANewRowFollowsTheRecordBelowIt) {
   const auto input = test::FixtureBytes("partly_missing.hex");
   const auto image = BuildEepromImage(test::OldSettings());
-  const auto text = PatchFirmware(ReadHexFile(input), image).Text;
+  const auto text = PatchFirmware(ReadHexFile(input), image).Text();
   const auto code = MakeCode(image).Lines();
   const auto row1 = text.find(":1042100005000A0001005900000000000000000035\r\n");
   ASSERT_NE(row1, std::string::npos);
@@ -167,7 +168,7 @@ TEST(FirmwarePatchShape, AWhollyMissingRegionGetsTheSixRecordsOfTheCodeText) {
   std::string expected = input.substr(0, input.rfind(":00000001FF"));
   for (std::size_t r = 1; r <= 6; ++r) expected += code[r] + "\r\n";
   expected += ":00000001FF\r\n";
-  EXPECT_EQ(patch.Text, expected);
+  EXPECT_EQ(patch.Text(), expected);
 }
 
 // PIC loaders do not read a byte order mark: the patch refuses it, or
@@ -188,9 +189,9 @@ TEST(FirmwarePatchShape, AByteOrderMarkIsRefusedOrLeftOut) {
     }
     const auto patch = PatchFirmware(file, image, tlDrop);
     EXPECT_TRUE(patch.DroppedByteOrderMark);
-    EXPECT_TRUE(patch.Text.starts_with(code[1]));
-    EXPECT_EQ(patch.Text.find(ByteOrderMark), std::string::npos);
-    EXPECT_EQ(ReadEepromRegion(ReadHexFile(patch.Text)), ImageRegion(image));
+    EXPECT_TRUE(patch.Text().starts_with(code[1]));
+    EXPECT_EQ(patch.Text().find(ByteOrderMark), std::string::npos);
+    EXPECT_EQ(ReadEepromRegion(ReadHexFile(patch.Text())), ImageRegion(image));
   }
 }
 
@@ -239,10 +240,10 @@ TEST_P(FirmwarePatchLines, OnlyRecordsInWholeWords) {
     return;
   }
   const auto patch = PatchFirmware(file, image, row.TextLines);
-  EXPECT_EQ(patch.Text, row.Expected);
+  EXPECT_EQ(patch.Text(), row.Expected);
   EXPECT_EQ(patch.RewrittenLines, row.RewrittenLines);
   EXPECT_EQ(patch.AddedRecords, row.AddedRecords);
-  EXPECT_EQ(ReadEepromRegion(ReadHexFile(patch.Text)), ImageRegion(image));
+  EXPECT_EQ(ReadEepromRegion(ReadHexFile(patch.Text())), ImageRegion(image));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -294,7 +295,7 @@ TEST(FirmwarePatchShape, BlankLinesAroundARewrittenRecordStay) {
       "\n \r\n:10420000010068000100A4000000000000000000A0\r\n\n\t\r\r\n:00000001FF\r\n\n";
   TTimerSettings settings = test::OldSettings();
   settings.Intervals[0].OnMinute = 1;  // 06:01: byte 0x4202 becomes 0x69
-  const auto text = PatchFirmware(ReadHexFile(input), BuildEepromImage(settings)).Text;
+  const auto text = PatchFirmware(ReadHexFile(input), BuildEepromImage(settings)).Text();
   const auto code = MakeCode(BuildEepromImage(settings)).Lines();
   // The rest of the region goes in before the end record, after the blank
   // lines that follow the record below it, ending as the first line does.

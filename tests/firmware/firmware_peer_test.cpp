@@ -75,7 +75,7 @@ class FirmwarePatchPeer : public ::testing::TestWithParam<test::TFirmwareVariant
     input_ = test::Fixture(GetParam().File);
     const auto text = testing::ReadFileBytes(input_);
     testing::WriteFileBytes(
-        output_, PatchFirmware(ReadHexFile(text), BuildEepromImage(test::NewSettings())).Text);
+        output_, PatchFirmware(ReadHexFile(text), BuildEepromImage(test::NewSettings())).Text());
   }
   testing::TScratchFolder folder_;
   std::filesystem::path input_;
@@ -119,7 +119,7 @@ TEST(FirmwarePatchPeer, AFileWrittenBySrecCat) {
 
   const auto patched = folder / "patched.hex";
   testing::WriteFileBytes(
-      patched, PatchFirmware(ReadHexFile(text), BuildEepromImage(test::NewSettings())).Text);
+      patched, PatchFirmware(ReadHexFile(text), BuildEepromImage(test::NewSettings())).Text());
   ExpectSrecordAgrees(written, patched);
   if (const auto python = testing::PythonWithIntelHex())
     ExpectIntelHexAgrees(*python, written, patched);

@@ -136,7 +136,7 @@ TEST_P(GpsimPeer, LoadsThePatchedFileWithTheNewEepromAndTheRestAsItWas) {
   const auto newImage = BuildEepromImage(test::NewSettings());
   // As the window writes it: lines that are no records left out.
   const auto patch = PatchFirmware(ReadHexFile(original), newImage, tlDrop);
-  testing::WriteFileBytes(folder / "patched.hex", patch.Text);
+  testing::WriteFileBytes(folder / "patched.hex", patch.Text());
 
   const auto before = Simulate(folder / "timer.hex", folder);
   const auto after = Simulate(folder / "patched.hex", folder);

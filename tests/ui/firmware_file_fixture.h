@@ -35,7 +35,7 @@ inline TTimerSettings FileSettings() {
 // `image`, as the patch writes it into a file without one.
 inline std::string FirmwareText(const TEepromImage& image) {
   const auto program = test::FixtureBytes("wholly_missing.hex");
-  return PatchFirmware(ReadHexFile(program), image).Text;
+  return PatchFirmware(ReadHexFile(program), image).Text();
 }
 
 inline TEepromImage ImageWith(const TTimerSettings& settings, std::size_t address,

@@ -184,7 +184,7 @@ TEST_F(WriteFirmware, AskedYesKeepsTheOldFileAndChangesOnlyTheRegion) {
   const auto file = ReadHexFile(written);
   EXPECT_EQ(ReadEepromRegion(file), ImageRegion(*window_->Image()));
   EXPECT_EQ(test::BytesOutsideRegion(file), test::BytesOutsideRegion(ReadHexFile(original_)));
-  EXPECT_EQ(written, PatchFirmware(ReadHexFile(original_), *window_->Image()).Text);
+  EXPECT_EQ(written, PatchFirmware(ReadHexFile(original_), *window_->Image()).Text());
   EXPECT_EQ(Message(), "Настройки записаны в файл прошивки\n" + firmware_.string() +
                            "\nПрежняя версия сохранена в файле\n" + backup_.string());
   EXPECT_EQ(toolkit_.Messages[0].Kind, mkInformation);
