@@ -1,9 +1,7 @@
 #include "firmware/part_family.h"
 
-#include <algorithm>
 #include <cctype>
 #include <string>
-#include <vector>
 
 namespace weektimer {
 
@@ -14,17 +12,21 @@ bool SplitByteFileName(std::string_view path) {
   return ending == ".hxl" || ending == ".hxh";
 }
 
-std::optional<TFileRefusal> PartRefusal(std::span<const TDataSpan> data,
-                                        const TEepromRegion& region) {
-  const auto above = std::any_of(data.begin(), data.end(), [](const TDataSpan& span) {
-    return span.Size > 0 && span.Address + span.Size > ClassicAddressEnd;
-  });
-  if (above) return TFileRefusal{frEnhancedMidRange};
-  // gpasm's INHX8S halves hold one byte of the configuration word each.
-  const auto halfConfig = std::any_of(data.begin(), data.end(), [](const TDataSpan& span) {
-    return span.Address == ClassicConfigAddress && span.Size == 1;
-  });
-  if (halfConfig) return TFileRefusal{frSplitBytes};
+namespace {
+
+// What the data records alone tell of the part.
+struct TSpanFindings {
+  bool Above = false;       // a byte no classic mid-range file holds
+  bool HalfConfig = false;  // gpasm's INHX8S halves hold one byte of the configuration word each
+  void Add(const TDataSpan& span) {
+    Above = Above || (span.Size > 0 && span.Address + span.Size > ClassicAddressEnd);
+    HalfConfig = HalfConfig || (span.Address == ClassicConfigAddress && span.Size == 1);
+  }
+};
+
+std::optional<TFileRefusal> Refusal(const TSpanFindings& data, const TEepromRegion& region) {
+  if (data.Above) return TFileRefusal{frEnhancedMidRange};
+  if (data.HalfConfig) return TFileRefusal{frSplitBytes};
 
   // The high bytes of the region's words: 0x00 for EEPROM bytes.
   std::optional<std::uint64_t> first;
@@ -43,14 +45,25 @@ std::optional<TFileRefusal> PartRefusal(std::span<const TDataSpan> data,
   return TFileRefusal{frProgramWords, *first};
 }
 
+}  // namespace
+
+std::optional<TFileRefusal> PartRefusal(std::span<const TDataSpan> data,
+                                        const TEepromRegion& region) {
+  TSpanFindings findings;
+  for (const auto& span : data) findings.Add(span);
+  return Refusal(findings, region);
+}
+
 std::optional<TFileRefusal> PartRefusal(const THexFile& file, const TEepromRegion& region,
                                         std::string_view name) {
   if (SplitByteFileName(name)) return TFileRefusal{frSplitBytes};
-  std::vector<TDataSpan> data;
+  // Looked at line by line: a table of every record's span would be as
+  // large as the line table.
+  TSpanFindings findings;
   for (const auto& line : file.Lines())
     if (const auto record = line.Record(); record && record->Type == rtData)
-      data.push_back({record->ByteAddress(0), record->Data.size()});
-  return PartRefusal(data, region);
+      findings.Add({record->ByteAddress(0), record->Data.size()});
+  return Refusal(findings, region);
 }
 
 }  // namespace weektimer
