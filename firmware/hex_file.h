@@ -48,10 +48,12 @@ struct THexLine {
   // text line such as the heading of a saved code file.
   std::optional<THexRecord> Record() const {
     if (!HasRecord()) return std::nullopt;
-    // ":", count, offset and type before the data, the checksum after.
+    // ":", count, offset and type before the data, the checksum after (the
+    // reader made sure they are there).
     return THexRecord{Type, Offset,
-                      THexData(Text.substr(RecordBegin + 9u, RecordText().size() - 11u)), Base,
-                      Mode};
+                      THexData(std::string_view(Text.data() + RecordBegin + 9u,
+                                                static_cast<std::size_t>(RecordEnd - RecordBegin) - 11u)),
+                      Base, Mode};
   }
   // From the ":" to the checksum.
   std::string_view RecordText() const { return Text.substr(RecordBegin, RecordEnd - RecordBegin); }
