@@ -49,7 +49,7 @@ struct TFirmwarePatch {
   // then written without being copied whole first.
   std::vector<TPatchPiece> Pieces;
   std::string Text() const;  // the whole new file
-  TEepromRegion OldRegion;  // what the region held before
+  TEepromRegion OldRegion;   // what the region held before
   std::size_t RewrittenLines = 0;
   std::size_t AddedRecords = 0;        // data records, without extended address records
   std::vector<std::size_t> TextLines;  // 1-based numbers of the lines without a record, left out

@@ -50,10 +50,11 @@ struct THexLine {
     if (!HasRecord()) return std::nullopt;
     // ":", count, offset and type before the data, the checksum after (the
     // reader made sure they are there).
-    return THexRecord{Type, Offset,
-                      THexData(std::string_view(Text.data() + RecordBegin + 9u,
-                                                static_cast<std::size_t>(RecordEnd - RecordBegin) - 11u)),
-                      Base, Mode};
+    return THexRecord{
+        Type, Offset,
+        THexData(std::string_view(Text.data() + RecordBegin + 9u,
+                                  static_cast<std::size_t>(RecordEnd - RecordBegin) - 11u)),
+        Base, Mode};
   }
   // From the ":" to the checksum.
   std::string_view RecordText() const { return Text.substr(RecordBegin, RecordEnd - RecordBegin); }
