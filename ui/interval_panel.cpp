@@ -121,8 +121,11 @@ void TIntervalPanel::Recompute() {
   ShowStatus(IntervalStatus(interval));
 }
 
+// The picture shown mostly stays: hiding and showing it again on every pass
+// would cost each keystroke a hide and a show of a control.
 void TIntervalPanel::ShowStatus(TIntervalStatus status) {
-  for (auto& picture : pictures_) picture->SetVisible(false);
+  for (auto other : {stNoDays, stOnEqualsOff, stOnBeforeOff, stOnAfterOff})
+    if (other != status) pictures_[other]->SetVisible(false);
   pictures_[status]->SetVisible(true);
 }
 

@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <iterator>
 #include <map>
+#include <tuple>
 #include <utility>
 
 #include "ui/toolkit/font_faces.h"
@@ -97,6 +98,19 @@ QFont FittingFont(QFont font, const QStringList& texts, int room) {
                     [&](const QString& text) { return metrics.horizontalAdvance(text) <= room; }))
       break;
   }
+  return font;
+}
+
+// FittingFont for the captions of labels and lists, remembered: their texts
+// are a few fixed words, the same in each of the eight interval panels, and
+// measuring one costs more than building its control.
+QFont FittingCaptionFont(QFont font, const QStringList& texts, int room) {
+  static std::map<std::tuple<QString, int, QStringList>, int> fitted;
+  const auto key = std::make_tuple(font.key(), room, texts);
+  auto known = fitted.find(key);
+  if (known == fitted.end())
+    known = fitted.emplace(key, FittingFont(font, texts, room).pointSize()).first;
+  font.setPointSize(known->second);
   return font;
 }
 
@@ -227,8 +241,12 @@ class TQtLabel : public TQtControl<TLabel, QLabel> {
   TQtLabel(QLabel* label, bool autoSize)
       : TQtControl(label), autoSize_(autoSize), room_(label->width()), font_(label->font()) {}
   void SetCaption(std::string_view caption) override {
-    W().setText(ToQString(caption));
-    const QFont fitting = FittingFont(font_, {W().text()}, room_);
+    // Every pass writes the seconds label, mostly with the caption it has.
+    const QString text = ToQString(caption);
+    if (captioned_ && text == W().text()) return;
+    captioned_ = true;
+    W().setText(text);
+    const QFont fitting = FittingCaptionFont(font_, {text}, room_);
     if (fitting != W().font()) W().setFont(fitting);
     if (autoSize_) W().resize(W().sizeHint().width(), W().height());
   }
@@ -238,6 +256,7 @@ class TQtLabel : public TQtControl<TLabel, QLabel> {
   bool autoSize_;
   int room_;
   QFont font_;
+  bool captioned_ = false;
 };
 
 // A line edit that knows the width its text has to fit in.
@@ -346,7 +365,7 @@ class TQtDropDownList : public TQtControl<TDropDownList, TQtComboBox> {
   explicit TQtDropDownList(TQtComboBox* list) : TQtControl(list) {
     QStringList items;
     for (int index = 0; index < list->count(); ++index) items << list->itemText(index);
-    const QFont fitting = FittingFont(list->font(), items, list->TextWidth());
+    const QFont fitting = FittingCaptionFont(list->font(), items, list->TextWidth());
     if (fitting != list->font()) list->setFont(fitting);
   }
   int Selected() const override { return W().currentIndex(); }
