@@ -362,7 +362,12 @@ var WT = (function () {
       if (e && e !== client) e.remove();
       elements[id] = null;
     },
-    setVisible: function (id, visible) { element(id).style.visibility = visible ? "" : "hidden"; },
+    setVisible: function (id, visible) {
+      // Every pass shows one of a panel's four pictures again: only a change is written.
+      var style = element(id).style;
+      var wanted = visible ? "" : "hidden";
+      if (style.visibility !== wanted) style.visibility = wanted;
+    },
     visible: function (id) { return element(id).style.visibility !== "hidden" ? 1 : 0; },
     setText: function (id, text) {
       var e = element(id);
@@ -372,7 +377,9 @@ var WT = (function () {
         if (e.value === text) e.setSelectionRange(text.length, text.length);
         else e.value = text;
         if (e.wtFit) fitText(e);
-      } else {
+      } else if (e.textContent !== text) {
+        // The same text again (the window rewrites its labels on every pass)
+        // would only make the page lay it out again.
         e.textContent = text;
       }
     },
