@@ -345,6 +345,7 @@ var WT = (function () {
   window.addEventListener("resize", fit);
 
   var chosenName = "";
+  var fileInput = null;  // the file input of the last chooser
 
   // The font family lists, by the address of their text in the window's
   // code, which keeps each one in place (ui/web/web_toolkit.cpp).
@@ -451,6 +452,9 @@ var WT = (function () {
             again(button, name);
           });
         });
+        // Held until the next chooser: an input that nothing holds may be
+        // collected while the browser's chooser is still open for it.
+        fileInput = input;
         input.click();
       });
     },

@@ -119,8 +119,8 @@ struct TElement {
 
 int Create(const TElement& e) {
   return JsCreate(e.Kind, e.Parent, e.Rect.Left, e.Rect.Top, e.Rect.Width, e.Rect.Height,
-                  e.Text.c_str(), Family(e.Font), Pixels(e.Font.PointSize),
-                  e.Font.Bold ? 1 : 0, e.Alignment, e.Number, e.Flags);
+                  e.Text.c_str(), Family(e.Font), Pixels(e.Font.PointSize), e.Font.Bold ? 1 : 0,
+                  e.Alignment, e.Number, e.Flags);
 }
 
 // Every control: its element's number, and the element goes with it.
