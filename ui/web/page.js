@@ -10,6 +10,7 @@ var WT = (function () {
   var elements = [null];
   var described = [];  // the controls not made yet, in the order they came
   var descriptions = {};  // the same by number
+  var shown = false;  // whether the window has been shown
   var timers = {};
   var pending = [];  // dialogs and downloads asked for while an event is handled
   var lastClick = 0;  // the button whose click asked for them
@@ -199,6 +200,8 @@ var WT = (function () {
               align: align, number: number, flags: flags };
     described.push(c);
     descriptions[id] = c;
+    // A control made once the window shows is an element at once.
+    if (shown) build();
     return id;
   }
 
@@ -400,6 +403,7 @@ var WT = (function () {
       else element(id).tabIndex = index;
     },
     show: function (id, first) {
+      shown = true;
       element(id);
       box.style.visibility = "visible";
       fit();
