@@ -51,19 +51,28 @@ const browser = await launch();
 const firstSummary = [];
 const staticLoad = [];
 
-// Watches for the summary line from the first moment of the document: the
-// time since navigation when it first holds all 153 characters.
-async function timeFirstSummary() {
+// Notes, from the first moment of the document, the time since navigation
+// when the summary line is first written with all 153 characters: the
+// setter of an input's value is watched, so nothing polls the page while it
+// starts. The static page gets the same watch, which finds nothing there.
+async function watched() {
   const page = await browser.newPage();
   await page.evaluateOnNewDocument(() => {
-    const poll = new MessageChannel();
-    poll.port1.onmessage = () => {
-      const line = document.querySelector("#weektimer-client > input[readonly]");
-      if (line && line.value.length === 153) window.firstSummary = performance.now();
-      else poll.port2.postMessage(0);
-    };
-    poll.port2.postMessage(0);
+    const value = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value");
+    Object.defineProperty(HTMLInputElement.prototype, "value", {
+      ...value,
+      set(text) {
+        value.set.call(this, text);
+        if (window.firstSummary === undefined && this.readOnly && this.value.length === 153)
+          window.firstSummary = performance.now();
+      },
+    });
   });
+  return page;
+}
+
+async function timeFirstSummary() {
+  const page = await watched();
   await page.goto("file://" + path.resolve(pagePath));
   await page.waitForFunction(() => window.firstSummary !== undefined);
   const time = await page.evaluate(() => window.firstSummary);
@@ -72,7 +81,7 @@ async function timeFirstSummary() {
 }
 
 async function timeStaticLoad() {
-  const page = await browser.newPage();
+  const page = await watched();
   await page.goto("file://" + staticPath, { waitUntil: "load" });
   const time = await page.evaluate(() => {
     const [entry] = performance.getEntriesByType("navigation");

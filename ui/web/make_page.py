@@ -38,10 +38,12 @@ def main(args):
     if code.count('"@PICTURES@"') != 1:
         sys.exit("make_page.py: the script has no single place for the pictures")
     code = code.replace('"@PICTURES@"', addresses)
-    # A plain loop: Uint8Array.from with a function per byte is several
+    # The browser's own decoder where it has one (Uint8Array.fromBase64),
+    # else a plain loop: Uint8Array.from with a function per byte is several
     # times slower, and this runs before anything shows.
-    loader = ('var Module=function(t){for(var b=new Uint8Array(t.length),i=0;i<t.length;++i)'
-              'b[i]=t.charCodeAt(i);return{wasmBinary:b}}(atob("%s"));\n' % module)
+    loader = ('var Module=function(t){if(Uint8Array.fromBase64)return{wasmBinary:Uint8Array.fromBase64(t)};'
+              'for(var s=atob(t),b=new Uint8Array(s.length),i=0;i<s.length;++i)'
+              'b[i]=s.charCodeAt(i);return{wasmBinary:b}}("%s");\n' % module)
     code = loader + code
     policy = ("default-src 'none'; script-src %s 'wasm-unsafe-eval'; style-src %s; "
               "img-src data:; base-uri 'none'; form-action 'none'"

@@ -1,15 +1,22 @@
 // The page's side of the browser backend (ui/web/web_toolkit.cpp): draws the
 // controls as elements of #weektimer, reports the user's doing back to the
-// window's code, and shows the dialogs. Linked after emscripten's own code,
-// in its scope.
+// window's code, and shows the dialogs. Linked before emscripten's own code,
+// in its scope: the module is compiled and main() runs while the page's
+// script runs, so that the window's start-up timers start as early as they can.
 var WT = (function () {
-  var elements = [null];  // by number; 0: none
+  // By number (0: none). Until the window is first shown a control is only
+  // described: all of them become elements at once then, after the window's
+  // code has built the window and started its timers.
+  var elements = [null];
+  var described = [];  // the controls not made yet, in the order they came
+  var descriptions = {};  // the same by number
+  var shown = false;  // whether the window has been shown
   var timers = {};
   var pending = [];  // dialogs and downloads asked for while an event is handled
   var lastClick = 0;  // the button whose click asked for them
   var box = document.getElementById("weektimer");
   var client = document.getElementById("weektimer-client");
-  var measure = document.createElement("canvas").getContext("2d");
+  var measure = null;  // the canvas that fits the summary's font, made when first needed
   var measureFont = "";
 
   // Runs one export of the window's code, then what it asked for.
@@ -24,17 +31,12 @@ var WT = (function () {
     try { fn(pointer); } finally { _free(pointer); }
   }
 
-  function place(e, left, top, width, height) {
-    e.style.left = left + "px";
-    e.style.top = top + "px";
-    e.style.width = width + "px";
-    e.style.height = height + "px";
+  // A control's element; asking for one makes every control described so far.
+  function element(id) {
+    if (described.length > 0) build();
+    return elements[id];
   }
-  function font(e, family, pixels, bold) {
-    e.style.fontFamily = family;
-    e.style.fontSize = pixels + "px";
-    e.style.fontWeight = bold ? "bold" : "normal";
-  }
+
   var aligns = ["left", "center", "right"];
 
   // The largest size up to the font's own at which the whole text shows.
@@ -43,8 +45,9 @@ var WT = (function () {
     // width: asking the page for it would lay the page out on every change.
     var room = e.wtWidth - 6;
     var points = e.wtPoints;
+    if (!measure) measure = document.createElement("canvas").getContext("2d");
     for (; points > 1; --points) {
-      var wanted = (e.style.fontWeight || "normal") + " " + points * 4 / 3 + "px " + e.style.fontFamily;
+      var wanted = e.wtWeight + " " + points * 4 / 3 + "px " + e.wtFamily;
       if (measureFont !== wanted) measure.font = measureFont = wanted;
       if (measure.measureText(e.value).width <= room) break;
     }
@@ -52,38 +55,132 @@ var WT = (function () {
     if (e.style.fontSize !== size) e.style.fontSize = size;
   }
 
-  function field(e, id, flags, maxLength) {
-    e.type = "text";
-    e.spellcheck = false;
-    e.autocomplete = "off";
-    if (flags & 1) {
-      // Read-only: reached by Tab like any field, its whole text selected then.
-      e.readOnly = true;
-      e.addEventListener("focus", function () { e.select(); });
+  // Text as HTML, for an element's content or an attribute's value.
+  var entities = { "&": "&amp;", "<": "&lt;", ">": "&gt;", '"': "&quot;" };
+  function escaped(text) {
+    return String(text).replace(/[&<>"]/g, function (c) { return entities[c]; });
+  }
+  function rectangle(left, top, width, height) {
+    return "left:" + left + "px;top:" + top + "px;width:" + width + "px;height:" + height + "px;";
+  }
+  function fontStyle(c) {
+    return "font-family:" + c.family + ";font-size:" + c.pixels + "px;font-weight:" +
+      (c.bold ? "bold" : "normal") + ";";
+  }
+
+  // A control and the controls inside it as HTML.
+  function markup(c) {
+    var style = rectangle(c.left, c.top, c.width, c.height);
+    var more = "";
+    var content = "";
+    var tag = "input";
+    if (c.kind === 1) {
+      tag = "div";
+      c.captionStyle = fontStyle(c) + (c.text === "" ? "display:none;" : "");
+      content = "<span>" + escaped(c.text) + "</span>";
+    } else if (c.kind === 2) {
+      tag = "div";
+      style += fontStyle(c) + "text-align:" + aligns[c.align] + ";" + (c.flags & 8 ? "width:auto;" : "");
+      content = escaped(c.text);
+    } else if (c.kind === 3) {
+      style += fontStyle(c) + "text-align:" + aligns[c.align] + ";";
+      more = ' type="text" spellcheck="false" autocomplete="off"' + (c.flags & 1 ? " readonly" : "") +
+        (c.flags & 4 ? ' inputmode="numeric" pattern="[0-9]*"' : "") +
+        (c.number > 0 ? ' maxlength="' + c.number + '"' : "");
+    } else if (c.kind === 4) {
+      // The system's box, 13 pixels, centred in the control's rectangle.
+      var side = Math.min(13, c.width, c.height);
+      style = rectangle(c.left + (c.width - side) / 2, c.top + (c.height - side) / 2, side, side) +
+        fontStyle(c);
+      more = ' type="checkbox"' + (c.flags & 16 ? " checked" : "");
+    } else if (c.kind === 5) {
+      tag = "select";
+      style += fontStyle(c);
+      content = c.text.split("\n").map(function (item, index) {
+        return "<option" + (index === c.number ? " selected" : "") + ">" + escaped(item) + "</option>";
+      }).join("");
+    } else if (c.kind === 6) {
+      tag = "img";
+      more = ' alt=""';
+    } else {
+      tag = "button";
+      style += fontStyle(c);
+      more = ' type="button"';
+      content = escaped(c.text);
     }
-    if (flags & 4) { e.inputMode = "numeric"; e.pattern = "[0-9]*"; }
-    if (maxLength > 0) e.maxLength = maxLength;
-    // The selection before a change: taken just before it where the browser
-    // says one comes (beforeinput), and kept up to date otherwise, for the
-    // editing commands that change a field without saying so first.
-    e.wtBefore = [0, 0];
-    var remember = function () { e.wtBefore = [WT.anchor(id), WT.caret(id)]; };
-    ["beforeinput", "keydown", "keyup", "mouseup", "select", "focus"].forEach(function (name) {
-      e.addEventListener(name, remember);
+    if (c.tabIndex !== undefined) more += ' tabindex="' + c.tabIndex + '"';
+    // The style goes in afterwards (adopt), through the element's own style:
+    // the page's policy allows no style attribute in markup.
+    c.style = style;
+    var html = "<" + tag + ' class="' + (c.kind === 1 ? "wt-group " : c.kind === 2 ? "wt-label " : "") +
+      'wt-control"' + more + ">";
+    if (tag === "input" || tag === "img") return html;
+    return html + content + c.children.map(markup).join("") + "</" + tag + ">";
+  }
+
+  // What the window's code and the page's events need of a new element.
+  function adopt(c, e) {
+    e.style.cssText = c.style;
+    if (c.kind === 1) e.firstChild.style.cssText = c.captionStyle;
+    elements[c.id] = e;
+    e.wtId = c.id;
+    e.wtKind = c.kind;
+    if (c.kind === 3) {
+      // Written as the window's code writes a field, which puts the caret
+      // at the end of its text (a value in the markup would leave it in front).
+      e.value = c.text;
+      e.wtBefore = [0, 0];
+      e.wtPoints = Math.round(c.pixels * 3 / 4);
+      e.wtWidth = c.width;
+      e.wtFamily = e.style.fontFamily;
+      e.wtWeight = c.bold ? "bold" : "normal";
+      e.wtFit = (c.flags & 2) !== 0;
+      if (e.wtFit) fitText(e);
+    } else if (c.kind === 6) {
+      e.src = WT.pictures[Number(c.text.replace(/\D/g, "")) % 4];
+    }
+  }
+
+  // Every control described so far as elements: the new controls of each
+  // window or box in one piece of HTML (at start-up, all of them at once).
+  function build() {
+    var made = described;
+    described = [];
+    descriptions = {};
+    var byId = {};
+    var roots = [];
+    made.forEach(function (c) {
+      c.children = [];
+      byId[c.id] = c;
+      if (byId[c.parent]) byId[c.parent].children.push(c);
+      else roots.push(c);
     });
-    e.addEventListener("input", function () {
-      var before = e.wtBefore;
-      call(function () {
-        withText(e.value, function (text) { _WtInput(id, text, before[0], before[1]); });
-      });
-      remember();
-    });
+    var parentOf = function (c) { return elements[c.parent] || client; };
+    for (var first = 0; first < roots.length;) {
+      var parent = parentOf(roots[first]);
+      var end = first + 1;
+      while (end < roots.length && parentOf(roots[end]) === parent) ++end;
+      var at = parent.children.length;
+      parent.insertAdjacentHTML("beforeend", roots.slice(first, end).map(markup).join(""));
+      for (var n = first; n < end; ++n) {
+        // A subtree's elements stand in the order of its descriptions.
+        var root = parent.children[at + n - first];
+        var inside = root.querySelectorAll(".wt-control");
+        var next = 0;
+        var take = function (c, e) {
+          adopt(c, e);
+          c.children.forEach(function (child) { take(child, inside[next++]); });
+        };
+        take(roots[n], root);
+      }
+      first = end;
+    }
   }
 
   function create(kind, parent, left, top, width, height, text, family, pixels, bold, align,
                   number, flags) {
     var id = elements.length;
-    var e;
+    elements.push(null);
     if (kind === 0) {
       // The window: its caption above the client area, which holds the controls.
       document.title = text;
@@ -92,77 +189,64 @@ var WT = (function () {
       box.style.height = height + "px";
       boxWidth = width;
       boxHeight = height;
-      font(client, family, pixels, false);
-      e = client;
-    } else if (kind === 1) {
-      e = document.createElement("div");
-      e.className = "wt-group";
-      var caption = document.createElement("span");
-      caption.textContent = text;
-      font(caption, family, pixels, bold);
-      if (text === "") caption.style.display = "none";
-      e.appendChild(caption);
-    } else if (kind === 2) {
-      e = document.createElement("div");
-      e.className = "wt-label";
-      e.textContent = text;
-      e.style.textAlign = aligns[align];
-      if (flags & 8) e.style.width = "auto";
-    } else if (kind === 3) {
-      e = document.createElement("input");
-      e.value = text;
-      e.style.textAlign = aligns[align];
-      field(e, id, flags, number);
-    } else if (kind === 4) {
-      e = document.createElement("input");
-      e.type = "checkbox";
-      e.checked = (flags & 16) !== 0;
-      e.addEventListener("click", function () {
-        call(function () { _WtClicked(id, e.checked ? 1 : 0); });
-      });
-    } else if (kind === 5) {
-      e = document.createElement("select");
-      text.split("\n").forEach(function (item) {
-        var option = document.createElement("option");
-        option.textContent = item;
-        e.appendChild(option);
-      });
-      e.selectedIndex = number;
-      e.addEventListener("change", function () {
-        call(function () { _WtChosen(id, e.selectedIndex); });
-      });
-    } else if (kind === 6) {
-      e = document.createElement("img");
-      e.alt = "";
-      e.src = WT.pictures[Number(text.replace(/\D/g, "")) % 4];
-    } else {
-      e = document.createElement("button");
-      e.type = "button";
-      e.textContent = text;
-      e.addEventListener("click", function () { click(id); });
+      client.style.fontFamily = family;
+      client.style.fontSize = pixels + "px";
+      client.style.fontWeight = "normal";
+      elements[id] = client;
+      return id;
     }
-    e.wtId = id;
-    if (kind !== 0) {
-      e.classList.add("wt-control");
-      place(e, left, top, width, height);
-      if (kind === 2 && (flags & 8)) e.style.width = "auto";
-      if (kind === 4) {
-        // The system's box, 13 pixels, centred in the control's rectangle.
-        var side = Math.min(13, width, height);
-        place(e, left + (width - side) / 2, top + (height - side) / 2, side, side);
-      }
-      if (kind !== 1 && kind !== 6) font(e, family, pixels, bold);
-      (elements[parent] || client).appendChild(e);
-    }
-    if (kind === 3) {
-      e.wtPoints = Math.round(pixels * 3 / 4);
-      e.wtWidth = width;
-      e.wtFit = (flags & 2) !== 0;
-      if (e.wtFit) fitText(e);
-    }
-    elements.push(e);
+    var c = { id: id, kind: kind, parent: parent, left: left, top: top, width: width,
+              height: height, text: text, family: family, pixels: pixels, bold: bold,
+              align: align, number: number, flags: flags };
+    described.push(c);
+    descriptions[id] = c;
+    // A control made once the window shows is an element at once.
+    if (shown) build();
     return id;
   }
+
+  // The events of every control, taken where they all pass: the window's client area.
+  function anchorOf(e) { return e.selectionDirection === "backward" ? e.selectionEnd : e.selectionStart; }
+  function caretOf(e) { return e.selectionDirection === "backward" ? e.selectionStart : e.selectionEnd; }
+  function textField(event) {
+    var e = event.target;
+    return e.wtKind === 3 ? e : null;
+  }
+  // The selection before a change: taken just before it where the browser
+  // says one comes (beforeinput), and kept up to date otherwise, for the
+  // editing commands that change a field without saying so first.
+  function remember(e) { e.wtBefore = [anchorOf(e), caretOf(e)]; }
+  ["beforeinput", "keydown", "keyup", "mouseup", "select"].forEach(function (name) {
+    client.addEventListener(name, function (event) {
+      var e = textField(event);
+      if (e) remember(e);
+    });
+  });
+  client.addEventListener("focusin", function (event) {
+    var e = textField(event);
+    if (!e) return;
+    // Read-only: reached by Tab like any field, its whole text selected then.
+    if (e.readOnly) e.select();
+    remember(e);
+  });
+  client.addEventListener("input", function (event) {
+    var e = textField(event);
+    if (!e) return;
+    var before = e.wtBefore;
+    call(function () {
+      withText(e.value, function (text) { _WtInput(e.wtId, text, before[0], before[1]); });
+    });
+    remember(e);
+  });
+  client.addEventListener("click", function (event) {
+    var e = event.target;
+    if (e.wtKind === 4) call(function () { _WtClicked(e.wtId, e.checked ? 1 : 0); });
+    else if (e.wtKind === 7) click(e.wtId);
+  });
+  client.addEventListener("change", function (event) {
+    var e = event.target;
+    if (e.wtKind === 5) call(function () { _WtChosen(e.wtId, e.selectedIndex); });
+  });
 
   function click(id) {
     lastClick = id;
@@ -264,46 +348,63 @@ var WT = (function () {
   window.addEventListener("resize", fit);
 
   var chosenName = "";
+  var fileInput = null;  // the file input of the last chooser
+
+  // The font family lists, by the address of their text in the window's
+  // code, which keeps each one in place (ui/web/web_toolkit.cpp).
+  var families = {};
 
   return {
+    family: function (address) {
+      return families[address] || (families[address] = UTF8ToString(address));
+    },
     // The four status pictures as data addresses, put in when the page is made.
     pictures: "@PICTURES@",
     create: create,
     destroy: function (id) {
-      var e = elements[id];
+      var e = element(id);
       if (e && e !== client) e.remove();
       elements[id] = null;
     },
-    setVisible: function (id, visible) { elements[id].style.visibility = visible ? "" : "hidden"; },
-    visible: function (id) { return elements[id].style.visibility !== "hidden" ? 1 : 0; },
+    setVisible: function (id, visible) {
+      // Every pass shows one of a panel's four pictures again: only a change is written.
+      var style = element(id).style;
+      var wanted = visible ? "" : "hidden";
+      if (style.visibility !== wanted) style.visibility = wanted;
+    },
+    visible: function (id) { return element(id).style.visibility !== "hidden" ? 1 : 0; },
     setText: function (id, text) {
-      var e = elements[id];
+      var e = element(id);
       if (e.tagName === "INPUT") {
         // A new value puts the caret at its end by itself; asking for it
         // would lay the page out at once, in every keystroke.
         if (e.value === text) e.setSelectionRange(text.length, text.length);
         else e.value = text;
         if (e.wtFit) fitText(e);
-      } else {
+      } else if (e.textContent !== text) {
+        // The same text again (the window rewrites its labels on every pass)
+        // would only make the page lay it out again.
         e.textContent = text;
       }
     },
-    anchor: function (id) {
-      var e = elements[id];
-      return e.selectionDirection === "backward" ? e.selectionEnd : e.selectionStart;
-    },
-    caret: function (id) {
-      var e = elements[id];
-      return e.selectionDirection === "backward" ? e.selectionStart : e.selectionEnd;
-    },
+    anchor: function (id) { return anchorOf(element(id)); },
+    caret: function (id) { return caretOf(element(id)); },
     select: function (id, anchor, caret) {
-      elements[id].setSelectionRange(Math.min(anchor, caret), Math.max(anchor, caret),
-                                     caret < anchor ? "backward" : "forward");
+      element(id).setSelectionRange(Math.min(anchor, caret), Math.max(anchor, caret),
+                                    caret < anchor ? "backward" : "forward");
     },
-    setChecked: function (id, checked) { elements[id].checked = checked !== 0; },
-    setSelected: function (id, index) { elements[id].selectedIndex = index; },
-    setTabIndex: function (id, index) { elements[id].tabIndex = index; },
+    setChecked: function (id, checked) { element(id).checked = checked !== 0; },
+    setSelected: function (id, index) { element(id).selectedIndex = index; },
+    setTabIndex: function (id, index) {
+      // The window's code orders Tab while it builds the window: kept with
+      // the description until the element is made.
+      var c = descriptions[id];
+      if (c) c.tabIndex = index;
+      else element(id).tabIndex = index;
+    },
     show: function (id, first) {
+      shown = true;
+      element(id);
       box.style.visibility = "visible";
       fit();
       // Focusing lays the page out: in the first frame, where that happens
@@ -355,6 +456,9 @@ var WT = (function () {
             again(button, name);
           });
         });
+        // Held until the next chooser: an input that nothing holds may be
+        // collected while the browser's chooser is still open for it.
+        fileInput = input;
         input.click();
       });
     },

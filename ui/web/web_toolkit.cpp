@@ -22,7 +22,7 @@ EM_JS(int, JsCreate,
        const char* family, int pixels, int bold, int align, int number, int flags),
       {
         return WT.create(kind, parent, left, top, width, height, UTF8ToString(text),
-                         UTF8ToString(family), pixels, bold, align, number, flags);
+                         WT.family(family), pixels, bold, align, number, flags);
       });
 EM_JS(void, JsDestroy, (int id), { WT.destroy(id); });
 EM_JS(void, JsSetVisible, (int id, int visible), { WT.setVisible(id, visible); });
@@ -92,10 +92,18 @@ TWebToolkit* TheToolkit = nullptr;
 // Windows draws a point as 96/72 pixels.
 int Pixels(int pointSize) { return static_cast<int>(std::lround(pointSize * 96.0 / 72.0)); }
 
-std::string Family(const TFont& font) {
-  std::string family;
-  for (const auto& face : NearestFaces(font.Name)) family += "\"" + face + "\",";
-  return family + "sans-serif";
+// A font's CSS family list, made once for each name. The text stays where
+// it is for as long as the page is open, so the page reads each one once,
+// by its address.
+const char* Family(const TFont& font) {
+  static std::map<std::string, std::string, std::less<>> families;
+  auto found = families.find(font.Name);
+  if (found == families.end()) {
+    std::string family;
+    for (const auto& face : NearestFaces(font.Name)) family += "\"" + face + "\",";
+    found = families.emplace(font.Name, family + "sans-serif").first;
+  }
+  return found->second.c_str();
 }
 
 struct TElement {
@@ -111,8 +119,8 @@ struct TElement {
 
 int Create(const TElement& e) {
   return JsCreate(e.Kind, e.Parent, e.Rect.Left, e.Rect.Top, e.Rect.Width, e.Rect.Height,
-                  e.Text.c_str(), Family(e.Font).c_str(), Pixels(e.Font.PointSize),
-                  e.Font.Bold ? 1 : 0, e.Alignment, e.Number, e.Flags);
+                  e.Text.c_str(), Family(e.Font), Pixels(e.Font.PointSize), e.Font.Bold ? 1 : 0,
+                  e.Alignment, e.Number, e.Flags);
 }
 
 // Every control: its element's number, and the element goes with it.
