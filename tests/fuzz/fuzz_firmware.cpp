@@ -57,15 +57,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   try {
-    const auto text = patch.Text();
-    const auto patched = ReadHexFile(text);
+    const auto written = patch.Text();
+    const auto patched = ReadHexFile(written);
     if (std::any_of(patched.Lines().begin(), patched.Lines().end(),
                     [](const THexLine& line) { return line.IsText() || line.HasBlanksAround(); }))
       std::abort();
     if (ReadEepromRegion(patched) != ImageRegion(SomeImage())) std::abort();
     if (test::BytesOutsideRegion(patched) != test::BytesOutsideRegion(file)) std::abort();
     const auto again = PatchFirmware(patched, SomeImage());
-    if (!again.RegionUnchanged() || again.Text() != text) std::abort();
+    if (!again.RegionUnchanged() || again.Text() != written) std::abort();
   } catch (const THexReadError&) {
     std::abort();  // the patch wrote a file the reader refuses
   } catch (const TFileRefusalError&) {
