@@ -147,13 +147,10 @@ void CheckAddressConflicts(const THexFile& file) {
                     static_cast<std::uint16_t>(size - first)});
   }
   // Two runs of one line never start at one address: this is the line order
-  // among runs that start together. The toolchains write their records in
-  // address order, which needs no sort.
-  const auto inOrder = [](const TRun& a, const TRun& b) {
+  // among runs that start together.
+  std::sort(runs.begin(), runs.end(), [](const TRun& a, const TRun& b) {
     return a.Address != b.Address ? a.Address < b.Address : a.LineIndex < b.LineIndex;
-  };
-  if (!std::is_sorted(runs.begin(), runs.end(), inOrder))
-    std::sort(runs.begin(), runs.end(), inOrder);
+  });
 
   // In address order, each byte of a run against the first run that gave its
   // address, among the earlier runs that reach into it: a file in address
