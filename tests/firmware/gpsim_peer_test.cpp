@@ -12,6 +12,7 @@
 #include "firmware/hex_reader.h"
 #include "settings/hex_text.h"
 #include "tests/firmware/firmware_variants.h"
+#include "tests/firmware/pic_program.h"
 #include "tests/support/case_name.h"
 #include "tests/support/run_command.h"
 
@@ -27,14 +28,8 @@ using testing::TCommandRun;
 // region that are none of the timer's business.
 std::string Program(const TEepromImage& image, std::size_t count) {
   std::ostringstream source;
-  source << "        list p=16f628a\n"
-            "        #include <p16f628a.inc>\n"
-            "        __config _CP_OFF & _WDT_OFF & _INTOSC_OSC_NOCLKOUT & _LVP_OFF\n"
-            "        org 0\n"
-            "start   movlw 0x55\n"
-            "        movwf PORTB\n"
-            "        goto start\n"
-            "        org 0x0100\n"
+  source << test::ClassicProgramStart
+         << "        org 0x0100\n"
             "        retlw 0x12\n";
   if (count > 0) {
     source << "        org 0x2100\n        de ";

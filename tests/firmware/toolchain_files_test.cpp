@@ -12,6 +12,7 @@
 
 #include "settings/hex_text.h"
 #include "tests/firmware/firmware_variants.h"
+#include "tests/firmware/pic_program.h"
 #include "tests/support/case_name.h"
 #include "tests/support/run_command.h"
 
@@ -37,14 +38,7 @@ std::string DeLine(const TEepromImage& image) {
 // The timer's kind of program: a PIC16F628A with its configuration word and
 // the settings of OldSettings() in a DE section at word 0x2100.
 std::string ClassicSource() {
-  return "        list p=16f628a\n"
-         "        #include <p16f628a.inc>\n"
-         "        __config _CP_OFF & _WDT_OFF & _INTOSC_OSC_NOCLKOUT & _LVP_OFF\n"
-         "        org 0\n"
-         "start   movlw 0x55\n"
-         "        movwf PORTB\n"
-         "        goto start\n"
-         "        org 0x2100\n" +
+  return std::string(test::ClassicProgramStart) + "        org 0x2100\n" +
          DeLine(BuildEepromImage(test::OldSettings())) + "        end\n";
 }
 
