@@ -400,17 +400,8 @@ var WT = (function () {
       if (e && e !== client) e.remove();
       elements[id] = null;
     },
-    setVisible: function (id, visible) {
-      // Every pass shows one of a panel's four pictures again: only a change
-      // is written, and the element keeps whether it is hidden, so that a
-      // pass does not read four styles back.
-      var e = element(id);
-      var hidden = !visible;
-      if (e.wtHidden === hidden || (e.wtHidden === undefined && !hidden)) return;
-      e.wtHidden = hidden;
-      e.style.visibility = hidden ? "hidden" : "";
-    },
-    visible: function (id) { return element(id).wtHidden ? 0 : 1; },
+    // Only a change comes here: the window's code keeps whether a control shows.
+    setVisible: function (id, visible) { element(id).style.visibility = visible ? "" : "hidden"; },
     setText: function (id, text) {
       var e = element(id);
       if (e.wtKind === 3) {
@@ -419,11 +410,9 @@ var WT = (function () {
         if (e.value === text) e.setSelectionRange(text.length, text.length);
         else e.value = text;
         if (e.wtFit) fitText(e);
-      } else if ((e.wtText === undefined ? e.textContent : e.wtText) !== text) {
-        // The same text again (the window rewrites its labels on every pass)
-        // would only make the page lay it out again; the element keeps the
-        // text last written, so that a pass does not read it back.
-        e.textContent = e.wtText = text;
+      } else {
+        // A label: only a new caption comes here (the window's code keeps it).
+        e.textContent = text;
       }
     },
     anchor: function (id) { return anchorOf(element(id)); },
