@@ -171,6 +171,29 @@ const commands = {
     const bytes = download ? await takeDownload(download) : null;
     return { dialog: await openDialog(page), bytes };
   },
+  // The summary line's font size in points, and the width its text takes
+  // at each whole point size up to 24, laid out by the page as a line of
+  // text in the line's own face, against the room inside the line.
+  async summaryFit() {
+    return calculator.page.evaluate(() => {
+      const line = document.querySelector("#weektimer-client > input[readonly]");
+      const style = getComputedStyle(line);
+      const room = line.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+      const probe = document.createElement("span");
+      probe.style.cssText = "position:absolute;white-space:pre;visibility:hidden;";
+      probe.style.fontFamily = style.fontFamily;
+      probe.style.fontWeight = style.fontWeight;
+      probe.textContent = line.value;
+      document.body.appendChild(probe);
+      const widths = [];
+      for (let points = 1; points <= 24; ++points) {
+        probe.style.fontSize = (points * 4) / 3 + "px";
+        widths.push(probe.getBoundingClientRect().width);
+      }
+      probe.remove();
+      return { points: Math.round((parseFloat(style.fontSize) * 3) / 4), widths, room };
+    });
+  },
   async focused() {
     return calculator.page.evaluate(() => ({
       field: document.activeElement.dataset.testField ?? null,

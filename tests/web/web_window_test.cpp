@@ -54,6 +54,34 @@ TEST(WebPage, StartsWithTheDefaultSummaryAndAsksForNothingOutside) {
   EXPECT_EQ(browser.Do({{"do", "requestsOutside"}})["urls"], nlohmann::json::array());
 }
 
+// The summary line shows its whole text at the largest size up to its own
+// 12 points, as laid out by the page itself: the default line at 12, and a
+// line of wide digits (every time 0x?DD) smaller.
+TEST(WebPage, SummaryLineTakesTheLargestSizeAtWhichItsWholeTextShows) {
+  constexpr int OwnPoints = 12;
+  auto& browser = Browser();
+  browser.Do({{"do", "open"}});
+  const auto largestShowingAll = [](const nlohmann::json& fit) {
+    for (int size = OwnPoints; size > 1; --size)
+      if (fit["widths"][static_cast<std::size_t>(size - 1)] <= fit["room"]) return size;
+    return 1;
+  };
+  const auto atStart = browser.Do({{"do", "summaryFit"}});
+  EXPECT_EQ(atStart["points"], OwnPoints);
+  EXPECT_EQ(largestShowingAll(atStart), OwnPoints);
+
+  // On 3:41 (0x00DD) and off 7:57 (0x01DD) in every interval.
+  for (int interval = 0; interval < 8; ++interval)
+    for (const auto& [offset, keys] : {std::pair{0, "3"}, {1, "41"}, {2, "7"}, {3, "57"}})
+      browser.Do(
+          {{"do", "keys"}, {"field", 4 * interval + offset}, {"keys", std::string("\x01") + keys}});
+  const auto wide = browser.Do({{"do", "summaryFit"}});
+  ASSERT_EQ(browser.Do({{"do", "state"}})["summary"].get<std::string>().substr(0, 10),
+            "00DD  01DD");
+  EXPECT_LT(wide["points"], OwnPoints);
+  EXPECT_EQ(wide["points"], largestShowingAll(wide));
+}
+
 class WebTyping : public ::testing::TestWithParam<TTypingCase> {};
 
 TEST_P(WebTyping, LeavesTheFieldAndTheSummaryAsTheTableSays) {

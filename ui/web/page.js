@@ -39,19 +39,50 @@ var WT = (function () {
 
   var aligns = ["left", "center", "right"];
 
+  function measureIn(font) {
+    if (!measure) measure = document.createElement("canvas").getContext("2d");
+    if (measureFont !== font) measure.font = measureFont = font;
+    return measure;
+  }
+
+  function fontOf(e, points) { return e.wtWeight + " " + points * 4 / 3 + "px " + e.wtFamily; }
+
+  // Whether the field's text surely shows whole in the room at the field's
+  // own size: the widths of its characters alone, and one em more for what
+  // shaping them together could add. Measuring the whole summary line on
+  // every keystroke cost it about 0.1 ms; this measures only a character
+  // the field has not shown before.
+  function surelyFits(e, text, room) {
+    var widths = e.wtWidths || (e.wtWidths = {});
+    var width = e.wtPoints * 4 / 3;
+    for (var i = 0; i < text.length && width <= room; ++i) {
+      var c = text.charCodeAt(i);
+      // Half of a pair means nothing alone: such a text is measured whole.
+      if (c >= 0xd800 && c <= 0xdfff) return false;
+      var w = widths[c];
+      if (w === undefined)
+        w = widths[c] = measureIn(fontOf(e, e.wtPoints)).measureText(text.charAt(i)).width;
+      width += w;
+    }
+    return width <= room;
+  }
+
   // The largest size up to the font's own at which the whole text shows.
   function fitText(e) {
     // The room inside the border and the padding, from the control's own
     // width: asking the page for it would lay the page out on every change.
     var room = e.wtWidth - 6;
     var points = e.wtPoints;
-    if (!measure) measure = document.createElement("canvas").getContext("2d");
-    for (; points > 1; --points) {
-      var wanted = e.wtWeight + " " + points * 4 / 3 + "px " + e.wtFamily;
-      if (measureFont !== wanted) measure.font = measureFont = wanted;
-      if (measure.measureText(e.value).width <= room) break;
+    var text = e.value;
+    if (!surelyFits(e, text, room)) {
+      for (; points > 1; --points)
+        if (measureIn(fontOf(e, points)).measureText(text).width <= room) break;
     }
+    // The field keeps the size it was given: reading its style back cost
+    // a keystroke more than the loop above.
     var size = points * 4 / 3 + "px";
+    if (e.wtSize === size) return;
+    e.wtSize = size;
     if (e.style.fontSize !== size) e.style.fontSize = size;
   }
 
@@ -215,7 +246,10 @@ var WT = (function () {
   // The selection before a change: taken just before it where the browser
   // says one comes (beforeinput), and kept up to date otherwise, for the
   // editing commands that change a field without saying so first.
-  function remember(e) { e.wtBefore = [anchorOf(e), caretOf(e)]; }
+  function remember(e) {
+    var start = e.selectionStart, end = e.selectionEnd;
+    e.wtBefore = e.selectionDirection === "backward" ? [end, start] : [start, end];
+  }
   ["beforeinput", "keydown", "keyup", "mouseup", "select"].forEach(function (name) {
     client.addEventListener(name, function (event) {
       var e = textField(event);
@@ -366,24 +400,18 @@ var WT = (function () {
       if (e && e !== client) e.remove();
       elements[id] = null;
     },
-    setVisible: function (id, visible) {
-      // Every pass shows one of a panel's four pictures again: only a change is written.
-      var style = element(id).style;
-      var wanted = visible ? "" : "hidden";
-      if (style.visibility !== wanted) style.visibility = wanted;
-    },
-    visible: function (id) { return element(id).style.visibility !== "hidden" ? 1 : 0; },
+    // Only a change comes here: the window's code keeps whether a control shows.
+    setVisible: function (id, visible) { element(id).style.visibility = visible ? "" : "hidden"; },
     setText: function (id, text) {
       var e = element(id);
-      if (e.tagName === "INPUT") {
+      if (e.wtKind === 3) {
         // A new value puts the caret at its end by itself; asking for it
         // would lay the page out at once, in every keystroke.
         if (e.value === text) e.setSelectionRange(text.length, text.length);
         else e.value = text;
         if (e.wtFit) fitText(e);
-      } else if (e.textContent !== text) {
-        // The same text again (the window rewrites its labels on every pass)
-        // would only make the page lay it out again.
+      } else {
+        // A label: only a new caption comes here (the window's code keeps it).
         e.textContent = text;
       }
     },

@@ -26,7 +26,6 @@ EM_JS(int, JsCreate,
       });
 EM_JS(void, JsDestroy, (int id), { WT.destroy(id); });
 EM_JS(void, JsSetVisible, (int id, int visible), { WT.setVisible(id, visible); });
-EM_JS(int, JsVisible, (int id), { return WT.visible(id); });
 EM_JS(void, JsSetText, (int id, const char* text), { WT.setText(id, UTF8ToString(text)); });
 EM_JS(int, JsAnchor, (int id), { return WT.anchor(id); });
 EM_JS(int, JsCaret, (int id), { return WT.caret(id); });
@@ -123,14 +122,23 @@ int Create(const TElement& e) {
                   e.Alignment, e.Number, e.Flags);
 }
 
-// Every control: its element's number, and the element goes with it.
+// Every control: its element's number, and the element goes with it. A
+// control is made shown; whether it still is, is kept here, so that the
+// pictures a pass shows again cost the page nothing.
 template <typename TBase>
 class TWebControl : public TBase, public TWebTarget {
  public:
   explicit TWebControl(int id) : TWebTarget(id) {}
   ~TWebControl() override { JsDestroy(Id()); }
-  void SetVisible(bool visible) override { JsSetVisible(Id(), visible ? 1 : 0); }
-  bool Visible() const override { return JsVisible(Id()) != 0; }
+  void SetVisible(bool visible) override {
+    if (visible == visible_) return;
+    visible_ = visible;
+    JsSetVisible(Id(), visible ? 1 : 0);
+  }
+  bool Visible() const override { return visible_; }
+
+ private:
+  bool visible_ = true;
 };
 
 int IdOf(const TControl& control) {
@@ -172,7 +180,10 @@ class TWebGroupBox : public TWebControl<TGroupBox> {
 class TWebLabel : public TWebControl<TLabel> {
  public:
   TWebLabel(int id, std::string caption) : TWebControl(id), caption_(std::move(caption)) {}
+  // The window writes its labels on every pass: the same caption again
+  // is not handed to the page.
   void SetCaption(std::string_view caption) override {
+    if (caption == caption_) return;
     caption_ = caption;
     JsSetText(Id(), caption_.c_str());
   }
