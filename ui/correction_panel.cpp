@@ -23,7 +23,11 @@ TCorrectionPanel::TCorrectionPanel(TToolkit& toolkit, TContainer& window,
 void TCorrectionPanel::Recompute() {
   TRateCorrection correction;
   correction.CorrectionSteps = correctionField_->Value();
-  secondsLabel_->SetCaption(SecondsText(CorrectionSecondsPerDay(correction)));
+  // Every pass comes here, mostly with the seconds the label shows: a
+  // caption written again is fitted to its place again.
+  if (const auto seconds = SecondsText(CorrectionSecondsPerDay(correction));
+      seconds != secondsLabel_->Caption())
+    secondsLabel_->SetCaption(seconds);
   correctionText_ = weektimer::CorrectionText(correction);
   if (onCorrectionChanged_) onCorrectionChanged_();
 }

@@ -241,10 +241,7 @@ class TQtLabel : public TQtControl<TLabel, QLabel> {
   TQtLabel(QLabel* label, bool autoSize)
       : TQtControl(label), autoSize_(autoSize), room_(label->width()), font_(label->font()) {}
   void SetCaption(std::string_view caption) override {
-    // Every pass writes the seconds label, mostly with the caption it has.
     const QString text = ToQString(caption);
-    if (captioned_ && text == W().text()) return;
-    captioned_ = true;
     W().setText(text);
     const QFont fitting = FittingCaptionFont(font_, {text}, room_);
     if (fitting != W().font()) W().setFont(fitting);
@@ -256,7 +253,6 @@ class TQtLabel : public TQtControl<TLabel, QLabel> {
   bool autoSize_;
   int room_;
   QFont font_;
-  bool captioned_ = false;
 };
 
 // A line edit that knows the width its text has to fit in.

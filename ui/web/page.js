@@ -83,7 +83,7 @@ var WT = (function () {
     var size = points * 4 / 3 + "px";
     if (e.wtSize === size) return;
     e.wtSize = size;
-    if (e.style.fontSize !== size) e.style.fontSize = size;
+    e.style.fontSize = size;
   }
 
   // Text as HTML, for an element's content or an attribute's value.
@@ -246,10 +246,7 @@ var WT = (function () {
   // The selection before a change: taken just before it where the browser
   // says one comes (beforeinput), and kept up to date otherwise, for the
   // editing commands that change a field without saying so first.
-  function remember(e) {
-    var start = e.selectionStart, end = e.selectionEnd;
-    e.wtBefore = e.selectionDirection === "backward" ? [end, start] : [start, end];
-  }
+  function remember(e) { e.wtBefore = [anchorOf(e), caretOf(e)]; }
   ["beforeinput", "keydown", "keyup", "mouseup", "select"].forEach(function (name) {
     client.addEventListener(name, function (event) {
       var e = textField(event);

@@ -180,10 +180,7 @@ class TWebGroupBox : public TWebControl<TGroupBox> {
 class TWebLabel : public TWebControl<TLabel> {
  public:
   TWebLabel(int id, std::string caption) : TWebControl(id), caption_(std::move(caption)) {}
-  // The window writes its labels on every pass: the same caption again
-  // is not handed to the page.
   void SetCaption(std::string_view caption) override {
-    if (caption == caption_) return;
     caption_ = caption;
     JsSetText(Id(), caption_.c_str());
   }
