@@ -61,7 +61,7 @@ std::optional<TFileRefusal> PartRefusal(const THexFile& file, const TEepromRegio
   // large as the line table.
   TSpanFindings findings;
   for (const auto& line : file.Lines())
-    if (const auto record = line.Record(); record && record->Type == rtData)
+    if (const auto& record = line.Record; record && record->Type == rtData)
       findings.Add({record->ByteAddress(0), record->Data.size()});
   return Refusal(findings, region);
 }

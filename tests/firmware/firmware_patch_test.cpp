@@ -20,9 +20,9 @@ using test::FirmwareVariants;
 using test::TFirmwareVariant;
 
 bool HoldsRegionBytes(const THexLine& line) {
-  if (!line.Record() || line.Record()->Type != rtData) return false;
-  for (std::size_t i = 0; i < line.Record()->Data.size(); ++i)
-    if (InEepromRegion(line.Record()->ByteAddress(i))) return true;
+  if (!line.Record || line.Record->Type != rtData) return false;
+  for (std::size_t i = 0; i < line.Record->Data.size(); ++i)
+    if (InEepromRegion(line.Record->ByteAddress(i))) return true;
   return false;
 }
 
@@ -96,12 +96,12 @@ TEST_P(FirmwarePatch, EveryOtherByteAndLineStaysAsItWas) {
     // give or take one byte.
     auto matches = [&](const THexLine& after) {
       if (!region) return after.Text == before.Text && after.Ending() == before.Ending();
-      if (!after.Record() || after.Record()->Type != rtData || after.Ending() != before.Ending())
+      if (!after.Record || after.Record->Type != rtData || after.Ending() != before.Ending())
         return false;
-      const auto beginBefore = before.Record()->ByteAddress(0);
-      const auto beginAfter = after.Record()->ByteAddress(0);
-      const auto endBefore = beginBefore + before.Record()->Data.size();
-      const auto endAfter = beginAfter + after.Record()->Data.size();
+      const auto beginBefore = before.Record->ByteAddress(0);
+      const auto beginAfter = after.Record->ByteAddress(0);
+      const auto endBefore = beginBefore + before.Record->Data.size();
+      const auto endAfter = beginAfter + after.Record->Data.size();
       auto near = [](std::uint64_t a, std::uint64_t b) {
         return a == b || a + 1 == b || b + 1 == a;
       };
@@ -109,24 +109,24 @@ TEST_P(FirmwarePatch, EveryOtherByteAndLineStaysAsItWas) {
     };
     for (; j < out.Lines().size() && !matches(out.Lines()[j]); ++j) {
       const auto added = out.Lines()[j];
-      ASSERT_TRUE(added.Record()) << "line " << out.Lines()[j].Number << ": " << added.Text;
+      ASSERT_TRUE(added.Record) << "line " << out.Lines()[j].Number << ": " << added.Text;
       EXPECT_EQ(added.Ending(), ending) << "line " << out.Lines()[j].Number;
       EXPECT_TRUE(InLetterCase(added.Text, file_.LetterCase())) << added.Text;
-      if (added.Record()->Type == rtData) {
+      if (added.Record->Type == rtData) {
         ++dataAdded;
-        EXPECT_EQ(added.Record()->Base, 0u) << "line " << out.Lines()[j].Number;
-        EXPECT_LE(added.Record()->Data.size(), 16u);
-        EXPECT_TRUE(WholeWordsInRegion(*added.Record())) << added.Text;
+        EXPECT_EQ(added.Record->Base, 0u) << "line " << out.Lines()[j].Number;
+        EXPECT_LE(added.Record->Data.size(), 16u);
+        EXPECT_TRUE(WholeWordsInRegion(*added.Record)) << added.Text;
       } else {
         ++baseAdded;
-        EXPECT_TRUE(added.Record()->Type == rtExtendedLinear ||
-                    added.Record()->Type == rtExtendedSegment);
+        EXPECT_TRUE(added.Record->Type == rtExtendedLinear ||
+                    added.Record->Type == rtExtendedSegment);
       }
     }
     ASSERT_LT(j, out.Lines().size()) << "no counterpart of line " << before.Number;
     if (region) {
       EXPECT_TRUE(InLetterCase(out.Lines()[j].Text, file_.LetterCase())) << out.Lines()[j].Text;
-      EXPECT_TRUE(WholeWordsInRegion(*out.Lines()[j].Record())) << out.Lines()[j].Text;
+      EXPECT_TRUE(WholeWordsInRegion(*out.Lines()[j].Record)) << out.Lines()[j].Text;
     }
     ++j;
   }
@@ -154,7 +154,7 @@ TEST(FirmwarePatchShape, ANewRowFollowsTheRecordBelowIt) {
   const auto input = test::FixtureBytes("partly_missing.hex");
   const auto image = BuildEepromImage(test::OldSettings());
   const auto text = PatchFirmware(ReadHexFile(input), image).Text();
-  const auto code = MakeCode(image).Lines();
+  const auto code = MakeCode(image).Lines;
   const auto row1 = text.find(":1042100005000A0001005900000000000000000035\r\n");
   ASSERT_NE(row1, std::string::npos);
   EXPECT_EQ(text.substr(row1 + 45, 45), code[3] + "\r\n");
@@ -164,7 +164,7 @@ TEST(FirmwarePatchShape, AWhollyMissingRegionGetsTheSixRecordsOfTheCodeText) {
   const auto input = test::FixtureBytes("wholly_missing.hex");
   const auto image = BuildEepromImage(test::NewSettings());
   const auto patch = PatchFirmware(ReadHexFile(input), image);
-  const auto code = MakeCode(image).Lines();
+  const auto code = MakeCode(image).Lines;
   std::string expected = input.substr(0, input.rfind(":00000001FF"));
   for (std::size_t r = 1; r <= 6; ++r) expected += code[r] + "\r\n";
   expected += ":00000001FF\r\n";
@@ -175,7 +175,7 @@ TEST(FirmwarePatchShape, AWhollyMissingRegionGetsTheSixRecordsOfTheCodeText) {
 // leaves it out on request, also where new records go before the first line.
 TEST(FirmwarePatchShape, AByteOrderMarkIsRefusedOrLeftOut) {
   const auto image = BuildEepromImage(test::NewSettings());
-  const auto code = MakeCode(image).Lines();
+  const auto code = MakeCode(image).Lines;
   for (const std::string body :
        {":00000001FF", ":105000000102030405060708090A0B0C0D0E0F1018\n:00000001FF\n"}) {
     SCOPED_TRACE(body);
@@ -296,7 +296,7 @@ TEST(FirmwarePatchShape, BlankLinesAroundARewrittenRecordStay) {
   TTimerSettings settings = test::OldSettings();
   settings.Intervals[0].OnMinute = 1;  // 06:01: byte 0x4202 becomes 0x69
   const auto text = PatchFirmware(ReadHexFile(input), BuildEepromImage(settings)).Text();
-  const auto code = MakeCode(BuildEepromImage(settings)).Lines();
+  const auto code = MakeCode(BuildEepromImage(settings)).Lines;
   // The rest of the region goes in before the end record, after the blank
   // lines that follow the record below it, ending as the first line does.
   std::string rest;

@@ -66,7 +66,7 @@ TEST_F(FirmwareFileTest, WarningsLoadTheSettingsAndAreListedInOneMessage) {
   std::vector<std::uint8_t> lastRow;
   for (std::size_t i = 0x50; i < 0x60; ++i) lastRow.push_back(*region.Bytes[i]);
   const auto text = Replaced(FirmwareText(BuildEepromImage(FileSettings())),
-                             MakeCode(BuildEepromImage(FileSettings())).Lines()[6],
+                             MakeCode(BuildEepromImage(FileSettings())).Lines[6],
                              "Вставлено\r\n" + RecordLine(rtData, 0x4250, lastRow, lcUpper));
   Open(text);
   EXPECT_EQ(SummaryLine(), SummaryOf(FileSettings()));
@@ -101,7 +101,7 @@ void PrintTo(const TBadFileCase& row, std::ostream* out) { *out << row.Name; }
 std::vector<TBadFileCase> BadFiles() {
   const auto settings = FileSettings();
   const auto code = CodeText(MakeCode(BuildEepromImage(settings)));
-  const auto rows = MakeCode(BuildEepromImage(settings)).Lines();
+  const auto rows = MakeCode(BuildEepromImage(settings)).Lines;
   return {
       {"BadChecksum", Replaced(code, rows[2], rows[2].substr(0, 41) + "00"),
        "строка 3: неверная контрольная сумма"},
