@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <deque>
 #include <optional>
 #include <utility>
 
@@ -113,27 +114,25 @@ struct TRun {
   std::uint16_t Size;
 };
 
-// Throws on the later of the two lines of the first address, in address
-// order, that the data records give two different values. The same value
-// given twice is harmless (tools write overlapping records), but two values
-// leave it to the programmer which one ends up in the chip.
-void CheckAddressConflicts(const THexFile& file) {
-  const auto& lines = file.Lines();
-  // Records that follow one another upwards without overlapping, as the
-  // toolchains write them, give no address twice.
+// Whether the data records follow one another upwards without overlapping,
+// as the toolchains write them: then no address is given twice.
+bool InAddressOrder(const std::deque<THexLine>& lines) {
   std::uint64_t end = 0;
-  const bool ascending = std::all_of(lines.begin(), lines.end(), [&end](const THexLine& line) {
-    const auto record = line.Record;
+  return std::all_of(lines.begin(), lines.end(), [&end](const THexLine& line) {
+    const auto& record = line.Record;
     if (!record || record->Type != rtData || record->Data.empty()) return true;
     const auto first = record->ByteAddress(0), last = record->ByteAddress(record->Data.size() - 1);
     if (first < end || last < first) return false;  // an overlap, or a segment that wraps
     end = last + 1;
     return true;
   });
-  if (ascending) return;
+}
+
+// The runs of the data records, by address and then by line.
+std::vector<TRun> DataRuns(const std::deque<THexLine>& lines) {
   std::vector<TRun> runs;
   for (std::size_t index = 0; index < lines.size(); ++index) {
-    const auto record = lines[index].Record;
+    const auto& record = lines[index].Record;
     if (!record || record->Type != rtData || record->Data.empty()) continue;
     const auto line = static_cast<std::uint32_t>(index);
     const std::size_t size = record->Data.size();
@@ -151,17 +150,25 @@ void CheckAddressConflicts(const THexFile& file) {
   std::sort(runs.begin(), runs.end(), [](const TRun& a, const TRun& b) {
     return a.Address != b.Address ? a.Address < b.Address : a.LineIndex < b.LineIndex;
   });
+  return runs;
+}
 
+// Throws on the later of the two lines of the first address, in address
+// order, that the data records give two different values. The same value
+// given twice is harmless (tools write overlapping records), but two values
+// leave it to the programmer which one ends up in the chip.
+void CheckAddressConflicts(const THexFile& file) {
+  const auto& lines = file.Lines();
+  if (InAddressOrder(lines)) return;
   // In address order, each byte of a run against the first run that gave its
   // address, among the earlier runs that reach into it: a file in address
   // order has none, and a run is at most 255 bytes, so there are few.
   auto byteOf = [&lines](const TRun& run, std::uint64_t address) {
     return lines[run.LineIndex]
-        .Record
-        ->Data[run.First + static_cast<std::size_t>(address - run.Address)];
+        .Record->Data[run.First + static_cast<std::size_t>(address - run.Address)];
   };
   std::vector<TRun> reaching;
-  for (const auto& run : runs) {
+  for (const auto& run : DataRuns(lines)) {
     std::erase_if(reaching, [&run](const TRun& earlier) {
       return earlier.Address + earlier.Size <= run.Address;
     });
@@ -213,8 +220,10 @@ struct TBase {
 // record are not the end record's: they belong to what follows.
 THexLine ReadLine(const TSplitLine& split, TBase& base) {
   if (split.Text.size() > MaxHexLineLength) ThrowTooLong(split.Number);
-  THexLine line{split.Text, static_cast<std::uint32_t>(split.EndingSize + split.BlanksSize),
-                static_cast<std::uint32_t>(split.Number), {}};
+  THexLine line{split.Text,
+                static_cast<std::uint32_t>(split.EndingSize + split.BlanksSize),
+                static_cast<std::uint32_t>(split.Number),
+                {}};
   // A DOS end-of-file mark right after the end record belongs to what follows.
   if (const auto before = BeforeEndOfFileMark(split.Text);
       before.size() < split.Text.size() && EndRecordLine(before)) {

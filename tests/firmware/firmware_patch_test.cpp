@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <map>
 
 #include "code_output/code_text.h"
 #include "firmware/eeprom_decode.h"
@@ -287,8 +288,67 @@ INSTANTIATE_TEST_SUITE_P(
                        tlRefuse,
                        ":044200000100690050\n:0C4204000100A400000000000000000009\n" + Rows1To5 +
                            ":00000001FF\n",
-                       0, 2, 0}),
+                       0, 2, 0},
+        // New records under a segment base: they go after the record below
+        // them under a base of 0, and the base is set again for the data
+        // after them.
+        TLineShapeCase{"RecordsAddedUnderASegmentBase",
+                       ":020000020010EC\n:02000000AABB99\n:02800000CCDDD5\n:00000001FF\n", tlRefuse,
+                       ":020000020010EC\n:02000000AABB99\n:020000020000FC\n" + Row0Changed +
+                           Rows1To5 + ":020000020010EC\n:02800000CCDDD5\n:00000001FF\n",
+                       0, 0, 6}),
     testing::CaseName);
+
+// The steps of the patch on a file that holds the first two rows of the
+// region, the first of them to change.
+class PatchSteps : public ::testing::Test {
+ protected:
+  PatchSteps() {
+    TTimerSettings settings = test::OldSettings();
+    settings.Intervals[0].OnMinute = 1;
+    target_ = ImageRegion(BuildEepromImage(settings));
+  }
+  const std::string text_ = Region.substr(0, 88) + ":00000001FF\n";
+  const THexFile file_ = ReadHexFile(text_);
+  TEepromRegion target_;
+};
+
+TEST_F(PatchSteps, ThePlanRewritesTheChangedRowAndAddsTheMissingOnesBeforeTheEnd) {
+  const auto plan = PlanPatch(file_, ReadEepromRegion(file_), target_);
+  EXPECT_EQ(plan.Rewritten, (std::vector<TSpan>{{0x4200, 0x4210, 0, true}}));
+  EXPECT_TRUE(plan.Wrapped.empty());
+  ASSERT_EQ(plan.Added.size(), 1u);
+  const auto& [before, group] = *plan.Added.begin();
+  EXPECT_EQ(before, 2u);  // the end record's line
+  EXPECT_EQ(group.Where, (TInsertion{2, 0, amLinear, false}));
+  std::vector<TSpan> rows;
+  for (std::uint64_t row = 0x4220; row < 0x4260; row += 16)
+    rows.push_back({row, row + 16, {}, true});
+  EXPECT_EQ(group.Spans, rows);
+}
+
+TEST_F(PatchSteps, TheRecordsMadeAreTheRowsOfTheCodeText) {
+  const auto made =
+      MakeRecords(file_, PlanPatch(file_, ReadEepromRegion(file_), target_), target_, "\n");
+  EXPECT_EQ(made.Replacing, (std::map<std::size_t, std::string>{{0, Row0Changed.substr(0, 43)}}));
+  EXPECT_EQ(made.Before, (std::map<std::size_t, std::string>{{2, Rows1To5.substr(44)}}));
+  EXPECT_EQ(made.Added, 4u);
+}
+
+TEST(AssembleFile, PutsTheNewLinesInPlaceOfAndBeforeTheOldOnes) {
+  // A text line goes, the blank lines after it stay; so do the trailer and
+  // the blank lines after a record.
+  const auto file = ReadHexFile("; text\n\n:0100000055AA \n\n:00000001FF\nrest");
+  EXPECT_EQ(AssembleFile(file, {{{1, "R"}}, {{1, "N\n"}, {2, "E\n"}}, 2}, true),
+            "\nN\nR\n\nE\n:00000001FF\nrest");
+}
+
+TEST(AssembleFile, AByteOrderMarkStaysFirstOrGoes) {
+  const auto file = ReadHexFile("\xEF\xBB\xBF:0100000055AA\n:00000001FF\n");
+  const TNewRecords made = {{}, {{0, "N\n"}}, 1};
+  EXPECT_EQ(AssembleFile(file, made, true), "\xEF\xBB\xBFN\n:0100000055AA\n:00000001FF\n");
+  EXPECT_EQ(AssembleFile(file, made, false), "N\n:0100000055AA\n:00000001FF\n");
+}
 
 TEST(FirmwarePatchShape, BlankLinesAroundARewrittenRecordStay) {
   const std::string input =

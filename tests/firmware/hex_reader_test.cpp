@@ -201,5 +201,22 @@ TEST_P(HexReaderRefuses, NamesTheLineFarIntoALongFile) {
 INSTANTIATE_TEST_SUITE_P(Faults, HexReaderRefuses, ::testing::ValuesIn(test::BadHexFiles()),
                          testing::CaseName);
 
+TEST(HexLineSplitter, JoinsBlankLinesToTheLineBeforeThemAndStopsAfterALongLine) {
+  const std::string longBlank(MaxHexLineLength + 1, ' ');
+  THexLineSplitter split(" \n\n:00\r\n \t\r\r\nx\r" + longBlank + "\n:01\n");
+  auto next = [&split] {
+    const auto line = split.Next();
+    return line ? std::vector<std::size_t>{line->Text.size(), line->EndingSize, line->BlanksSize,
+                                           line->BlankLines, line->Number}
+                : std::vector<std::size_t>{};
+  };
+  // Text, its line end, the blank lines after it and their size, its number.
+  EXPECT_EQ(next(), (std::vector<std::size_t>{1, 1, 1, 1, 1}));  // the first line, blank
+  EXPECT_EQ(next(), (std::vector<std::size_t>{3, 2, 5, 2, 3}));  // " \t" with CR, then CR LF
+  EXPECT_EQ(next(), (std::vector<std::size_t>{1, 1, 0, 0, 6}));  // a blank line too long joins none
+  EXPECT_EQ(next(), (std::vector<std::size_t>{MaxHexLineLength + 1, 0, 0, 0, 7}));
+  EXPECT_EQ(next(), std::vector<std::size_t>{});  // nothing is read past a line too long
+}
+
 }  // namespace
 }  // namespace weektimer
