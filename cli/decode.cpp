@@ -71,15 +71,9 @@ std::string DecodeFirmware(std::string_view text, const std::string& source,
   } catch (const TFileRefusalError& error) {
     throw FirmwareFileError(source, error);
   }
-  // Gathered and written some at a time: standard error writes each piece at
-  // once, and a file can give a warning on every line.
-  std::string report;
-  auto say = [&report, &messages](const std::string& message) {
-    report += "weektimer: " + message + "\n";
-    if (report.size() >= (std::size_t{64} << 10)) {
-      messages << report;
-      report.clear();
-    }
+  // Each message written whole, so that it stays one line among others.
+  auto say = [&messages](const std::string& message) {
+    messages << "weektimer: " + message + "\n";
   };
   for (const auto& line : whole.Lines) say("warning: " + LineWarning(source, line));
   const auto& decode = whole.Region;
@@ -89,7 +83,6 @@ std::string DecodeFirmware(std::string_view text, const std::string& source,
     say((finding.Severity == fsWarning ? "warning: " : "") + source + ": " +
         HexAddressText(finding.Address) + ": " + finding.Message);
   }
-  messages << report;
   if (!decode.Settings)
     throw TCliError(esFileError, source + ": no settings read: " + std::to_string(errors) +
                                      (errors == 1 ? " error" : " errors") +

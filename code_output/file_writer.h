@@ -34,7 +34,6 @@
 #include <string>
 #include <string_view>
 
-#include "intel_hex/piece_writer.h"
 
 namespace weektimer {
 
@@ -89,6 +88,7 @@ std::optional<TFileError> WriteFileAtomically(const std::filesystem::path& targe
 // The same for content made piece by piece, so that it need not be held
 // whole: `produce` hands every piece to the writer it is given. When it
 // throws, the target keeps its old content and the exception goes on.
+using TPieceWriter = std::function<void(std::string_view)>;
 using TPieceProducer = std::function<void(const TPieceWriter&)>;
 std::optional<TFileError> WriteFileAtomically(const std::filesystem::path& target,
                                               const TPieceProducer& produce);
