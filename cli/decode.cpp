@@ -1,11 +1,14 @@
 #include "cli/decode.h"
 
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <iostream>
+#include <memory>
 
 #include "cli/cli_error.h"
 #include "cli/firmware_file.h"
 #include "cli/io.h"
+#include "cli/setting_options.h"
 #include "cli/settings_json.h"
 #include "code_output/code_text.h"
 #include "firmware/firmware_decode.h"
@@ -94,6 +97,22 @@ void RunDecode(const TDecodeOptions& options) {
   const auto text = ReadFirmwareInput(options.File);
   WriteOutput(std::nullopt,
               DecodeFirmware(text, InputName(options.File), options.Format, std::cerr));
+}
+
+void AddDecodeCommand(CLI::App& app) {
+  auto options = std::make_shared<TDecodeOptions>();
+  auto* command = app.add_subcommand(
+      "decode", "Show the settings in the EEPROM region of a firmware or saved code file");
+  command
+      ->add_option("file", options->File,
+                   "HEX file: firmware or saved code; - reads standard input")
+      ->required()
+      ->check(FileNameGiven());
+  command
+      ->add_option("-f,--format", options->Format,
+                   "Output: table (default) or json (a settings file)")
+      ->check(CLI::IsMember({"table", "json"}));
+  command->callback([options] { RunDecode(*options); });
 }
 
 }  // namespace weektimer
