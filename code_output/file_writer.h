@@ -34,7 +34,6 @@
 #include <string>
 #include <string_view>
 
-
 namespace weektimer {
 
 // The kind of a failure, for messages in words other than the system's.

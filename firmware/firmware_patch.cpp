@@ -167,8 +167,7 @@ class TInsertionPoints {
 
 }  // namespace
 
-TPatchPlan PlanPatch(const THexFile& file, const TEepromRegion& old,
-                     const TEepromRegion& target) {
+TPatchPlan PlanPatch(const THexFile& file, const TEepromRegion& old, const TEepromRegion& target) {
   const auto& lines = file.Lines();
   TPatchPlan plan;
   // The region records and the new ones in address order, set to whole

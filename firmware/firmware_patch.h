@@ -48,7 +48,7 @@ enum TTextLines {
 
 struct TFirmwarePatch {
   const std::string& Text() const { return text_; }  // the whole new file
-  TEepromRegion OldRegion;   // what the region held before
+  TEepromRegion OldRegion;                           // what the region held before
   std::size_t RewrittenLines = 0;
   std::size_t AddedRecords = 0;        // data records, without extended address records
   std::vector<std::size_t> TextLines;  // 1-based numbers of the lines without a record, left out
@@ -106,8 +106,8 @@ struct TAddedGroup {
 
 // What changes in a file.
 struct TPatchPlan {
-  std::vector<TSpan> Rewritten;              // records rewritten over their span, widened to whole words
-  std::vector<std::size_t> Wrapped;          // lines of segment records that wrap and change
+  std::vector<TSpan> Rewritten;      // records rewritten over their span, widened to whole words
+  std::vector<std::size_t> Wrapped;  // lines of segment records that wrap and change
   std::map<std::size_t, TAddedGroup> Added;  // by the index of the line they go before
 };
 
