@@ -202,8 +202,9 @@ INSTANTIATE_TEST_SUITE_P(Faults, HexReaderRefuses, ::testing::ValuesIn(test::Bad
                          testing::CaseName);
 
 TEST(HexLineSplitter, JoinsBlankLinesToTheLineBeforeThemAndStopsAfterALongLine) {
-  const std::string longBlank(MaxHexLineLength + 1, ' ');
-  THexLineSplitter split(" \n\n:00\r\n \t\r\r\nx\r" + longBlank + "\n:01\n");
+  const std::string text =
+      " \n\n:00\r\n \t\r\r\nx\r" + std::string(MaxHexLineLength + 1, ' ') + "\n:01\n";
+  THexLineSplitter split(text);
   auto next = [&split] {
     const auto line = split.Next();
     return line ? std::vector<std::size_t>{line->Text.size(), line->EndingSize, line->BlanksSize,
