@@ -253,11 +253,11 @@ std::string AssembleFile(const THexFile& file, const TNewRecords& records, bool 
     const auto after = line.WithEnding().substr(line.Text.size());
     if (line.IsText()) {
       text += after.substr(line.Ending().size());
-    } else if (line.HasRecord()) {
-      const auto replaced = records.Replacing.find(i);
-      text += replaced != records.Replacing.end() ? std::string_view(replaced->second)
-                                                  : line.RecordText();
-      text += after;
+    } else if (const auto replaced = records.Replacing.find(i);
+               replaced != records.Replacing.end()) {
+      (text += replaced->second) += after;
+    } else if (line.HasRecord() && line.RecordText().size() != line.Text.size()) {
+      (text += line.RecordText()) += after;  // without blanks or a byte order mark
     } else {
       text += line.WithEnding();
     }

@@ -1,6 +1,7 @@
 #include "firmware/hex_reader.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <deque>
 #include <optional>
@@ -47,20 +48,18 @@ THexRecord ParseRecord(std::string_view digits, std::size_t lineNumber, std::siz
   auto fail = [lineNumber](THexErrorKind kind, const std::string& reason) {
     throw THexReadError(lineNumber, kind, reason);
   };
-  // One pass checks the digits and sums the bytes; the reason is looked for
-  // only where there is one.
+  // One pass reads the bytes and sums them; the reason for a bad digit is
+  // looked for only where there is one. A line holds at most
+  // MaxHexLineLength digits.
+  std::array<std::uint8_t, MaxHexLineLength / 2> bytes;
+  const std::size_t size = std::min(digits.size() / 2, bytes.size());
   unsigned sum = 0;
-  bool allDigits = true;
-  std::size_t pair = 0;
-  for (; pair + 1 < digits.size(); pair += 2) {
-    const int high = HexDigitValue(digits[pair]), low = HexDigitValue(digits[pair + 1]);
-    if ((high | low) < 0) {
-      allDigits = false;
-      break;
-    }
-    sum += static_cast<unsigned>(high << 4 | low);
+  bool allDigits = digits.size() % 2 == 0 || HexDigitValue(digits.back()) >= 0;
+  for (std::size_t i = 0; i < size && allDigits; ++i) {
+    const int high = HexDigitValue(digits[2 * i]), low = HexDigitValue(digits[2 * i + 1]);
+    allDigits = (high | low) >= 0;
+    if (allDigits) sum += bytes[i] = static_cast<std::uint8_t>(high << 4 | low);
   }
-  if (allDigits && pair < digits.size()) allDigits = HexDigitValue(digits[pair]) >= 0;
   if (!allDigits)
     for (std::size_t i = 0; i < digits.size(); ++i)
       if (HexDigitValue(digits[i]) < 0)
@@ -68,26 +67,24 @@ THexRecord ParseRecord(std::string_view digits, std::size_t lineNumber, std::siz
                                  std::to_string(firstColumn + i) + " is not a hex digit");
   if (digits.size() % 2 != 0)
     fail(heOddDigits, "odd number of hex digits (" + std::to_string(digits.size()) + ")");
-  const std::size_t size = digits.size() / 2;
   if (size < RecordOverhead)
     fail(heTooShort,
          "record too short: " + std::to_string(size) + " bytes, a record needs at least 5");
 
   const std::size_t dataSize = size - RecordOverhead;
-  if (HexByteAt(digits, 0) != dataSize)
-    fail(heCountMismatch, "byte count " + ByteText(HexByteAt(digits, 0)) + " does not match the " +
+  if (bytes[0] != dataSize)
+    fail(heCountMismatch, "byte count " + ByteText(bytes[0]) + " does not match the " +
                               std::to_string(dataSize) + " data bytes on the line");
-  const std::uint8_t checksum = HexByteAt(digits, size - 1);
+  const std::uint8_t checksum = bytes[size - 1];
   const auto expected = ChecksumOfSum(sum - checksum);
   if (checksum != expected)
     fail(heBadChecksum, "bad checksum " + ByteText(checksum) + ", expected " + ByteText(expected));
-  if (HexByteAt(digits, 3) > rtStartLinear)
-    fail(heUnknownType, "unknown record type " + ByteText(HexByteAt(digits, 3)));
+  if (bytes[3] > rtStartLinear) fail(heUnknownType, "unknown record type " + ByteText(bytes[3]));
 
   THexRecord record;
-  record.Offset = static_cast<std::uint16_t>(HexByteAt(digits, 1) << 8 | HexByteAt(digits, 2));
-  record.Type = static_cast<THexRecordType>(HexByteAt(digits, 3));
-  for (std::size_t i = 0; i < dataSize; ++i) record.Data.push_back(HexByteAt(digits, 4 + i));
+  record.Offset = static_cast<std::uint16_t>(bytes[1] << 8 | bytes[2]);
+  record.Type = static_cast<THexRecordType>(bytes[3]);
+  record.Data.assign(bytes.begin() + 4, bytes.begin() + 4 + static_cast<std::ptrdiff_t>(dataSize));
   if ((record.Type == rtExtendedSegment || record.Type == rtExtendedLinear) &&
       (record.Data.size() != 2 || record.Offset != 0))
     fail(heBadAddressRecord,
@@ -323,8 +320,10 @@ THexFile ReadHexFile(std::string_view text) {
     auto& line = file.lines_.emplace_back(ReadLine(*next, base));
     lastLine = next->Number + next->BlankLines;
     const bool end = line.Record && line.Record->Type == rtEndOfFile;
-    if (file.firstBlankLine_ == 0 && IsBlankLine(line.Text))
-      file.firstBlankLine_ = line.Number;
+    // Only the first line can be blank itself: the others join the line
+    // before them.
+    if (file.firstBlankLine_ == 0 && line.Number == 1 && IsBlankLine(line.Text))
+      file.firstBlankLine_ = 1;
     else if (file.firstBlankLine_ == 0 && next->BlankLines > 0 && !end)
       file.firstBlankLine_ = line.Number + 1;
     if (line.Record && !letterCase) letterCase = LetterCaseOf(line.RecordText().substr(1));

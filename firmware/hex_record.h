@@ -5,26 +5,17 @@
 // a linear base (the upper 16 bits of a 32-bit address).
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "intel_hex/records.h"
-#include "settings/hex_text.h"
 
 namespace weektimer {
 
 // How the base in force turns a load offset into an address.
 enum TAddressMode : std::uint8_t { amLinear, amSegment };
-
-// Byte `index` of checked hex digits: digits 2 * index and 2 * index + 1.
-constexpr std::uint8_t HexByteAt(std::string_view digits, std::size_t index) {
-  return static_cast<std::uint8_t>(HexDigitValue(digits[2 * index]) * 16 +
-                                   HexDigitValue(digits[2 * index + 1]));
-}
 
 struct THexRecord {
   THexRecordType Type = rtData;
