@@ -8,13 +8,24 @@ import puppeteer from "puppeteer-core";
 
 export const Chromium = process.env.WEEKTIMER_CHROMIUM || "/usr/bin/chromium";
 
+// Chromium's sandbox cannot start as root (as the tests run in CI): only
+// there does it go without one.
 export async function launch() {
+  const sandbox = process.getuid?.() === 0 ? ["--no-sandbox"] : [];
   return puppeteer.launch({
     executablePath: Chromium,
     headless: true,
-    args: ["--no-sandbox", "--disable-gpu", "--no-first-run", "--disable-extensions"],
+    args: [...sandbox, "--disable-gpu", "--no-first-run", "--disable-extensions"],
   });
 }
+
+// Chromium drops, without a word, a download a page asks for when ten came
+// in the burst that began less than a second before. A page here starts at
+// most BurstDownloads downloads in any BurstWindow milliseconds, which keeps
+// every burst under that limit with room for the time a click takes to
+// reach the browser.
+const BurstDownloads = 9;
+const BurstWindow = 1250;
 
 // A page with the calculator open, its downloads going to a fresh folder.
 export async function openCalculator(browser, pagePath, options = {}) {
@@ -41,8 +52,18 @@ export async function openCalculator(browser, pagePath, options = {}) {
     const line = document.querySelector("#weektimer-client > input[readonly]");
     return line && line.value.length === 153;
   });
+  const starts = [];  // when the latest downloads were asked for
   return {
     page, downloads, address,
+    // Waits until the page may start a download that chromium keeps; to be
+    // called just before the click that starts one.
+    async startingDownload() {
+      if (starts.length === BurstDownloads) {
+        const wait = starts.shift() + BurstWindow - Date.now();
+        if (wait > 0) await new Promise((done) => setTimeout(done, wait));
+      }
+      starts.push(Date.now());
+    },
     // Takes a completed download's name off the list: whether it was there.
     takeFinished: (name) => finished.delete(name),
     // Requests other than for the page itself and what it holds (its

@@ -144,6 +144,7 @@ const commands = {
     });
   },
   async save() {
+    await calculator.startingDownload();
     await calculator.page.click('[data-test-button="0"]');
     return { bytes: await takeDownload("Config_EEPROM_week_8.txt") };
   },
@@ -160,6 +161,7 @@ const commands = {
   // and the download of `name` when one is awaited.
   async answer({ button, key, download }) {
     const page = calculator.page;
+    if (download) await calculator.startingDownload();
     if (key) {
       await page.keyboard.press(key);
     } else {
