@@ -2,6 +2,8 @@
 
 #include <shlobj.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 
 #include <string>
 #include <utility>
