@@ -14,8 +14,9 @@ std::string WindowCaption() {
 namespace {
 
 std::string TooManyFilesText(const std::vector<std::string>& paths) {
-  std::string text = "Настройки не загружены: программе передано файлов: " +
-                     std::to_string(paths.size()) + ", а открыть она может только один:";
+  std::string text =
+      "Настройки не загружены: программе передано файлов: " + std::to_string(paths.size()) +
+      ", а открыть она может только один:";
   for (const auto& path : paths) text += "\n" + path;
   return text;
 }
@@ -115,9 +116,7 @@ void TMainWindow::OpenFile(const std::string& path) {
                          read.Settings ? mkWarning : mkError);
 }
 
-void TMainWindow::OpenAfterStart(std::vector<std::string> paths) {
-  startFiles_ = std::move(paths);
-}
+void TMainWindow::OpenAfterStart(std::vector<std::string> paths) { startFiles_ = std::move(paths); }
 
 void TMainWindow::OpenStartFiles() {
   const std::vector<std::string> paths = std::move(startFiles_);

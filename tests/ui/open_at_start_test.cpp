@@ -92,12 +92,12 @@ TEST_P(OpenAtStartRefused, LeavesTheDefaultsAndSaysWhyAsTheButtonDoes) {
 INSTANTIATE_TEST_SUITE_P(
     Files, OpenAtStartRefused,
     ::testing::Values(
-        TRefusedCase{"BadChecksum", "timer.hex",
-                     Replaced(CodeText(MakeCode(BuildEepromImage(FileSettings()))),
-                              MakeCode(BuildEepromImage(FileSettings())).Lines()[2],
-                              MakeCode(BuildEepromImage(FileSettings())).Lines()[2].substr(0, 41) +
-                                  "00"),
-                     "строка 3: неверная контрольная сумма"},
+        TRefusedCase{
+            "BadChecksum", "timer.hex",
+            Replaced(CodeText(MakeCode(BuildEepromImage(FileSettings()))),
+                     MakeCode(BuildEepromImage(FileSettings())).Lines()[2],
+                     MakeCode(BuildEepromImage(FileSettings())).Lines()[2].substr(0, 41) + "00"),
+            "строка 3: неверная контрольная сумма"},
         TRefusedCase{"Missing", "нет такого.hex", "", "такого файла нет"},
         TRefusedCase{"Folder", "", "", "это папка"}),
     CaseName);

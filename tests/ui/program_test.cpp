@@ -57,8 +57,10 @@ TEST_P(FileArgumentsTest, StartTheWindowWhichOpensThem) {
 INSTANTIATE_TEST_SUITE_P(
     Arguments, FileArgumentsTest,
     ::testing::Values(
-        TArgumentsCase{"Capitals", {"/IH"}, "Настройки не загружены из файла\n/IH:\nтакого файла нет"},
-        TArgumentsCase{"WithoutSlash", {"ih"}, "Настройки не загружены из файла\nih:\nтакого файла нет"},
+        TArgumentsCase{
+            "Capitals", {"/IH"}, "Настройки не загружены из файла\n/IH:\nтакого файла нет"},
+        TArgumentsCase{
+            "WithoutSlash", {"ih"}, "Настройки не загружены из файла\nih:\nтакого файла нет"},
         TArgumentsCase{"SecondArgument",
                        {"x", "/ih"},
                        "Настройки не загружены: программе передано файлов: 2, а открыть она может "

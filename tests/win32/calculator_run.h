@@ -22,8 +22,7 @@ class TCalculatorRun {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     started_ = CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                              folder.empty() ? nullptr : folder.c_str(), &startup,
-                              &process_) != 0;
+                              folder.empty() ? nullptr : folder.c_str(), &startup, &process_) != 0;
   }
   ~TCalculatorRun() {
     if (!started_) return;

@@ -54,7 +54,7 @@ struct TSeen {
 };
 
 TSeen RunStartedWith(const std::wstring& arguments, const std::string& awaited, bool messageAwaited,
-          const std::wstring& folder = L"") {
+                     const std::wstring& folder = L"") {
   TSeen seen;
   TCalculatorRun run(arguments, folder);
   EXPECT_TRUE(run.Started());
@@ -154,7 +154,8 @@ std::string AnyDrive(std::string text) {
 
 TEST_P(OpenAtStartRefused, LeavesTheDefaultsAndSaysWhy) {
   WriteBytes(Folder() + L"\\плохой.hex", ":0100000000FE\r\n:00000001FF\r\n");
-  const TSeen seen = RunStartedWith(Expanded(GetParam().Arguments, Folder()), defaults_, true, Folder());
+  const TSeen seen =
+      RunStartedWith(Expanded(GetParam().Arguments, Folder()), defaults_, true, Folder());
   const std::string message = Utf8Text(Expanded(WideText(GetParam().Message), Folder()));
   EXPECT_EQ(AnyDrive(seen.Message), AnyDrive(message));
   EXPECT_EQ(seen.MessageTitle, "Загрузка конфигурации");
@@ -172,7 +173,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "Настройки не загружены: программе передано файлов: 2, а открыть она может "
                      "только один:\n@\\плохой.hex\n@\\плохой.hex"},
         // Not the switch: file names, made full in the start folder.
-        TRefusedCase{"Capitals", L"/IH", "Настройки не загружены из файла\n?:\\IH:\nтакого файла нет"},
+        TRefusedCase{"Capitals", L"/IH",
+                     "Настройки не загружены из файла\n?:\\IH:\nтакого файла нет"},
         TRefusedCase{"WithoutSlash", L"ih",
                      "Настройки не загружены из файла\n@\\ih:\nтакого файла нет"},
         TRefusedCase{"SwitchSecond", L"x /ih",

@@ -226,8 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // Linux names are bytes: one from a Windows-1251 disk opens too.
                       TArgumentCase{"NotUtf8", "\xEF\xF0\xEE\xF8\xE8\xE2\xEA\xE0.hex",
                                     "@/\xEF\xF0\xEE\xF8\xE8\xE2\xEA\xE0.hex"},
-                      TArgumentCase{"InfoSwitch", "/ih", "/ih"},
-                      TArgumentCase{"Empty", "", ""}),
+                      TArgumentCase{"InfoSwitch", "/ih", "/ih"}, TArgumentCase{"Empty", "", ""}),
     CaseName);
 
 // The program as main() runs it on Qt's widgets, started with `arguments`:
