@@ -49,8 +49,8 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) {
   std::vector<std::string> arguments;
   for (int i = 1; i < argc; ++i) {
     std::string argument = argv[i];
-    // An empty name stays empty, and so does every name where the current
-    // folder is gone: the load then says there is no such file.
+    // An empty name stays empty, and so does a relative one where the
+    // current folder is gone: the load then says there is no such file.
     std::error_code error;
     const auto absolute = std::filesystem::absolute(argument, error);
     if (!argument.empty() && !error) argument = absolute.string();
