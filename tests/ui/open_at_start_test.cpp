@@ -38,7 +38,7 @@ class OpenAtStart : public FirmwareFileTest {
 };
 
 TEST_F(OpenAtStart, AFileOpensAfterTheStartUpPassesAsThroughTheButton) {
-  const auto path = folder_ / "прошивка таймера.hex";
+  const auto path = folder_.Path() / u8"прошивка таймера.hex";
   WriteFileBytes(path, FirmwareText(BuildEepromImage(StartSettings())));
   StartWith({Utf8(path)});
 
@@ -56,8 +56,8 @@ TEST_F(OpenAtStart, AFileOpensAfterTheStartUpPassesAsThroughTheButton) {
 
 struct TRefusedCase {
   std::string Name;
-  std::string FileName;  // in the scratch folder; empty: the folder itself
-  std::string Bytes;     // nothing written when empty
+  std::u8string FileName;  // in the scratch folder; empty: the folder itself
+  std::string Bytes;       // nothing written when empty
   std::string Reason;
 };
 
@@ -68,7 +68,7 @@ class OpenAtStartRefused : public OpenAtStart,
 
 TEST_P(OpenAtStartRefused, LeavesTheDefaultsAndSaysWhyAsTheButtonDoes) {
   const auto& row = GetParam();
-  const auto path = row.FileName.empty() ? folder_.Path() : folder_ / row.FileName;
+  const auto path = row.FileName.empty() ? folder_.Path() : folder_.Path() / row.FileName;
   if (!row.Bytes.empty()) WriteFileBytes(path, row.Bytes);
   StartWith({Utf8(path)});
 
@@ -93,13 +93,13 @@ INSTANTIATE_TEST_SUITE_P(
     Files, OpenAtStartRefused,
     ::testing::Values(
         TRefusedCase{
-            "BadChecksum", "timer.hex",
+            "BadChecksum", u8"timer.hex",
             Replaced(CodeText(MakeCode(BuildEepromImage(FileSettings()))),
                      MakeCode(BuildEepromImage(FileSettings())).Lines()[2],
                      MakeCode(BuildEepromImage(FileSettings())).Lines()[2].substr(0, 41) + "00"),
             "строка 3: неверная контрольная сумма"},
-        TRefusedCase{"Missing", "нет такого.hex", "", "такого файла нет"},
-        TRefusedCase{"Folder", "", "", "это папка"}),
+        TRefusedCase{"Missing", u8"нет такого.hex", "", "такого файла нет"},
+        TRefusedCase{"Folder", u8"", "", "это папка"}),
     CaseName);
 
 TEST_F(OpenAtStart, MoreThanOneFileLeaveTheDefaultsAndNameThem) {
