@@ -41,6 +41,15 @@ registry_value() {
 
 user_path() { registry_value 'HKCU\Environment' Path; }
 
+set_user_path() {
+  if [ "$1" = '(none)' ]; then
+    wine reg delete 'HKCU\Environment' /v Path /f >/dev/null 2>&1 || true
+  else
+    wine reg add 'HKCU\Environment' /v Path /t REG_EXPAND_SZ /d "$1" /f >/dev/null
+  fi
+  wineserver -w
+}
+
 # registry_export KEY: the key and everything below it as a .reg text in
 # UTF-8 (reg query would write Cyrillic as "?"), or "KEY: none".
 registry_export() {
