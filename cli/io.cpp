@@ -20,8 +20,8 @@
 #endif
 
 #include "cli/cli_error.h"
-#include "code_output/file_reader.h"
-#include "code_output/file_writer.h"
+#include "files/file_reader.h"
+#include "files/file_writer.h"
 
 namespace weektimer {
 
@@ -186,28 +186,21 @@ std::string ReadInput(const std::string& name, const TInputLimits& limits) {
 }
 
 void WriteOutput(const std::optional<std::string>& output, std::string_view bytes) {
-  WriteOutput(output, [bytes](const TPieceWriter& write) { write(bytes); });
-}
-
-void WriteOutput(const std::optional<std::string>& output,
-                 const std::function<void(const TPieceWriter&)>& produce) {
   if (output && *output != "-") {
-    if (auto error = WriteFileAtomically(FileName(*output), produce))
+    if (auto error = WriteFileAtomically(FileName(*output), bytes))
       throw TCliError(esFileError, error->Message());
     return;
   }
 #ifdef _WIN32
   // Through the stream, which hands a console its text as UTF-16.
   _setmode(_fileno(stdout), _O_BINARY);
-  produce([](std::string_view bytes) {
-    std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  });
+  std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   std::cout.flush();
   if (!std::cout) throw TCliError(esFileError, "standard output: could not be written");
 #else
   // Straight to the descriptor, as a file is written: the stream's buffer
   // and its look at the terminal were a tenth of a short command's faults.
-  if (const auto reason = WriteToDescriptor(STDOUT_FILENO, produce))
+  if (const auto reason = WriteToDescriptor(STDOUT_FILENO, bytes))
     throw TCliError(esFileError, "standard output: could not be written: " + *reason);
 #endif
 }

@@ -4,14 +4,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "code_output/file_writer.h"
+#include "files/file_writer.h"
 
 namespace weektimer {
 
@@ -64,9 +63,5 @@ std::string ReadInput(const std::string& name, const TInputLimits& limits = {});
 // Writes `bytes` to `output` atomically, or to standard output when no file is
 // given or it is "-" (unchanged bytes, no newline translation). Throws TCliError.
 void WriteOutput(const std::optional<std::string>& output, std::string_view bytes);
-
-// The same for output made piece by piece (see WriteFileAtomically).
-void WriteOutput(const std::optional<std::string>& output,
-                 const std::function<void(const TPieceWriter&)>& produce);
 
 }  // namespace weektimer

@@ -1,8 +1,8 @@
 #include "ui/firmware_file.h"
 
 #include "code_output/code_text.h"
-#include "code_output/file_reader.h"
-#include "code_output/file_writer.h"
+#include "files/file_reader.h"
+#include "files/file_writer.h"
 #include "firmware/file_refusal.h"
 #include "firmware/firmware_decode.h"
 #include "firmware/firmware_patch.h"

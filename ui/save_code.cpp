@@ -5,8 +5,8 @@
 #include <iterator>
 #include <utility>
 
-#include "code_output/file_reader.h"
-#include "code_output/file_writer.h"
+#include "files/file_reader.h"
+#include "files/file_writer.h"
 #include "ui/firmware_file.h"
 
 namespace weektimer {

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "code_output/code_text.h"
-#include "code_output/file_writer.h"
+#include "files/file_writer.h"
 #include "ui/toolkit/toolkit.h"
 
 namespace weektimer {

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <utility>
 
-#include "code_output/file_reader.h"
+#include "files/file_reader.h"
 #include "ui/toolkit/font_faces.h"
 
 namespace weektimer {

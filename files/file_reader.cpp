@@ -1,6 +1,6 @@
 // Reading and removing files on POSIX systems; file_reader_windows.cpp has
 // the Windows side.
-#include "code_output/file_reader.h"
+#include "files/file_reader.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <system_error>
 
-#include "code_output/file_reader.h"
-#include "code_output/windows_names.h"
+#include "files/file_reader.h"
+#include "files/windows_names.h"
 
 namespace weektimer {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "code_output/file_writer.h"
+#include "files/file_writer.h"
 
 namespace weektimer {
 
