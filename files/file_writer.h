@@ -50,6 +50,7 @@ enum TFileFault {
   ffNotRegularFile,      // a pipe, device or socket
   ffLinkLoop,            // symbolic links that lead round in a circle
   ffNoName,              // no file name at all
+  ffTooLarge,            // larger than the reader's limit (reading only)
 };
 
 // What became of the old content when a write in place failed.
