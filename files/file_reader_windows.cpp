@@ -26,7 +26,7 @@ TFileRead Failed(DWORD code) {
 }  // namespace
 
 int OpenSharedToReadUtf8(std::string_view path, TFileRead& failed) {
-  const std::wstring name = SystemName(WideName(path));
+  const std::wstring name = SystemName(WideText(path));
   // Windows refuses to open a folder with a reason of its own.
   const DWORD attributes = GetFileAttributesW(name.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
@@ -53,7 +53,7 @@ int OpenSharedToReadUtf8(std::string_view path, TFileRead& failed) {
 }
 
 std::optional<std::string> RemoveFileUtf8(std::string_view path) {
-  if (DeleteFileW(SystemName(WideName(path)).c_str())) return std::nullopt;
+  if (DeleteFileW(SystemName(WideText(path)).c_str())) return std::nullopt;
   return std::system_category().message(static_cast<int>(GetLastError()));
 }
 

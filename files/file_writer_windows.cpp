@@ -302,29 +302,6 @@ std::optional<TWriteFailure> WriteThroughTemporary(const std::wstring& target, c
 
 }  // namespace
 
-std::wstring WideName(std::string_view utf8) {
-  const int size = static_cast<int>(utf8.size());
-  std::wstring wide(
-      static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0)),
-      L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), static_cast<int>(wide.size()));
-  return wide;
-}
-
-std::wstring SystemName(const std::wstring& path) {
-  // The temporary file's name may be longer than the target's by 15.
-  if (path.size() + 16 < MAX_PATH || path.starts_with(L"\\\\?\\") || path.starts_with(L"\\\\.\\"))
-    return path;
-  std::wstring full(GetFullPathNameW(path.c_str(), 0, nullptr, nullptr), L'\0');
-  const DWORD length =
-      GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-  if (length == 0 || length >= full.size()) return path;
-  full.resize(length);
-  // "\\server\share\..." is "\\?\UNC\server\share\...".
-  if (full.starts_with(L"\\\\")) return L"\\\\?\\UNC\\" + full.substr(2);
-  return L"\\\\?\\" + full;
-}
-
 std::optional<TWriteFailure> WriteFileAtomicallyWide(const std::wstring& target,
                                                      std::string_view bytes) {
   const std::wstring name = SystemName(target);
@@ -335,12 +312,12 @@ std::optional<TWriteFailure> WriteFileAtomicallyWide(const std::wstring& target,
 }
 
 std::optional<TWriteFailure> SaveFileUtf8(std::string_view target, std::string_view bytes) {
-  return WriteFileAtomicallyWide(WideName(target), bytes);
+  return WriteFileAtomicallyWide(WideText(target), bytes);
 }
 
 std::optional<TWriteFailure> CheckWritableUtf8(std::string_view target) {
   TTarget found;
-  return Examine(SystemName(WideName(target)), found);
+  return Examine(SystemName(WideText(target)), found);
 }
 
 }  // namespace weektimer
