@@ -52,8 +52,8 @@ void WriteOutput(const std::optional<std::string>& output, std::string_view byte
   std::cout.flush();
   if (!std::cout) throw TCliError(esFileError, "standard output: could not be written");
 #else
-  // Straight to the descriptor, as a file is written: the stream's buffer
-  // and its look at the terminal were a tenth of a short command's faults.
+  // Straight to the descriptor, as a file is written, with no stream's
+  // buffer or look at the terminal in between.
   if (const auto reason = WriteToDescriptor(STDOUT_FILENO, bytes))
     throw TCliError(esFileError, "standard output: could not be written: " + *reason);
 #endif
