@@ -8,11 +8,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <functional>
 #include <sstream>
 #include <system_error>
-#include <thread>
 
 #include "files/file_writer.h"
 #include "tests/support/case_name.h"
@@ -453,8 +453,10 @@ class EndingSignal : public ::testing::TestWithParam<int> {
       return;
     }
     const auto old = std::filesystem::file_size(target);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
     std::error_code error;
-    while (std::filesystem::file_size(target, error) == old) std::this_thread::yield();
+    while (std::filesystem::file_size(target, error) == old)
+      ASSERT_LT(std::chrono::steady_clock::now(), end) << "the child never began to write";
   }
   // Sends the signal and returns how the child ended.
   int SignalAndWait() {
