@@ -45,10 +45,7 @@ void RunPatch(const TPatchOptions& options) {
   } catch (const TFileRefusalError& error) {
     throw FirmwareFileError(source, error);
   }
-  if (!options.DryRun)
-    WriteOutput(options.Output, [&patch](const TPieceWriter& write) {
-      for (const auto& piece : patch.Pieces) write(piece.Bytes());
-    });
+  if (!options.DryRun) WriteOutput(options.Output, patch.Text());
   if (blankLine != 0)
     std::cerr << "weektimer: warning: " << LineWarning(source, {blankLine, lkBlankLine}) << "\n";
   if (patch.DroppedByteOrderMark)

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <utility>
 
-#include "code_output/file_reader.h"
+#include "files/file_reader.h"
 #include "ui/toolkit/font_faces.h"
 
 namespace weektimer {
@@ -307,6 +307,10 @@ class TWebTimer : public TOneShotTimer, public TWebTarget {
 
 int ParentId(const TContainer& parent) { return IdOf(parent); }
 
+// What a file of the page's own holds, to tell whether a handler wrote it:
+// read whole, past the limit of the files the user opens, so that no write
+// goes undownloaded however large (the window refuses what it opens past
+// that limit itself).
 std::optional<std::string> FileBytes(const std::string& name) { return ReadFileUtf8(name).Bytes; }
 
 // The file input's "accept" for a filter: "*.hex *.txt" -> ".hex,.txt";

@@ -28,8 +28,8 @@
 #include <utility>
 #include <vector>
 
-#include "code_output/file_writer.h"
 #include "code_output/summary.h"
+#include "files/file_writer.h"
 #include "tests/support/case_name.h"
 #include "tests/support/files.h"
 #include "tests/support/run_command.h"
