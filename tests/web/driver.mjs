@@ -192,12 +192,32 @@ const commands = {
         if (p.left < q.right - 0.5 && q.left < p.right - 0.5 && p.top < q.bottom - 0.5 && q.top < p.bottom - 0.5)
           overlaps.push((a.getAttribute("aria-label") || a.textContent) + " / " + (b.getAttribute("aria-label") || b.textContent));
       }));
+      // Each interval's shown picture, and whether it stands level with its
+      // panel's time fields, to their right.
+      const pictures = [...client.querySelectorAll(".wt-group img")].filter(shown).map((img) => {
+        const fields = [...img.parentNode.querySelectorAll("input[type=text]")].map((f) => f.getBoundingClientRect());
+        const r = img.getBoundingClientRect();
+        return {
+          name: img.alt, width: r.width, height: r.height,
+          beside: fields.every((f) => r.left >= f.right) &&
+            r.top < Math.max(...fields.map((f) => f.bottom)) && r.bottom > Math.min(...fields.map((f) => f.top)),
+        };
+      });
       return {
-        targets, texts, overlaps,
+        targets, texts, overlaps, pictures,
         sideways: document.documentElement.scrollWidth > window.innerWidth,
         flowing: document.getElementById("weektimer").classList.contains("wt-flow"),
       };
     }, targets);
+  },
+  // A tap on the summary line: how much of its text is selected then.
+  async tapSummary() {
+    const page = calculator.page;
+    await page.$eval("#weektimer-client > [readonly]", (e) => e.scrollIntoView({ block: "center" }));
+    await page.tap("#weektimer-client > [readonly]");
+    return page.$eval("#weektimer-client > [readonly]", (e) => ({
+      start: e.selectionStart, end: e.selectionEnd, length: e.value.length,
+    }));
   },
   // The accessible names of the controls in the order a screen reader
   // meets them, and the names of the controls Tab visits, in its order.

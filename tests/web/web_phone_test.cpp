@@ -59,6 +59,17 @@ void ExpectUsable(const nlohmann::json& layout) {
   EXPECT_FALSE(layout["sideways"]);
 }
 
+// The pictures no smaller than their own 85 × 25 pixels, one for each
+// interval, beside its times.
+void ExpectPicturesBesideTheirTimes(const nlohmann::json& layout) {
+  EXPECT_EQ(layout["pictures"].size(), 8u);
+  for (const auto& picture : layout["pictures"]) {
+    EXPECT_GE(picture["width"], 85) << picture.dump();
+    EXPECT_GE(picture["height"], 25) << picture.dump();
+    EXPECT_TRUE(picture["beside"]) << picture.dump();
+  }
+}
+
 class WebScreen : public ::testing::TestWithParam<TScreen> {
  protected:
   void SetUp() override {
@@ -71,6 +82,13 @@ TEST_P(WebScreen, EveryTargetAndTextMeetsItsSizeAndNothingScrollsSideways) {
   const auto layout = Browser().Do({{"do", "layout"}});
   EXPECT_TRUE(layout["flowing"]);
   ExpectUsable(layout);
+  ExpectPicturesBesideTheirTimes(layout);
+  if (!GetParam().Touch) return;
+  // Wrapped, the summary line is still one text: a tap selects all of it.
+  const auto summary = Browser().Do({{"do", "tapSummary"}});
+  EXPECT_EQ(summary["length"], 153);
+  EXPECT_EQ(summary["start"], 0);
+  EXPECT_EQ(summary["end"], 153);
 }
 
 // The fixed seed's steps, every click a tap: times, days, the start
@@ -90,7 +108,9 @@ INSTANTIATE_TEST_SUITE_P(Screens, WebScreen,
                                            TScreen{"Landscape740x360", 740, 360, 3, true},
                                            TScreen{"Tablet768x1024", 768, 1024, 3, true},
                                            TScreen{"Zoom200", 640, 400, 2, false}),
-                         [](const ::testing::TestParamInfo<TScreen>& screen) { return screen.param.Name; });
+                         [](const ::testing::TestParamInfo<TScreen>& screen) {
+                           return screen.param.Name;
+                         });
 
 // A smallest font size of 16 px on a desktop's screen: the controls flow,
 // and no text runs into another or out of its control.

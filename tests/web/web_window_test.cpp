@@ -115,8 +115,8 @@ INSTANTIATE_TEST_SUITE_P(CorrectionField, WebTyping,
 constexpr int PageFuzzSteps = 600;
 
 TEST(KeyFuzz, FieldsSummaryAndSavedCodeFollowTheControlsAtEveryStep) {
-  testing::RunKeyFuzz([] { return std::make_unique<testing::TPageFuzzWindow>(); }, testing::FuzzFixedSeed,
-                      PageFuzzSteps);
+  testing::RunKeyFuzz([] { return std::make_unique<testing::TPageFuzzWindow>(); },
+                      testing::FuzzFixedSeed, PageFuzzSteps);
 }
 
 }  // namespace
