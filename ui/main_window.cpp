@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "settings/eeprom_image.h"
+#include "ui/control_names.h"
 #include "ui/firmware_file.h"
 
 namespace weektimer {
@@ -42,6 +43,7 @@ TMainWindow::TMainWindow(TToolkit& toolkit) : toolkit_(toolkit) {
                                                   .ReadOnly = true,
                                                   .FitText = true});
   codeLine_->SetOnTextChanged([this] { CodeLineChanged(); });
+  toolkit.SetAccessibleName(*codeLine_, ControlName(cnSummary));
   saveButton_ = toolkit.CreatePushButton(
       *window_, {{10, 395, 245, 20}, "Сохранить HEX код для файла прошивки", {"MS Sans Serif", 8}});
   saveButton_->SetOnClicked([this] {
