@@ -558,6 +558,11 @@ INSTANTIATE_TEST_SUITE_P(
                       2,
                       "weektimer: start weekday: unknown day '\U0001F600' (write mon tue wed thu "
                       "fri sat sun)\n"},
+        TBadInputCase{"LastCharacterBeforeTheSurrogatesIsQuotedWhole",
+                      {"-s", "06:00@\uD7FB"},
+                      2,
+                      "weektimer: start weekday: unknown day '\uD7FB' (write mon tue wed thu fri "
+                      "sat sun)\n"},
         TBadInputCase{"LongValueIsCutBetweenCharacters",
                       {"-s", "06:00@" + Repeated("\u0434", 50)},
                       2,
@@ -571,6 +576,16 @@ INSTANTIATE_TEST_SUITE_P(
                       2,
                       "weektimer: start weekday: unknown day '\uFFFD\uFFFD' (write mon tue wed "
                       "thu fri sat sun)\n"},
+        TBadInputCase{"EncodedSurrogateIsReplaced",
+                      {"-s", "06:00@\xED\xA0\x80"},
+                      2,
+                      "weektimer: start weekday: unknown day '\uFFFD\uFFFD\uFFFD' (write mon tue "
+                      "wed thu fri sat sun)\n"},
+        TBadInputCase{"LeadByteBeyondUnicodeIsReplaced",
+                      {"-s", "06:00@\xF5\x80\x80\x80"},
+                      2,
+                      "weektimer: start weekday: unknown day '\uFFFD\uFFFD\uFFFD\uFFFD' (write "
+                      "mon tue wed thu fri sat sun)\n"},
         TBadInputCase{"BadUtf8LastReadIsReplaced",
                       {"settings.json"},
                       1,
@@ -645,6 +660,30 @@ TEST(EncodeCommand, HelpVersionAndMissingSubcommand) {
   EXPECT_EQ(none.Out, "");
   EXPECT_TRUE(none.Err.starts_with("weektimer: ")) << none.Err;
 }
+
+// A subcommand without the file it needs is told so, not taken for an
+// unknown one.
+struct TMissingFileCase {
+  std::string Name;
+  std::string Subcommand;
+  std::string Err;
+};
+void PrintTo(const TMissingFileCase& c, std::ostream* os) { *os << c.Name; }
+
+class MissingFile : public ::testing::TestWithParam<TMissingFileCase> {};
+
+TEST_P(MissingFile, IsAUsageErrorThatNamesIt) {
+  const auto result = Weektimer({GetParam().Subcommand});
+  EXPECT_EQ(result.ExitStatus, 2);
+  EXPECT_EQ(result.Out, "");
+  EXPECT_EQ(result.Err, GetParam().Err + "\nRun 'weektimer --help' for the usage.\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Subcommands, MissingFile,
+    ::testing::Values(TMissingFileCase{"Decode", "decode", "weektimer: file is required"},
+                      TMissingFileCase{"Patch", "patch", "weektimer: firmware is required"}),
+    testing::CaseName);
 
 TEST(EncodeCommand, UnknownSubcommandIsNamed) {
   const auto bogus = Weektimer({"bogus", "-c", "5"});
