@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cli/console.h"
+#include "files/windows_names.h"
 
 namespace weektimer {
 
@@ -23,15 +24,6 @@ std::size_t WholeSequences(const std::string& text) {
     break;
   }
   return at;
-}
-
-std::wstring Decoded(const std::string& bytes, UINT codePage, DWORD flags) {
-  const int size = static_cast<int>(bytes.size());
-  const int length = MultiByteToWideChar(codePage, flags, bytes.data(), size, nullptr, 0);
-  if (length <= 0) return {};
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(codePage, flags, bytes.data(), size, wide.data(), length);
-  return wide;
 }
 
 // Collects what a stream writes and hands each line to the console as
@@ -61,12 +53,12 @@ class TConsoleBuffer : public std::streambuf {
     const std::string bytes = pending_.substr(0, whole);
     pending_.erase(0, whole);
     if (bytes.empty()) return true;
-    std::wstring text = Decoded(bytes, CP_UTF8, MB_ERR_INVALID_CHARS);
-    if (text.empty()) text = Decoded(bytes, 1251, 0);
-    for (std::size_t at = 0; at < text.size();) {
+    auto text = WideTextOf(bytes, CP_UTF8, true);
+    if (!text) text = WideTextOf(bytes, 1251, false);
+    for (std::size_t at = 0; at < text->size();) {
       DWORD written = 0;
-      const auto chunk = static_cast<DWORD>(std::min<std::size_t>(text.size() - at, 8192));
-      if (!WriteConsoleW(console_, text.data() + at, chunk, &written, nullptr) || written == 0)
+      const auto chunk = static_cast<DWORD>(std::min<std::size_t>(text->size() - at, 8192));
+      if (!WriteConsoleW(console_, text->data() + at, chunk, &written, nullptr) || written == 0)
         return false;
       at += written;
     }

@@ -11,10 +11,11 @@ namespace weektimer {
 TTimerSettings ResolveSettings(const TSettingOptions& options) {
   TTimerSettings settings;
   if (!options.SettingsFile.empty()) {
-    const TInputLimits limits{.MaxSize = MaxSettingsFileSize,
-                              .TooLarge = "larger than 1 MiB, too large for a settings file"};
-    ApplySettingsJson(ReadInput(options.SettingsFile, limits), InputName(options.SettingsFile),
-                      settings);
+    const auto tooLarge = [](std::optional<std::uint64_t>) -> std::string {
+      return "larger than 1 MiB, too large for a settings file";
+    };
+    ApplySettingsJson(ReadInput(options.SettingsFile, {.MaxSize = MaxSettingsFileSize}, tooLarge),
+                      InputName(options.SettingsFile), settings);
   }
   for (const auto& interval : options.Intervals) ApplyIntervalOption(interval, settings);
   for (const auto& start : options.Starts) ApplyStartOption(start, settings);

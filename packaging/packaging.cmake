@@ -43,9 +43,10 @@ set(generated ${PROJECT_BINARY_DIR}/packaging)
 file(MAKE_DIRECTORY ${generated})
 
 # Man pages. weektimer's comes from its own --help, so it cannot drift from
-# the program; the window has no --help (any argument but /ih opens it), so
-# its short page is written by hand. Both carry the release's date, not the
-# day they were built (help2man takes it from SOURCE_DATE_EPOCH).
+# the program; the window has no --help (an argument other than /ih is a
+# file to open), so its short page is written by hand. Both carry the
+# release's date, not the day they were built (help2man takes it from
+# SOURCE_DATE_EPOCH).
 add_custom_command(OUTPUT ${generated}/weektimer.1
   COMMAND ${CMAKE_COMMAND} -E env WEEKTIMER=$<TARGET_FILE:weektimer>
           SOURCE_DATE_EPOCH=${WEEKTIMER_RELEASE_EPOCH}

@@ -1,13 +1,12 @@
 #include "ui/firmware_file.h"
 
 #include "code_output/code_text.h"
-#include "code_output/file_reader.h"
-#include "code_output/file_writer.h"
+#include "files/file_reader.h"
 #include "firmware/file_refusal.h"
 #include "firmware/firmware_decode.h"
 #include "firmware/firmware_patch.h"
 #include "firmware/hex_reader.h"
-#include "intel_hex/eeprom_records.h"
+#include "ui/file_replacement.h"
 #include "ui/firmware_messages.h"
 
 namespace weektimer {
@@ -24,15 +23,10 @@ void Tell(TToolkit& toolkit, TWindow& owner, const std::string& text, TMessageKi
   toolkit.ShowMessage(&owner, text, WriteDialogTitle, kind);
 }
 
-// Why a file could not be read, in the window's words where there are some.
-std::string ReadFailureText(const TFileRead& read) {
-  if (read.Missing) return "такого файла нет";
-  if (read.Fault == ffOther) return read.Reason;
-  TWriteFailure failure;
-  failure.Fault = read.Fault;
-  failure.Reason = read.Reason;
-  if (read.Fault == ffNoPermission) return "нет прав на чтение";
-  return FailureText(failure);
+// A firmware or code file the user chose, within what the command line
+// reads of one.
+TFileRead ReadFirmwareFile(std::string_view path) {
+  return ReadFileUtf8(path, {MaxFirmwareSize, MaxHexLineLength});
 }
 
 std::string NotWritten(std::string_view path) {
@@ -58,61 +52,9 @@ TOpenDialogSettings WriteDialogSettings(const TSaveState& state) {
   return settings;
 }
 
-bool HoldsFirmware(std::string_view bytes) {
-  try {
-    const THexFile file = ReadHexFile(bytes);
-    for (const auto& line : file.Lines()) {
-      const auto record = line.Record;
-      if (!record || record->Type != rtData) continue;
-      for (std::size_t at = 0; at < record->Data.size(); ++at) {
-        const std::uint64_t address = record->ByteAddress(at);
-        if (address < EepromHexBase || address >= EepromHexEnd) return true;
-      }
-    }
-  } catch (const THexReadError&) {
-    // Not Intel HEX at all: no firmware a tool could load.
-  } catch (const TFileRefusalError&) {
-    // Empty, or no record among its first lines.
-  }
-  return false;
-}
-
-std::optional<std::string> WhyNotWritable(const std::string& path) {
-  if (auto failure = CheckWritableUtf8(path)) return FailureText(*failure);
-  const std::string backup = BackupPath(path);
-  if (auto failure = CheckWritableUtf8(backup)) return backup + ": " + FailureText(*failure);
-  return std::nullopt;
-}
-
-std::optional<std::string> ReplaceKeepingBackup(const std::string& path,
-                                                const std::string& oldBytes,
-                                                std::string_view newBytes) {
-  // The file may have changed while a question was open: what was asked
-  // about is what gets replaced, or nothing.
-  const auto again = ReadFileUtf8(path);
-  if (!again.Bytes || *again.Bytes != oldBytes) return "файл изменился, пока был открыт вопрос";
-  const std::string backup = BackupPath(path);
-  const auto oldBackup = ReadFileUtf8(backup);
-  if (!oldBackup.Bytes && !oldBackup.Missing) return backup + ": " + ReadFailureText(oldBackup);
-  if (auto failure = SaveFileUtf8(backup, oldBytes)) return backup + ": " + FailureText(*failure);
-  if (auto failure = SaveFileUtf8(path, newBytes)) {
-    // The old backup comes back, or the new one goes.
-    std::optional<std::string> restored;
-    if (oldBackup.Bytes) {
-      if (auto undone = SaveFileUtf8(backup, *oldBackup.Bytes)) restored = FailureText(*undone);
-    } else {
-      restored = RemoveFileUtf8(backup);
-    }
-    std::string text = FailureText(*failure);
-    if (restored) text += "\nПрежний файл " + backup + " не восстановлен: " + *restored;
-    return text;
-  }
-  return std::nullopt;
-}
-
 TSettingsFile ReadSettingsFile(std::string_view path) {
   const std::string failed = "Настройки не загружены из файла\n" + std::string(path);
-  const auto read = ReadFileUtf8(path);
+  const auto read = ReadFirmwareFile(path);
   if (!read.Bytes) return {std::nullopt, failed + ":\n" + ReadFailureText(read)};
   try {
     const auto decode = DecodeFirmwareFile(ReadHexFile(*read.Bytes), HeadingWindows1251(), path);
@@ -133,7 +75,7 @@ TSettingsFile ReadSettingsFile(std::string_view path) {
 
 void WriteFirmwareFile(TToolkit& toolkit, TWindow& owner, const TEepromImage& image,
                        const std::string& path) {
-  const auto read = ReadFileUtf8(path);
+  const auto read = ReadFirmwareFile(path);
   if (!read.Bytes) return Tell(toolkit, owner, NotWritten(path) + ReadFailureText(read));
   const std::string& bytes = *read.Bytes;
   TFirmwarePatch patch;

@@ -32,24 +32,6 @@ struct TSettingsFile {
 // decode` does, with what is wrong in it in Russian, naming the file.
 TSettingsFile ReadSettingsFile(std::string_view path);
 
-// Whether `bytes` read as Intel HEX hold data outside the EEPROM region: a
-// firmware, not a code file the window saved.
-bool HoldsFirmware(std::string_view bytes);
-
-// Where the old content of `path` is kept when it is replaced.
-inline std::string BackupPath(const std::string& path) { return path + ".bak"; }
-
-// Why `path` or its backup could not be written now, in the window's words;
-// nothing when both can. Writes nothing.
-std::optional<std::string> WhyNotWritable(const std::string& path);
-
-// Replaces `path`, which held `oldBytes` when the user was asked, by
-// `newBytes`, keeping `oldBytes` in the backup. On any failure, or when the
-// file changed meanwhile, both files stay as they were: the reason.
-std::optional<std::string> ReplaceKeepingBackup(const std::string& path,
-                                                const std::string& oldBytes,
-                                                std::string_view newBytes);
-
 // The write button after the dialog: works the patch out, asks, then keeps
 // the old file as PATH.bak and writes the patched file atomically. A file
 // that cannot be written is refused before the question. On any failure both

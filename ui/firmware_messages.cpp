@@ -1,5 +1,6 @@
 #include "ui/firmware_messages.h"
 
+#include "firmware/hex_reader.h"
 #include "settings/eeprom_layout.h"
 #include "settings/hex_text.h"
 #include "settings/start_correction.h"
@@ -190,6 +191,19 @@ std::string LineNumbersText(const std::vector<std::size_t>& numbers) {
   std::string text;
   for (const auto number : numbers) text += (text.empty() ? "" : ", ") + std::to_string(number);
   return text;
+}
+
+std::string FirmwareTooLargeText(std::optional<std::uint64_t> size) {
+  constexpr std::uint64_t MiB = std::uint64_t{1} << 20;
+  const std::string limit = std::to_string(MaxFirmwareSize / MiB) + " МиБ";
+  std::string amount = "больше " + limit;
+  if (size) {
+    // Rounded down, as the command line says it, so that a file just past
+    // the limit does not read as the limit.
+    const auto tenths = *size * 10 / MiB;
+    amount = std::to_string(tenths / 10) + "," + std::to_string(tenths % 10) + " МиБ";
+  }
+  return amount + " — таких больших прошивок PIC16 не бывает (предел — " + limit + ")";
 }
 
 }  // namespace weektimer

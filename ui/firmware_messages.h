@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,11 @@ std::string LineFindingText(const TLineFinding& finding);
 // "0x4201: в области EEPROM — слова программы, а не байты EEPROM: файл для
 // другой микросхемы?".
 std::string FileRefusalText(const TFileRefusal& refusal);
+
+// Why a file past the reader's limit is refused: "17,0 МиБ — таких больших
+// прошивок PIC16 не бывает (предел — 16 МиБ)"; for one whose size is not
+// known, that was read past the limit, "больше 16 МиБ — …".
+std::string FirmwareTooLargeText(std::optional<std::uint64_t> size);
 
 // "1, 9, 12".
 std::string LineNumbersText(const std::vector<std::size_t>& numbers);

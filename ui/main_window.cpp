@@ -1,6 +1,9 @@
 #include "ui/main_window.h"
 
+#include <utility>
+
 #include "settings/eeprom_image.h"
+#include "ui/control_names.h"
 #include "ui/firmware_file.h"
 
 namespace weektimer {
@@ -8,6 +11,18 @@ namespace weektimer {
 std::string WindowCaption() {
   return std::string("Калькулятор для недельного таймера на 8 интервалов ") + WEEKTIMER_WEB_ADDRESS;
 }
+
+namespace {
+
+std::string TooManyFilesText(const std::vector<std::string>& paths) {
+  std::string text =
+      "Настройки не загружены: программе передано файлов: " + std::to_string(paths.size()) +
+      ", а открыть она может только один:";
+  for (const auto& path : paths) text += "\n" + path;
+  return text;
+}
+
+}  // namespace
 
 TRect CentredWindowRect(TSize screen) {
   return {(screen.Width - WindowSize.Width) / 2, (screen.Height - WindowSize.Height) / 2,
@@ -28,6 +43,7 @@ TMainWindow::TMainWindow(TToolkit& toolkit) : toolkit_(toolkit) {
                                                   .ReadOnly = true,
                                                   .FitText = true});
   codeLine_->SetOnTextChanged([this] { CodeLineChanged(); });
+  toolkit.SetAccessibleName(*codeLine_, ControlName(cnSummary));
   saveButton_ = toolkit.CreatePushButton(
       *window_, {{10, 395, 245, 20}, "Сохранить HEX код для файла прошивки", {"MS Sans Serif", 8}});
   saveButton_->SetOnClicked([this] {
@@ -102,6 +118,17 @@ void TMainWindow::OpenFile(const std::string& path) {
                          read.Settings ? mkWarning : mkError);
 }
 
+void TMainWindow::OpenAfterStart(std::vector<std::string> paths) { startFiles_ = std::move(paths); }
+
+void TMainWindow::OpenStartFiles() {
+  const std::vector<std::string> paths = std::move(startFiles_);
+  startFiles_.clear();
+  if (paths.size() == 1)
+    OpenFile(paths.front());
+  else if (paths.size() > 1)
+    toolkit_.ShowMessage(window_.get(), TooManyFilesText(paths), OpenDialogTitle, mkError);
+}
+
 void TMainWindow::OpenClicked() {
   if (building_) return;
   const auto chosen = toolkit_.ShowOpenDialog(*window_, OpenDialogSettings(saveState_));
@@ -161,8 +188,13 @@ void TMainWindow::CodeLineChanged() {
                     correctionPanel_->CorrectionText()};
   if (auto image = TEepromImage::FromText(JoinImageText(texts))) {
     RebuildCode(code_, *image);
+    const bool first = !image_;
     image_ = *image;
     ++counts_.CodeRebuilds;
+    // The last start-up pass: the files the program was started with open
+    // once it has ended, not inside the panel recomputation that started it.
+    if (first && !startFiles_.empty())
+      startFilesTimer_ = toolkit_.CreateOneShotTimer(0, [this] { OpenStartFiles(); });
   }
 }
 

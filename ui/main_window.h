@@ -1,8 +1,8 @@
 // The calculator's one window: eight interval panels, the start-time and
 // correction panels, the summary line under "Код EEPROM", the save button,
 // and the buttons that open a firmware or code file into the window and
-// write the settings into a firmware file (a file dropped onto the window
-// opens too).
+// write the settings into a firmware file (a file dropped onto the window,
+// or the one the program is started with, opens too).
 //
 // Every completed recomputation of a panel notifies the window, which answers
 // with one rebuild pass: the summary line is written from the panels' value
@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "code_output/code_text.h"
 #include "code_output/summary.h"
@@ -60,6 +61,12 @@ class TMainWindow {
   // Opens a firmware or code file as the open button does after its dialog:
   // every control takes the file's settings, or, on an error, none changes.
   void OpenFile(const std::string& path);
+  // The files the program was started with (what a file manager or "Open
+  // with" passes): once the start-up passes have shown the defaults, one
+  // file opens as OpenFile opens it (a folder is refused there), and more
+  // than one leave the defaults with a message that says so. Call before
+  // the message loop runs.
+  void OpenAfterStart(std::vector<std::string> paths);
   // Shows `settings` in every control, then runs one rebuild pass.
   void ShowSettings(const TTimerSettings& settings);
 
@@ -82,6 +89,7 @@ class TMainWindow {
   void Notified(TPassEntry entry);
   void OpenClicked();
   void WriteClicked();
+  void OpenStartFiles();
 
   TToolkit& toolkit_;
   bool building_ = true;
@@ -109,6 +117,10 @@ class TMainWindow {
   std::optional<TEepromImage> image_;
   TSaveState saveState_;
   TPassCounts counts_;
+  // The files of OpenAfterStart, and the timer that opens them once the
+  // pass that completed the first image has ended.
+  std::vector<std::string> startFiles_;
+  std::unique_ptr<TOneShotTimer> startFilesTimer_;
 };
 
 }  // namespace weektimer

@@ -11,6 +11,7 @@ int RunProgram(TToolkit& toolkit, const std::vector<std::string>& arguments) {
     return 0;
   }
   TMainWindow window(toolkit);
+  window.OpenAfterStart(arguments);
   window.Show();
   toolkit.RunMessageLoop();
   // Nothing is saved at the end.

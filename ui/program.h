@@ -1,4 +1,5 @@
-// The calculator's entry: the "/ih" switch, or the window and its message loop.
+// The calculator's entry: the "/ih" switch, or the window and its message
+// loop, with the file it was started with.
 #pragma once
 
 #include <string>
@@ -10,7 +11,10 @@ namespace weektimer {
 
 constexpr std::string_view InfoSwitch = "/ih";
 
-// `arguments` without the program name. Returns the exit code.
+// `arguments` without the program name: the first exactly "/ih" shows the
+// information box only; otherwise they name the file to open once the
+// window has started (more than one are refused there). Returns the exit
+// code.
 int RunProgram(TToolkit& toolkit, const std::vector<std::string>& arguments);
 
 }  // namespace weektimer

@@ -1,13 +1,10 @@
 #include "ui/save_code.h"
 
-#include <algorithm>
 #include <filesystem>
-#include <iterator>
-#include <utility>
 
-#include "code_output/file_reader.h"
-#include "code_output/file_writer.h"
-#include "ui/firmware_file.h"
+#include "files/file_reader.h"
+#include "files/file_writer.h"
+#include "ui/file_replacement.h"
 
 namespace weektimer {
 
@@ -43,34 +40,6 @@ std::string FolderOf(std::string_view path) {
   return std::string(path.substr(0, root ? at + 1 : at));
 }
 
-std::string FailureText(const TWriteFailure& failure) {
-  // The reasons a save meets, in the window's words; the system's own words
-  // for the rest (on Windows only they come in the user's language, and only
-  // where it is installed).
-  static constexpr std::pair<TFileFault, std::string_view> Reasons[] = {
-      {ffNoPermission, "нет прав на запись"},
-      {ffReadOnly, "файл только для чтения"},
-      {ffNoSpace, "на диске нет места"},
-      {ffNoSuchFolder, "такой папки нет"},
-      {ffNameTooLong, "слишком длинное имя"},
-      {ffIsFolder, "это папка"},
-      {ffReadOnlyFileSystem, "диск доступен только для чтения"},
-      {ffBusy, "файл или устройство заняты"},
-      {ffHeldOpen, "файл открыт другой программой"},
-      {ffNotRegularFile, "это не обычный файл"},
-      {ffLinkLoop, "символические ссылки замкнуты в кольцо"},
-      {ffNoName, "не задано имя файла"},
-  };
-  const auto* known = std::find_if(std::begin(Reasons), std::end(Reasons), [&](const auto& reason) {
-    return reason.first == failure.Fault;
-  });
-  std::string text = known != std::end(Reasons) ? std::string(known->second) : failure.Reason;
-  if (!failure.LinkedTo.empty()) text += " (ссылка ведёт к " + failure.LinkedTo + ")";
-  if (failure.OldContent == ocWrittenBack) text += "; прежнее содержимое файла восстановлено";
-  if (failure.OldContent == ocLost) text += "; прежнее содержимое файла восстановить не удалось";
-  return text;
-}
-
 void SaveCode(TToolkit& toolkit, TWindow& owner, const TEepromCode& code, TSaveState& state) {
   // Before the first complete rebuild there is nothing worth a file.
   if (code.Empty()) return;
@@ -83,7 +52,8 @@ void SaveCode(TToolkit& toolkit, TWindow& owner, const TEepromCode& code, TSaveS
   };
   // The dialog's own question is the same for every file; a firmware chosen
   // here by mistake for the write button next to this one would be lost
-  // whole, so it is asked about in words of its own and kept as a backup.
+  // whole, so it is asked about in words of its own and kept as a backup
+  // (read past any limit: one too large to open is still one to keep).
   if (const auto read = ReadFileUtf8(path); read.Bytes && HoldsFirmware(*read.Bytes)) {
     if (auto why = WhyNotWritable(path)) return refuse(*why);
     const std::string question =

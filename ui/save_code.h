@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "code_output/code_text.h"
-#include "code_output/file_writer.h"
 #include "ui/toolkit/toolkit.h"
 
 namespace weektimer {
@@ -27,10 +26,6 @@ std::string FileNameOf(std::string_view path);
 // The save dialog as it opens now: the remembered folder and, every time,
 // the default name.
 TSaveDialogSettings SaveDialogSettings(const TSaveState& state);
-
-// The reason of a failed write in the window's words (Russian), with what
-// became of the old content.
-std::string FailureText(const TWriteFailure& failure);
 
 // Runs the save of the save button: nothing at all while `code` is still
 // empty (no rebuild has completed); otherwise the dialog, then the code's

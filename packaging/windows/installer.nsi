@@ -1,6 +1,7 @@
 ; The Windows installer of weektimer: both programs under Program Files, a
-; Start-menu shortcut, on request weektimer.exe's folder on the user's PATH,
-; and an uninstaller that "Apps & features" lists. Made by
+; Start-menu shortcut, the calculator in Explorer's "Open with" for .hex and
+; .txt files, on request weektimer.exe's folder on the user's PATH, and an
+; uninstaller that "Apps & features" lists. Made by
 ; packaging/windows/windows_packages.cmake:
 ;
 ;   makensis -INPUTCHARSET UTF8 -DVERSION=0.2.0 -DPUBLISHER=... -DCOPYRIGHT=...
@@ -32,6 +33,10 @@ RequestExecutionLevel admin
 !define PRODUCT "weektimer"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\weektimer"
 !define SHORTCUT "$SMPROGRAMS\Калькулятор недельного таймера.lnk"
+; What "Open with" knows of the calculator. Only this key: the extensions'
+; own keys, and with them the program a user opens .hex files with (their
+; programmer's software), stay as they are.
+!define APPLICATION_KEY "Software\Classes\Applications\weektimer-calc.exe"
 
 Name "weektimer ${VERSION}"
 OutFile "${OUTFILE}"
@@ -197,12 +202,21 @@ Function ${prefix}RefuseRunning
 FunctionEnd
 !macroend
 
+; Explorer reads "Open with" anew.
+!macro DefineNotifyAssociations prefix
+Function ${prefix}NotifyAssociations
+  System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'  ; SHCNE_ASSOCCHANGED
+FunctionEnd
+!macroend
+
 !insertmacro DefineRefuseRunning ""
 !insertmacro DefineRefuseRunning "un."
 !insertmacro DefineReadUserPath ""
 !insertmacro DefineReadUserPath "un."
 !insertmacro DefinePathWithout ""
 !insertmacro DefinePathWithout "un."
+!insertmacro DefineNotifyAssociations ""
+!insertmacro DefineNotifyAssociations "un."
 
 Function AddToUserPath
   Call ReadUserPath
@@ -276,6 +290,13 @@ Section "Калькулятор и команда weektimer" SecPrograms
   CreateShortcut "${SHORTCUT}" "$INSTDIR\weektimer-calc.exe" "" "$INSTDIR\weektimer-calc.exe" 0
 
   SetRegView 64
+  WriteRegStr HKLM "${APPLICATION_KEY}" "FriendlyAppName" "Калькулятор недельного таймера"
+  WriteRegStr HKLM "${APPLICATION_KEY}\DefaultIcon" "" "$INSTDIR\weektimer-calc.exe,0"
+  WriteRegStr HKLM "${APPLICATION_KEY}\SupportedTypes" ".hex" ""
+  WriteRegStr HKLM "${APPLICATION_KEY}\SupportedTypes" ".txt" ""
+  WriteRegStr HKLM "${APPLICATION_KEY}\shell\open" "" "Открыть"
+  WriteRegStr HKLM "${APPLICATION_KEY}\shell\open\command" "" '"$INSTDIR\weektimer-calc.exe" "%1"'
+  Call NotifyAssociations
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "Калькулятор недельного таймера (weektimer)"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
@@ -338,5 +359,7 @@ Section "Uninstall"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
   Call un.RemoveFromUserPath
+  DeleteRegKey HKLM "${APPLICATION_KEY}"
+  Call un.NotifyAssociations
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
 SectionEnd

@@ -4,7 +4,7 @@
 #   tests/package/deb_checks.sh CHECK PACKAGE.deb VERSION SOURCE_DIR
 #
 # CHECK is one of: lintian, contents, control, copyright, metainfo, desktop,
-# manpages, completion.
+# mime, manpages, completion.
 set -euo pipefail
 check=$1 deb=$2 version=$3 source_dir=$4
 # shellcheck source=tests/package/common.sh
@@ -30,6 +30,7 @@ expected_files='
 -rw-r--r-- root/root usr/share/man/man1/weektimer-calc.1.gz
 -rw-r--r-- root/root usr/share/man/man1/weektimer.1.gz
 -rw-r--r-- root/root usr/share/metainfo/org.example.weektimer.calc.metainfo.xml
+-rw-r--r-- root/root usr/share/mime/packages/weektimer.xml
 '
 
 metainfo_file() {
@@ -157,6 +158,10 @@ PY
     desktop-file-validate "$desktop"
     exec_line=$(sed -n 's/^Exec=//p' "$desktop")
     [ -x "$root/usr/bin/${exec_line%% *}" ] || fail "Exec=$exec_line is not in /usr/bin"
+    # A file manager passes the one file opened with it.
+    [ "$exec_line" = "weektimer-calc %f" ] || fail "Exec=$exec_line does not take the file (%f)"
+    [ "$(sed -n 's/^MimeType=//p' "$desktop")" = "text/x-hex;text/plain;" ] ||
+      fail "MimeType does not list Intel HEX and the code file's text/plain"
     icon=$(sed -n 's/^Icon=//p' "$desktop")
     for picture in 48x48/apps/$icon.png 256x256/apps/$icon.png scalable/apps/$icon.svg; do
       [ -f "$root/usr/share/icons/hicolor/$picture" ] || fail "icon $picture is missing"
@@ -167,6 +172,48 @@ PY
       size=$(python3 -c 'import struct,sys; d=open(sys.argv[1],"rb").read(24); print("%dx%d" % struct.unpack(">II", d[16:24]))' "$png")
       [ "$size" = "$folder" ] || fail "$png is $size"
     done
+    ;;
+
+  mime)
+    # The package's type of Intel HEX files, in a database of its own made
+    # beside the system's: what a file manager makes of firmware files, and
+    # that it offers the calculator for them.
+    types=$root/usr/share/mime/packages/weektimer.xml
+    xmllint --noout "$types" || fail "weektimer.xml is not well-formed"
+    mkdir -p "$scratch/data/mime/packages" "$scratch/data/applications" "$scratch/files"
+    cp /usr/share/mime/packages/freedesktop.org.xml "$types" "$scratch/data/mime/packages/"
+    # Any complaint about the file is on standard error (with the folder on
+    # the search path, which it would also mention).
+    XDG_DATA_DIRS=$scratch/data update-mime-database "$scratch/data/mime" 2>"$scratch/mime.err"
+    if [ -s "$scratch/mime.err" ]; then
+      cat "$scratch/mime.err" >&2
+      fail "update-mime-database complains"
+    fi
+    cp "$root/usr/share/applications/weektimer-calc.desktop" "$scratch/data/applications/"
+    update-desktop-database "$scratch/data/applications"
+    record=':00000001FF'
+    # name|content|type
+    while IFS='|' read -r name content type; do
+      [ -n "$name" ] || continue
+      printf '%s\r\n' "$content" >"$scratch/files/$name"
+      found=$(XDG_DATA_HOME=$scratch/none XDG_DATA_DIRS=$scratch/data \
+        gio info -a standard::content-type "$scratch/files/$name" |
+        sed -n 's/^ *standard::content-type: //p')
+      [ "$found" = "$type" ] || fail "$name is $found, not $type"
+    done <<EOF
+fw.hex|$record|text/x-hex
+FW.HEX|$record|text/x-hex
+fw.ihx|$record|text/x-hex
+fw.ihex|$record|text/x-hex
+firmware|$record|text/x-hex
+Config_EEPROM_week_8.txt|$record|text/plain
+notes|plain words|text/plain
+EOF
+    # GIO passes over an entry whose program is not on the PATH.
+    PATH=$root/usr/bin:$PATH XDG_DATA_HOME=$scratch/none XDG_DATA_DIRS=$scratch/data \
+      gio mime text/x-hex >"$scratch/apps"
+    grep -q 'weektimer-calc.desktop' "$scratch/apps" ||
+      fail "no program offered for text/x-hex: $(cat "$scratch/apps")"
     ;;
 
   manpages)

@@ -43,6 +43,19 @@ MANPAGER=cat MANWIDTH=80 man weektimer | grep -q 'weektimer encode' || fail "man
 # The menu entry and its icon are where desktops look for them.
 [ -f /usr/share/applications/weektimer-calc.desktop ] || fail "no menu entry"
 [ -f /usr/share/icons/hicolor/48x48/apps/weektimer-calc.png ] || fail "no menu icon"
+# dpkg's triggers put the type of Intel HEX files into the system's MIME
+# database and the program into the desktop database: a file manager names
+# a firmware file so and offers the calculator for it. xdg-mime asks GIO, as
+# on a GNOME desktop, and nothing of root's own is read.
+firmware=$scratch/fw.hex
+printf ':00000001FF\r\n' >"$firmware"
+mime() { env XDG_CURRENT_DESKTOP=GNOME XDG_DATA_HOME="$scratch/none" "$@"; }
+[ "$(mime xdg-mime query filetype "$firmware")" = text/x-hex ] ||
+  fail "xdg-mime takes fw.hex for $(mime xdg-mime query filetype "$firmware")"
+mime gio mime text/x-hex >"$scratch/apps"
+grep -q weektimer-calc.desktop "$scratch/apps" || fail "no program for text/x-hex: $(cat "$scratch/apps")"
+grep -q '^text/x-hex=.*weektimer-calc.desktop' /usr/share/applications/mimeinfo.cache ||
+  fail "the desktop database does not list weektimer-calc for text/x-hex"
 
 "${apt[@]}" purge weektimer
 trap 'rm -rf "$scratch"' EXIT
@@ -58,4 +71,10 @@ while read -r path; do
   fi
 done <"$scratch/installed"
 [ ${#left[@]} -eq 0 ] || fail "left after purge: ${left[*]}"
+# And the databases forgot the type and the program.
+[ ! -e /usr/share/mime/text/x-hex.xml ] || fail "the MIME database still has text/x-hex"
+[ "$(mime xdg-mime query filetype "$firmware")" = text/plain ] ||
+  fail "after purge fw.hex is $(mime xdg-mime query filetype "$firmware")"
+! grep -qs weektimer-calc /usr/share/applications/mimeinfo.cache ||
+  fail "the desktop database still lists weektimer-calc"
 echo "installed, used and purged: $(wc -l <"$scratch/installed") paths"

@@ -50,6 +50,37 @@ set_user_path() {
   wineserver -w
 }
 
+# registry_export KEY: the key and everything below it as a .reg text in
+# UTF-8 (reg query would write Cyrillic as "?"), or "KEY: none".
+registry_export() {
+  local file=$scratch/export.reg
+  rm -f "$file"
+  if wine reg export "$1" "$(winepath -w "$file")" /y >/dev/null 2>&1; then
+    iconv -f UTF-16 -t UTF-8 "$file" | tr -d '\r' | sed '1s/^\xEF\xBB\xBF//'
+  else
+    echo "$1: none"
+  fi
+}
+
+# "Open with": the calculator's key, and nothing of the extensions' own.
+application_key='HKLM\Software\Classes\Applications\weektimer-calc.exe'
+# The user's own program for .hex files, which neither the installer nor
+# the uninstaller may change: for the user and for the machine.
+set_own_association() {
+  wine reg add 'HKCU\Software\Classes\.hex' /ve /d Programmer.hex /f >/dev/null
+  wine reg add 'HKLM\Software\Classes\.hex' /ve /d Programmer.hex /f >/dev/null
+  wine reg add 'HKLM\Software\Classes\Programmer.hex\shell\open\command' /ve \
+    /d '"C:\Programmer\programmer.exe" "%1"' /f >/dev/null
+  wineserver -w
+}
+associations() {
+  for key in 'HKCU\Software\Classes\.hex' 'HKLM\Software\Classes\.hex' \
+    'HKLM\Software\Classes\.txt' 'HKLM\Software\Classes\Programmer.hex' \
+    'HKCU\Software\Classes\Applications'; do
+    registry_export "$key"
+  done
+}
+
 expect_removed() {
   for file in "${installed_files[@]}"; do
     [ ! -e "$program_dir/$file" ] || fail "uninstalling left $file"
@@ -57,11 +88,15 @@ expect_removed() {
   [ ! -e "$program_dir" ] || fail "uninstalling left the folder: $(ls -A "$program_dir")"
   [ ! -e "$shortcut" ] || fail "uninstalling left the Start-menu shortcut"
   ! registry_value "$uninstall_key" DisplayName >/dev/null || fail "uninstalling left $uninstall_key"
+  [ "$(registry_export "$application_key")" = "$application_key: none" ] ||
+    fail "uninstalling left $application_key"
 }
 
 case "$check" in
   install)
     in_prefix
+    set_own_association
+    associations >"$scratch/associations-before"
     run_wine "$setup" /S || fail "the silent install failed"
     diff -u <(printf '%s\n' "${installed_files[@]}") <(ls -A "$program_dir" | sort) ||
       fail "the files in $folder_windows differ (- expected, + actual)"
@@ -80,9 +115,40 @@ case "$check" in
     registry_value "$uninstall_key" DisplayIcon | grep -q -F "$folder_windows\\weektimer-calc.exe" ||
       fail "DisplayIcon"
     ! user_path >/dev/null || fail "a plain install set the user's PATH"
+    # "Open with" offers the calculator for .hex and .txt files and starts
+    # it with the file; the user's own program for .hex files stays theirs.
+    registry_export "$application_key" >"$scratch/application"
+    diff -u - "$scratch/application" <<'EOF' || fail "the key of \"Open with\" (- expected, + actual)"
+Windows Registry Editor Version 5.00
+
+[HKEY_LOCAL_MACHINE\Software\Classes\Applications\weektimer-calc.exe]
+"FriendlyAppName"="Калькулятор недельного таймера"
+
+[HKEY_LOCAL_MACHINE\Software\Classes\Applications\weektimer-calc.exe\DefaultIcon]
+@="C:\\Program Files\\weektimer\\weektimer-calc.exe,0"
+
+[HKEY_LOCAL_MACHINE\Software\Classes\Applications\weektimer-calc.exe\shell]
+
+[HKEY_LOCAL_MACHINE\Software\Classes\Applications\weektimer-calc.exe\shell\open]
+@="Открыть"
+
+[HKEY_LOCAL_MACHINE\Software\Classes\Applications\weektimer-calc.exe\shell\open\command]
+@="\"C:\\Program Files\\weektimer\\weektimer-calc.exe\" \"%1\""
+
+[HKEY_LOCAL_MACHINE\Software\Classes\Applications\weektimer-calc.exe\SupportedTypes]
+".hex"=""
+".txt"=""
+
+EOF
+    associations >"$scratch/associations-installed"
+    diff -u "$scratch/associations-before" "$scratch/associations-installed" ||
+      fail "installing changed the associations of .hex or .txt"
 
     run_wine "$program_dir/uninstall.exe" /S || fail "the silent uninstall failed"
     expect_removed
+    associations >"$scratch/associations-removed"
+    diff -u "$scratch/associations-before" "$scratch/associations-removed" ||
+      fail "uninstalling changed the associations of .hex or .txt"
     ;;
 
   user-path)

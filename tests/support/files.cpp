@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <system_error>
+#include <thread>
 
 namespace weektimer::testing {
 
@@ -32,6 +35,25 @@ std::vector<std::string> NamesIn(const std::filesystem::path& folder) {
     names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
+}
+
+const std::string& LongContent() {
+  static const std::string content(std::size_t{64} << 20, 'x');
+  return content;
+}
+
+bool AwaitNames(const std::filesystem::path& folder, std::size_t count) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (std::chrono::steady_clock::now() < end) {
+    std::error_code error;
+    std::size_t names = 0;
+    for (auto entry = std::filesystem::directory_iterator(folder, error);
+         !error && entry != std::filesystem::directory_iterator(); entry.increment(error))
+      ++names;
+    if (names >= count) return true;
+    std::this_thread::yield();
+  }
+  return false;
 }
 
 std::string ReadFileBytes(const std::filesystem::path& path) {

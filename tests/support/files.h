@@ -1,6 +1,7 @@
 // Files and scratch folders for tests, on every platform.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -27,6 +28,14 @@ class TScratchFolder {
 
 // The names in `folder`, sorted.
 std::vector<std::string> NamesIn(const std::filesystem::path& folder);
+
+// Content long enough that its write is still running when another process
+// or thread sees the writer's temporary file.
+const std::string& LongContent();
+
+// Waits until `folder` holds at least `count` names (a writer's temporary
+// file beside its target): false when they did not come within a minute.
+bool AwaitNames(const std::filesystem::path& folder, std::size_t count);
 
 std::string ReadFileBytes(const std::filesystem::path& path);
 void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes);

@@ -58,6 +58,9 @@ std::vector<TRefusedCase> RefusedFiles() {
       {"RecordAfterTheEnd", "timer.hex", code + ":0100000041BE\r\n",
        "строка 9: запись после записи конца файла в строке 8: два файла соединены? Загрузчики "
        "читают только до первой записи конца файла"},
+      // Past the command line's limit, refused before it is read, as there.
+      {"TooLarge", "timer.hex", code + std::string((std::size_t{17} << 20) - code.size(), '\n'),
+       "17,0 МиБ — таких больших прошивок PIC16 не бывает (предел — 16 МиБ)"},
   };
 }
 

@@ -1,6 +1,6 @@
 // The program's first argument: "/ih" shows the information box only; any
 // other start shows the window, fills it from the start-up timers in the
-// message loop and ends with 0.
+// message loop and ends with 0. Other arguments name the file to open then.
 #include "ui/program.h"
 
 #include <gtest/gtest.h>
@@ -22,32 +22,50 @@ TEST(ProgramTest, InfoSwitchShowsMessageAndNoWindow) {
   EXPECT_EQ(toolkit.MessageLoops, 0);
 }
 
-struct TArgumentsCase {
-  std::string Name;
-  std::vector<std::string> Arguments;
-};
-
-void PrintTo(const TArgumentsCase& row, std::ostream* out) { *out << row.Name; }
-
-class NormalStartTest : public ::testing::TestWithParam<TArgumentsCase> {};
-
-TEST_P(NormalStartTest, StartsTheWindow) {
+TEST(ProgramTest, WithoutArgumentsStartsTheWindow) {
   TFakeToolkit toolkit;
   int timersLeft = -1;
   toolkit.WhileLooping = [&] { timersLeft = toolkit.PendingTimers(); };
-  EXPECT_EQ(RunProgram(toolkit, GetParam().Arguments), 0);
+  EXPECT_EQ(RunProgram(toolkit, {}), 0);
   EXPECT_TRUE(toolkit.Messages.empty());
   EXPECT_EQ(toolkit.WindowsCreated, 1);
   EXPECT_EQ(toolkit.MessageLoops, 1);
   EXPECT_EQ(timersLeft, 0);  // the start-up passes ran in the loop
 }
 
-INSTANTIATE_TEST_SUITE_P(Arguments, NormalStartTest,
-                         ::testing::Values(TArgumentsCase{"None", {}},
-                                           TArgumentsCase{"Capitals", {"/IH"}},
-                                           TArgumentsCase{"WithoutSlash", {"ih"}},
-                                           TArgumentsCase{"SecondArgument", {"x", "/ih"}}),
-                         CaseName);
+// Anything but "/ih" exactly, first, is a file to open in the window.
+struct TArgumentsCase {
+  std::string Name;
+  std::vector<std::string> Arguments;
+  std::string Message;  // what the window says once it has started
+};
+
+void PrintTo(const TArgumentsCase& row, std::ostream* out) { *out << row.Name; }
+
+class FileArgumentsTest : public ::testing::TestWithParam<TArgumentsCase> {};
+
+TEST_P(FileArgumentsTest, StartTheWindowWhichOpensThem) {
+  TFakeToolkit toolkit;
+  EXPECT_EQ(RunProgram(toolkit, GetParam().Arguments), 0);
+  EXPECT_EQ(toolkit.WindowsCreated, 1);
+  EXPECT_EQ(toolkit.MessageLoops, 1);
+  ASSERT_EQ(toolkit.Messages.size(), 1u);
+  EXPECT_EQ(toolkit.Messages[0].Text, GetParam().Message);
+  EXPECT_TRUE(toolkit.Messages[0].Owned);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, FileArgumentsTest,
+    ::testing::Values(
+        TArgumentsCase{
+            "Capitals", {"/IH"}, "Настройки не загружены из файла\n/IH:\nтакого файла нет"},
+        TArgumentsCase{
+            "WithoutSlash", {"ih"}, "Настройки не загружены из файла\nih:\nтакого файла нет"},
+        TArgumentsCase{"SecondArgument",
+                       {"x", "/ih"},
+                       "Настройки не загружены: программе передано файлов: 2, а открыть она может "
+                       "только один:\nx\n/ih"}),
+    CaseName);
 
 }  // namespace
 }  // namespace weektimer::testing

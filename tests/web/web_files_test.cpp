@@ -172,7 +172,10 @@ INSTANTIATE_TEST_SUITE_P(
                      false},
         TRefusalCase{"NotHex", "hello\n", false},
         TRefusalCase{"NoEepromRegion", ":0100000041BE\n:00000001FF\n", false},
-        TRefusalCase{"WriteIntoBadChecksum", "x\n:0100000041BF\n:00000001FF\n", true}),
+        TRefusalCase{"WriteIntoBadChecksum", "x\n:0100000041BF\n:00000001FF\n", true},
+        // Past the command line's limit for a firmware file.
+        TRefusalCase{"TooLarge", std::string(std::size_t{17} << 20, '\n'), false},
+        TRefusalCase{"WriteIntoTooLarge", std::string(std::size_t{17} << 20, '\n'), true}),
     testing::CaseName);
 
 }  // namespace

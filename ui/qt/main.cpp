@@ -16,10 +16,9 @@ int main(int argc, char** argv) {
   }
   QApplication application(argc, argv);
   weektimer::PrepareQtApplication();
+  // Before the program leaves its start folder, which relative names need.
+  const std::vector<std::string> arguments = weektimer::ProgramArguments(argc, argv);
   weektimer::LeaveProgramFolder();
-  std::vector<std::string> arguments;
-  for (const QString& argument : QApplication::arguments().mid(1))
-    arguments.push_back(argument.toStdString());
   weektimer::TQtToolkit toolkit;
   return weektimer::RunProgram(toolkit, arguments);
 }

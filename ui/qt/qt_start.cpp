@@ -7,7 +7,10 @@
 #include <QSettings>
 #include <QTranslator>
 #include <cstdlib>
+#include <filesystem>
 #include <string_view>
+#include <system_error>
+#include <utility>
 
 namespace weektimer {
 
@@ -40,6 +43,20 @@ void PrepareQtApplication() {
   for (const auto format : {QSettings::NativeFormat, QSettings::IniFormat})
     for (const auto scope : {QSettings::UserScope, QSettings::SystemScope})
       QSettings::setPath(format, scope, QStringLiteral("/dev/null"));
+}
+
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+  std::vector<std::string> arguments;
+  for (int i = 1; i < argc; ++i) {
+    std::string argument = argv[i];
+    // An empty name stays empty, and so does a relative one where the
+    // current folder is gone: the load then says there is no such file.
+    std::error_code error;
+    const auto absolute = std::filesystem::absolute(argument, error);
+    if (!argument.empty() && !error) argument = absolute.string();
+    arguments.push_back(std::move(argument));
+  }
+  return arguments;
 }
 
 void LeaveProgramFolder() {

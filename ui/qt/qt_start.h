@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace weektimer {
 
@@ -17,6 +18,12 @@ std::optional<std::string> NoDisplayMessage();
 // file dialog's history) sent where nothing can be written, for the program
 // keeps nothing between runs. Call once, after the QApplication is made.
 void PrepareQtApplication();
+
+// The program's arguments after the QApplication took its own out of
+// `argv`, as the system gave their bytes (a name need not be UTF-8 to open),
+// each relative name made absolute against the current folder: the file the
+// program is started with stays the same file when LeaveProgramFolder moves.
+std::vector<std::string> ProgramArguments(int argc, char** argv);
 
 // The dialogs first open in the current folder. Started where the user
 // cannot save (the program's own folder, or one not writable), the program

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <utility>
 
-#include "code_output/file_reader.h"
+#include "files/file_reader.h"
 #include "ui/toolkit/font_faces.h"
 
 namespace weektimer {
@@ -34,6 +34,7 @@ EM_JS(void, JsSetChecked, (int id, int checked), { WT.setChecked(id, checked); }
 EM_JS(void, JsSetSelected, (int id, int index), { WT.setSelected(id, index); });
 EM_JS(void, JsShow, (int id, int first), { WT.show(id, first); });
 EM_JS(void, JsSetTabIndex, (int id, int index), { WT.setTabIndex(id, index); });
+EM_JS(void, JsSetName, (int id, const char* name), { WT.setName(id, UTF8ToString(name)); });
 EM_JS(void, JsTakeDrops, (int id), { WT.takeDrops(id); });
 EM_JS(void, JsStartTimer, (int id, int milliseconds), { WT.startTimer(id, milliseconds); });
 EM_JS(void, JsStopTimer, (int id), { WT.stopTimer(id); });
@@ -307,6 +308,10 @@ class TWebTimer : public TOneShotTimer, public TWebTarget {
 
 int ParentId(const TContainer& parent) { return IdOf(parent); }
 
+// What a file of the page's own holds, to tell whether a handler wrote it:
+// read whole, past the limit of the files the user opens, so that no write
+// goes undownloaded however large (the window refuses what it opens past
+// that limit itself).
 std::optional<std::string> FileBytes(const std::string& name) { return ReadFileUtf8(name).Bytes; }
 
 // The file input's "accept" for a filter: "*.hex *.txt" -> ".hex,.txt";
@@ -460,6 +465,10 @@ bool TWebToolkit::AskYesNo(TWindow& /*owner*/, std::string_view text, std::strin
 bool TWebToolkit::AskYesNoDefaultNo(TWindow& /*owner*/, std::string_view text,
                                     std::string_view title) {
   return Ask(text, title, true);
+}
+
+void TWebToolkit::SetAccessibleName(TControl& control, std::string_view name) {
+  JsSetName(IdOf(control), std::string(name).c_str());
 }
 
 TSize TWebToolkit::PrimaryScreenSize() { return {JsScreenWidth(), JsScreenHeight()}; }

@@ -50,6 +50,7 @@ class TWebToolkit : public TToolkit {
   bool AskYesNo(TWindow& owner, std::string_view text, std::string_view title) override;
   bool AskYesNoDefaultNo(TWindow& owner, std::string_view text, std::string_view title) override;
 
+  void SetAccessibleName(TControl& control, std::string_view name) override;
   TSize PrimaryScreenSize() override;
   // The browser runs the loop: returns at once.
   int RunMessageLoop() override { return 0; }

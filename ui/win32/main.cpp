@@ -6,13 +6,13 @@
 #include "ui/win32/win32_start.h"
 #include "ui/win32/win32_toolkit.h"
 
-// The wide entry point: arguments arrive as Windows has them, whatever the
-// code page.
-int wmain(int argc, wchar_t** argv) {
+// The wide entry point; the arguments are read from the command line itself
+// (ProgramArguments), not from the C runtime's parse of it.
+int wmain(int, wchar_t**) {
   weektimer::MarkRunning();
+  // Before the program leaves its start folder, which relative names need.
+  const std::vector<std::string> arguments = weektimer::ProgramArguments();
   weektimer::LeaveProgramFolder();
-  std::vector<std::string> arguments;
-  for (int i = 1; i < argc; ++i) arguments.push_back(weektimer::Utf8Text(argv[i]));
   weektimer::TWin32Toolkit toolkit;
   return weektimer::RunProgram(toolkit, arguments);
 }

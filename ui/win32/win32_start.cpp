@@ -2,8 +2,14 @@
 
 #include <shlobj.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 
 #include <string>
+#include <utility>
+
+#include "ui/program.h"
+#include "ui/win32/win32_toolkit.h"
 
 namespace weektimer {
 
@@ -53,7 +59,33 @@ bool Writable(const std::wstring& folder) {
   return true;
 }
 
+// `path` as a full path; as it is where the system cannot make one.
+std::wstring FullPath(const std::wstring& path) {
+  if (path.empty()) return path;
+  DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return path;
+  std::wstring full(size, L'\0');
+  const DWORD length = GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
+  if (length == 0 || length >= size) return path;
+  full.resize(length);
+  return full;
+}
+
 }  // namespace
+
+std::vector<std::string> ProgramArguments() {
+  int count = 0;
+  LPWSTR* words = CommandLineToArgvW(GetCommandLineW(), &count);
+  std::vector<std::string> arguments;
+  if (!words) return arguments;
+  for (int i = 1; i < count; ++i) {
+    std::string argument = Utf8Text(words[i]);
+    if (i > 1 || argument != InfoSwitch) argument = Utf8Text(FullPath(words[i]));
+    arguments.push_back(std::move(argument));
+  }
+  LocalFree(words);
+  return arguments;
+}
 
 void MarkRunning() {
   // Closed by Windows when the process ends. Where another user's program

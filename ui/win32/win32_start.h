@@ -2,7 +2,18 @@
 // dialogs need of the program's start.
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace weektimer {
+
+// The program's arguments in UTF-8, read from the system's UTF-16 command
+// line as Explorer writes it for a file dropped onto the program or chosen
+// with "Open with" (any script, any length, no wildcard expansion), each
+// made a full path against the current folder, so that it names the same
+// file after LeaveProgramFolder. The first argument exactly "/ih" stays as
+// it is.
+std::vector<std::string> ProgramArguments();
 
 // Holds, until the program ends, the named mutex by which the installer
 // and the uninstaller know that a program of ours runs (they refuse to

@@ -22,6 +22,7 @@
 #include <string>
 #include <string_view>
 
+#include "files/windows_names.h"
 #include "ui/toolkit/toolkit.h"
 
 namespace weektimer {
@@ -77,9 +78,5 @@ class TWin32Toolkit : public TToolkit {
 // The window behind a control of this backend, for tests; null for a control
 // of another backend or one whose window is gone.
 HWND Win32Handle(TControl& control);
-
-// The layer's UTF-8 texts and Windows' UTF-16 ones.
-std::wstring WideText(std::string_view utf8);
-std::string Utf8Text(std::wstring_view wide);
 
 }  // namespace weektimer

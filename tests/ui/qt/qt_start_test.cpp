@@ -1,7 +1,8 @@
 // The window's Qt application as the program starts it: Qt's own texts are
 // Russian under any locale, using the save dialog writes nothing but the
-// file chosen, the dialogs do not start where the user cannot save, and
-// without a display the program says so. Its own main points HOME and
+// file chosen, the dialogs do not start where the user cannot save, the
+// file it is started with opens as `weektimer decode` reads it, and without
+// a display the program says so. Its own main points HOME and
 // XDG_CONFIG_HOME at an empty folder before Qt starts, as a user's first run
 // would find them.
 #include "ui/qt/qt_start.h"
@@ -27,10 +28,13 @@
 #include <utility>
 #include <vector>
 
-#include "code_output/file_writer.h"
+#include "code_output/summary.h"
+#include "files/file_writer.h"
 #include "tests/support/case_name.h"
 #include "tests/support/files.h"
 #include "tests/support/run_command.h"
+#include "ui/main_window.h"
+#include "ui/program.h"
 #include "ui/qt/qt_toolkit.h"
 
 namespace weektimer::testing {
@@ -194,6 +198,138 @@ TEST_F(StartFolder, FromAnotherFolderTheUserMayWriteTheDialogsStartThere) {
   fs::current_path(scratch_.Path());
   LeaveProgramFolder();
   EXPECT_EQ(Current(), scratch_.Path());
+}
+
+struct TArgumentCase {
+  const char* Name;
+  std::string Given;
+  std::string Passed;  // "@" stands for the current folder
+};
+
+class ProgramArgumentsTest : public ::testing::TestWithParam<TArgumentCase> {};
+
+TEST_P(ProgramArgumentsTest, RelativeNamesBecomeAbsoluteWithTheirBytes) {
+  std::string program = "weektimer-calc";
+  std::string given = GetParam().Given;
+  char* argv[] = {program.data(), given.data(), nullptr};
+  std::string passed = GetParam().Passed;
+  if (passed.starts_with("@")) passed.replace(0, 1, fs::current_path().string());
+  EXPECT_EQ(ProgramArguments(2, argv), std::vector<std::string>{passed});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, ProgramArgumentsTest,
+    ::testing::Values(TArgumentCase{"Relative", "fw.hex", "@/fw.hex"},
+                      TArgumentCase{"InAFolder", "sub/fw.hex", "@/sub/fw.hex"},
+                      TArgumentCase{"Absolute", "/srv/timer/fw.hex", "/srv/timer/fw.hex"},
+                      TArgumentCase{"Cyrillic", "прошивка таймера.hex", "@/прошивка таймера.hex"},
+                      // Linux names are bytes: one from a Windows-1251 disk opens too.
+                      TArgumentCase{"NotUtf8", "\xEF\xF0\xEE\xF8\xE8\xE2\xEA\xE0.hex",
+                                    "@/\xEF\xF0\xEE\xF8\xE8\xE2\xEA\xE0.hex"},
+                      TArgumentCase{"InfoSwitch", "/ih", "/ih"}, TArgumentCase{"Empty", "", ""}),
+    CaseName);
+
+// The program as main() runs it on Qt's widgets, started with `arguments`:
+// what the summary line shows once it holds `awaited` (or, where a message
+// box comes, the defaults after it), and what the box said. The test closes
+// the window then.
+struct TStartSeen {
+  std::string Summary;
+  QString MessageTitle;
+  QString Message;
+};
+
+TStartSeen RunStartedWith(const std::vector<std::string>& arguments, const std::string& awaited,
+                          bool messageAwaited) {
+  TStartSeen seen;
+  TQtToolkit toolkit;
+  QTimer watch;
+  int ticks = 0;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      seen.MessageTitle = box->windowTitle();
+      seen.Message = box->text();
+      box->done(0);
+      return;
+    }
+    QWidget* window = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (widget->isVisible() && widget->windowTitle().toStdString() == WindowCaption())
+        window = widget;
+    if (!window) return;
+    for (const auto* line : window->findChildren<QLineEdit*>())
+      if (line->isReadOnly()) seen.Summary = line->text().toStdString();
+    const bool done = messageAwaited ? !seen.Message.isEmpty() && seen.Summary == awaited
+                                     : seen.Summary == awaited;
+    if (done || ++ticks > 500) window->close();
+  });
+  watch.start(20);
+  EXPECT_EQ(RunProgram(toolkit, arguments), 0);
+  return seen;
+}
+
+// What the command line makes of the file: decode -f json | encode -f summary.
+std::string SummaryByTheCommandLine(const fs::path& file) {
+  TCommandRun decode;
+  decode.Args = {"decode", "-f", "json", file.string()};
+  const auto json = RunCommand(WEEKTIMER_COMMAND, decode);
+  EXPECT_EQ(json.ExitStatus, 0) << json.Err;
+  TCommandRun encode;
+  encode.Args = {"encode", "-", "-f", "summary"};
+  encode.Input = json.Out;
+  auto summary = RunCommand(WEEKTIMER_COMMAND, encode).Out;
+  while (!summary.empty() && (summary.back() == '\n' || summary.back() == '\r')) summary.pop_back();
+  return summary;
+}
+
+class StartedWithAFile : public ::testing::Test {
+ protected:
+  const std::string defaults_ = SummaryText(ValueTexts({}));
+  TScratchFolder folder_;
+};
+
+TEST_F(StartedWithAFile, ShowsWhatTheCommandLineDecodes) {
+  for (const char* fixture : {"crlf_16.hex", "code_file.txt"}) {
+    SCOPED_TRACE(fixture);
+    const fs::path file = folder_ / (std::string("прошивка таймера ") + fixture);
+    WriteFileBytes(file, ReadFileBytes(fs::path(WEEKTIMER_FIRMWARE_FIXTURES) / fixture));
+    const std::string expected = SummaryByTheCommandLine(file);
+    ASSERT_EQ(expected.size(), SummaryTextLength);
+    ASSERT_NE(expected, defaults_);
+    const TStartSeen seen = RunStartedWith({file.string()}, expected, false);
+    EXPECT_EQ(seen.Summary, expected);
+    EXPECT_TRUE(seen.Message.isEmpty()) << seen.Message.toStdString();
+  }
+}
+
+TEST_F(StartedWithAFile, ARefusedOneLeavesTheDefaultsWithTheMessage) {
+  const fs::path bad = folder_ / "неверная.hex";
+  WriteFileBytes(bad, ":0100000000FE\r\n:00000001FF\r\n");
+  const struct {
+    const char* Name;
+    std::vector<std::string> Arguments;
+    std::string Message;
+  } cases[] = {
+      {"BadChecksum",
+       {bad.string()},
+       "Настройки не загружены из файла\n" + bad.string() +
+           ":\nстрока 1: неверная контрольная сумма"},
+      {"Folder",
+       {folder_.Path().string()},
+       "Настройки не загружены из файла\n" + folder_.Path().string() + ":\nэто папка"},
+      {"TwoFiles",
+       {bad.string(), bad.string()},
+       "Настройки не загружены: программе передано файлов: 2, а открыть она может только "
+       "один:\n" +
+           bad.string() + "\n" + bad.string()},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.Name);
+    const TStartSeen seen = RunStartedWith(row.Arguments, defaults_, true);
+    EXPECT_EQ(seen.Message.toStdString(), row.Message);
+    EXPECT_EQ(seen.MessageTitle.toStdString(), "Загрузка конфигурации");
+    EXPECT_EQ(seen.Summary, defaults_);
+  }
 }
 
 // The environment variables named unset while the test runs.

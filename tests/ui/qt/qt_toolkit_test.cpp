@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
@@ -50,7 +51,12 @@ TEST_F(QtToolkitTest, OpenDialogShowsItsSettingsAndReturnsTheChosenFile) {
     title = dialog.windowTitle();
     directory = dialog.directory().absolutePath();
     filters = dialog.nameFilters();
-    dialog.selectFile(QString::fromStdString((folder / "timer.hex").string()));
+    // As a user does: the name typed into the name field. selectFile()
+    // leaves a focused name field as it is, so it chooses nothing once the
+    // dialog has the focus.
+    auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(name, nullptr);
+    name->setText(QString::fromStdString((folder / "timer.hex").string()));
     static_cast<QDialog&>(dialog).accept();  // QFileDialog hides it
   });
   const auto chosen = toolkit_.ShowOpenDialog(

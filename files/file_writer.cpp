@@ -1,4 +1,4 @@
-#include "code_output/file_writer.h"
+#include "files/file_writer.h"
 
 #include <cerrno>
 #include <climits>
@@ -26,16 +26,11 @@ std::string TFileError::Message() const {
   return std::string(name.begin(), name.end()) + ": " + Text();
 }
 
-std::optional<TFileError> WriteFileAtomically(const std::filesystem::path& target,
-                                              std::string_view bytes) {
-  return WriteFileAtomically(target, [bytes](const TPieceWriter& write) { write(bytes); });
-}
-
 #ifdef _WIN32
 
 std::optional<TFileError> WriteFileAtomically(const std::filesystem::path& target,
-                                              const TPieceProducer& produce) {
-  if (auto failure = WriteFileAtomicallyWide(target.native(), produce))
+                                              std::string_view bytes) {
+  if (auto failure = WriteFileAtomicallyWide(target.native(), bytes))
     return TFileError{*failure, target};
   return std::nullopt;
 }
@@ -44,7 +39,7 @@ std::optional<TFileError> WriteFileAtomically(const std::filesystem::path& targe
 
 namespace {
 
-// A write that failed, with the system's error code; it ends the producer.
+// A write that failed, with the system's error code.
 struct TWriteFailed {
   int Code;
 };
@@ -174,8 +169,8 @@ void ForgetTemporary(bool remove) {
   temporaryExists = 0;
 }
 
-// From the system's source: std::random_device first asks the processor
-// what it offers, which is slow in a virtual machine (some 25 microseconds a run).
+// From the system's source rather than std::random_device, which first asks
+// the processor what it offers, slowly in a virtual machine.
 std::uint32_t RandomSeed() {
   std::uint32_t seed = 0;
   // getentropy rather than getrandom: the web edition's C library has only it.
@@ -205,26 +200,21 @@ void WriteAll(int fd, std::string_view bytes) {
   }
 }
 
-// Hands the producer a writer onto `fd`: nothing when every piece was
-// written, else the code of the write that failed. Any other exception goes
-// on after `cleanUp`.
-template <class TCleanUp>
-std::optional<int> Produce(int fd, const TPieceProducer& produce, TCleanUp cleanUp) {
+// Writes all of `bytes` to `fd`: nothing when they were written, else the
+// code of the write that failed.
+std::optional<int> WrittenAll(int fd, std::string_view bytes) {
   try {
-    produce([fd](std::string_view bytes) { WriteAll(fd, bytes); });
+    WriteAll(fd, bytes);
   } catch (const TWriteFailed& failed) {
     return failed.Code;
-  } catch (...) {
-    cleanUp();
-    throw;
   }
   return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<std::string> WriteToDescriptor(int fd, const TPieceProducer& produce) {
-  if (const auto code = Produce(fd, produce, [] {})) return std::strerror(*code);
+std::optional<std::string> WriteToDescriptor(int fd, std::string_view bytes) {
+  if (const auto code = WrittenAll(fd, bytes)) return std::strerror(*code);
   return std::nullopt;
 }
 
@@ -298,19 +288,8 @@ std::optional<TWriteFailure> WriteInPlace(const std::filesystem::path& file,
   return failure;
 }
 
-// The same for content made piece by piece. It is made whole first, so
-// that the file is only touched once all of it is there: a producer that
-// fails, or reads the file itself, finds the old bytes unchanged.
-std::optional<TWriteFailure> WriteInPlace(const std::filesystem::path& file,
-                                          const TPieceProducer& produce) {
-  std::string bytes;
-  produce([&bytes](std::string_view piece) { bytes += piece; });
-  return WriteInPlace(file, bytes);
-}
-
 // Writes what the temporary file `name` holds into `file` in place, for
-// when the folder refuses the rename: the content is made already, and the
-// producer need not run again.
+// when the folder refuses the rename.
 std::optional<TWriteFailure> CopyInPlace(const char* name, const std::filesystem::path& file) {
   const int copy = ::open(name, O_RDONLY | O_CLOEXEC);
   if (copy < 0) return SystemFailure(errno);
@@ -324,15 +303,14 @@ std::optional<TWriteFailure> CopyInPlace(const char* name, const std::filesystem
 // Writes a temporary file beside `file` and renames it over `file`; when
 // the folder refuses either and the file exists, writes `file` in place.
 std::optional<TWriteFailure> WriteThroughTemporary(const std::filesystem::path& file,
-                                                   const struct stat* old,
-                                                   const TPieceProducer& produce) {
+                                                   const struct stat* old, std::string_view bytes) {
   const auto folder = file.parent_path();
   int fd = -1;
   for (unsigned attempt = 0; attempt < 100 && fd < 0; ++attempt) {
     // Only the owner may read it until it has the old file's permissions.
     fd = CreateTemporary(TemporaryNameIn(folder), old ? 0600 : 0666);
     if (fd < 0 && errno != EEXIST) {
-      if (old && RenameRefused(errno)) return WriteInPlace(file, produce);
+      if (old && RenameRefused(errno)) return WriteInPlace(file, bytes);
       return SystemFailure(errno);
     }
   }
@@ -344,11 +322,7 @@ std::optional<TWriteFailure> WriteThroughTemporary(const std::filesystem::path& 
     ForgetTemporary(true);
     return SystemFailure(code);
   };
-  const auto failed = Produce(fd, produce, [fd] {
-    ::close(fd);
-    ForgetTemporary(true);
-  });
-  if (failed) return fail(*failed);
+  if (const auto failed = WrittenAll(fd, bytes)) return fail(*failed);
   if (::fsync(fd) != 0) return fail(errno);
   if (::close(fd) != 0) {
     const int code = errno;
@@ -431,31 +405,31 @@ std::optional<TWriteFailure> NamingTheLink(std::optional<TWriteFailure> failure,
   return failure;
 }
 
-std::optional<TWriteFailure> WriteExamined(const TTarget& target, const TPieceProducer& produce) {
+std::optional<TWriteFailure> WriteExamined(const TTarget& target, std::string_view bytes) {
   // A new inode would split the links: the others would keep the old bytes.
-  if (target.Exists && target.Old.st_nlink > 1) return WriteInPlace(target.File, produce);
-  return WriteThroughTemporary(target.File, target.Exists ? &target.Old : nullptr, produce);
+  if (target.Exists && target.Old.st_nlink > 1) return WriteInPlace(target.File, bytes);
+  return WriteThroughTemporary(target.File, target.Exists ? &target.Old : nullptr, bytes);
 }
 
 std::optional<TWriteFailure> WriteFile(const std::filesystem::path& target,
-                                       const TPieceProducer& produce) {
+                                       std::string_view bytes) {
   TSignalGuard guard;
   TTarget found;
   auto failure = Examine(target, found);
-  if (!failure) failure = WriteExamined(found, produce);
+  if (!failure) failure = WriteExamined(found, bytes);
   return NamingTheLink(std::move(failure), target, found);
 }
 
 }  // namespace
 
 std::optional<TFileError> WriteFileAtomically(const std::filesystem::path& target,
-                                              const TPieceProducer& produce) {
-  if (auto failure = WriteFile(target, produce)) return TFileError{*failure, target};
+                                              std::string_view bytes) {
+  if (auto failure = WriteFile(target, bytes)) return TFileError{*failure, target};
   return std::nullopt;
 }
 
-std::optional<TWriteFailure> SaveFileUtf8(std::string_view target, const TPieceProducer& produce) {
-  return WriteFile(std::u8string(target.begin(), target.end()), produce);
+std::optional<TWriteFailure> SaveFileUtf8(std::string_view target, std::string_view bytes) {
+  return WriteFile(std::u8string(target.begin(), target.end()), bytes);
 }
 
 std::optional<TWriteFailure> CheckWritableUtf8(std::string_view target) {

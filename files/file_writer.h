@@ -29,7 +29,6 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,6 +50,7 @@ enum TFileFault {
   ffNotRegularFile,      // a pipe, device or socket
   ffLinkLoop,            // symbolic links that lead round in a circle
   ffNoName,              // no file name at all
+  ffTooLarge,            // larger than the reader's limit (reading only)
 };
 
 // What became of the old content when a write in place failed.
@@ -84,20 +84,11 @@ struct TFileError : TWriteFailure {
 std::optional<TFileError> WriteFileAtomically(const std::filesystem::path& target,
                                               std::string_view bytes);
 
-// The same for content made piece by piece, so that it need not be held
-// whole: `produce` hands every piece to the writer it is given. When it
-// throws, the target keeps its old content and the exception goes on.
-using TPieceWriter = std::function<void(std::string_view)>;
-using TPieceProducer = std::function<void(const TPieceWriter&)>;
-std::optional<TFileError> WriteFileAtomically(const std::filesystem::path& target,
-                                              const TPieceProducer& produce);
-
 // The same for a file name in UTF-8, with the failure in parts, so that the
 // window can say it in its own words. On Windows this one needs nothing of
 // std::filesystem, whose conversions of names bring all of the C++ locales
 // into a static executable: the window's program stays small with it.
 std::optional<TWriteFailure> SaveFileUtf8(std::string_view target, std::string_view bytes);
-std::optional<TWriteFailure> SaveFileUtf8(std::string_view target, const TPieceProducer& produce);
 
 // Whether SaveFileUtf8(target, …) could write target now, without writing
 // anything: an existing file must be writable by this user (a file with no
@@ -106,17 +97,16 @@ std::optional<TWriteFailure> SaveFileUtf8(std::string_view target, const TPieceP
 std::optional<TWriteFailure> CheckWritableUtf8(std::string_view target);
 
 #ifndef _WIN32
-// Hands `produce` a writer onto the open descriptor `fd` (standard output),
-// each piece written whole as it comes. The system's words when a write
-// failed; any other exception goes on.
-std::optional<std::string> WriteToDescriptor(int fd, const TPieceProducer& produce);
+// Writes all of `bytes` to the open descriptor `fd` (standard output). The
+// system's words when a write failed.
+std::optional<std::string> WriteToDescriptor(int fd, std::string_view bytes);
 #endif
 
 #ifdef _WIN32
 // The Windows implementation of all of them, on the system's own UTF-16
 // names.
 std::optional<TWriteFailure> WriteFileAtomicallyWide(const std::wstring& target,
-                                                     const TPieceProducer& produce);
+                                                     std::string_view bytes);
 #endif
 
 }  // namespace weektimer

@@ -7,14 +7,14 @@
 #include <random>
 #include <system_error>
 
-#include "code_output/file_writer.h"
-#include "code_output/windows_names.h"
+#include "files/file_writer.h"
+#include "files/windows_names.h"
 
 namespace weektimer {
 
 namespace {
 
-// A write that failed, with the system's error code; it ends the producer.
+// A write that failed, with the system's error code.
 struct TWriteFailed {
   DWORD Code;
 };
@@ -149,15 +149,6 @@ std::optional<TWriteFailure> WriteInPlace(const std::wstring& target, std::strin
   return failure;
 }
 
-// The same for content made piece by piece, made whole first: a producer
-// that fails, or reads the file itself, finds the old bytes unchanged.
-std::optional<TWriteFailure> WriteInPlace(const std::wstring& target,
-                                          const TPieceProducer& produce) {
-  std::string bytes;
-  produce([&bytes](std::string_view piece) { bytes += piece; });
-  return WriteInPlace(target, bytes);
-}
-
 // What is at the target's place.
 struct TTarget {
   bool Exists = false;
@@ -232,8 +223,7 @@ DWORD Replace(const std::wstring& target, const std::wstring& temporary) {
   return code;
 }
 
-// Writes what the temporary file holds into the target in place: the
-// content is made already, and the producer need not run again.
+// Writes what the temporary file holds into the target in place.
 std::optional<TWriteFailure> CopyInPlace(const std::wstring& temporary,
                                          const std::wstring& target) {
   HANDLE copy = CreateFileW(temporary.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
@@ -255,7 +245,7 @@ bool RemoveOnClose(HANDLE file, bool remove) {
 }
 
 std::optional<TWriteFailure> WriteThroughTemporary(const std::wstring& target, const TTarget& found,
-                                                   const TPieceProducer& produce) {
+                                                   std::string_view bytes) {
   HANDLE file = INVALID_HANDLE_VALUE;
   std::wstring temporary;
   for (unsigned attempt = 0; attempt < 100 && file == INVALID_HANDLE_VALUE; ++attempt) {
@@ -265,7 +255,7 @@ std::optional<TWriteFailure> WriteThroughTemporary(const std::wstring& target, c
     if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) {
       const DWORD code = GetLastError();
       // A folder of someone else's, with a file the user may write.
-      if (found.Exists && ReplaceRefused(code)) return WriteInPlace(target, produce);
+      if (found.Exists && ReplaceRefused(code)) return WriteInPlace(target, bytes);
       return SystemFailure(code);
     }
   }
@@ -283,12 +273,9 @@ std::optional<TWriteFailure> WriteThroughTemporary(const std::wstring& target, c
     return SystemFailure(code);
   };
   try {
-    produce([file](std::string_view bytes) { WriteAll(file, bytes); });
+    WriteAll(file, bytes);
   } catch (const TWriteFailed& failed) {
     return fail(failed.Code);
-  } catch (...) {
-    removeTemporary();
-    throw;
   }
   if (!FlushFileBuffers(file)) return fail(GetLastError());
   if (marked && !RemoveOnClose(file, false)) return fail(GetLastError());
@@ -315,45 +302,22 @@ std::optional<TWriteFailure> WriteThroughTemporary(const std::wstring& target, c
 
 }  // namespace
 
-std::wstring WideName(std::string_view utf8) {
-  const int size = static_cast<int>(utf8.size());
-  std::wstring wide(
-      static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0)),
-      L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), static_cast<int>(wide.size()));
-  return wide;
-}
-
-std::wstring SystemName(const std::wstring& path) {
-  // The temporary file's name may be longer than the target's by 15.
-  if (path.size() + 16 < MAX_PATH || path.starts_with(L"\\\\?\\") || path.starts_with(L"\\\\.\\"))
-    return path;
-  std::wstring full(GetFullPathNameW(path.c_str(), 0, nullptr, nullptr), L'\0');
-  const DWORD length =
-      GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-  if (length == 0 || length >= full.size()) return path;
-  full.resize(length);
-  // "\\server\share\..." is "\\?\UNC\server\share\...".
-  if (full.starts_with(L"\\\\")) return L"\\\\?\\UNC\\" + full.substr(2);
-  return L"\\\\?\\" + full;
-}
-
 std::optional<TWriteFailure> WriteFileAtomicallyWide(const std::wstring& target,
-                                                     const TPieceProducer& produce) {
+                                                     std::string_view bytes) {
   const std::wstring name = SystemName(target);
   TTarget found;
   if (auto failure = Examine(name, found)) return failure;
-  if (found.InPlace) return WriteInPlace(name, produce);
-  return WriteThroughTemporary(name, found, produce);
+  if (found.InPlace) return WriteInPlace(name, bytes);
+  return WriteThroughTemporary(name, found, bytes);
 }
 
-std::optional<TWriteFailure> SaveFileUtf8(std::string_view target, const TPieceProducer& produce) {
-  return WriteFileAtomicallyWide(WideName(target), produce);
+std::optional<TWriteFailure> SaveFileUtf8(std::string_view target, std::string_view bytes) {
+  return WriteFileAtomicallyWide(WideText(target), bytes);
 }
 
 std::optional<TWriteFailure> CheckWritableUtf8(std::string_view target) {
   TTarget found;
-  return Examine(SystemName(WideName(target)), found);
+  return Examine(SystemName(WideText(target)), found);
 }
 
 }  // namespace weektimer

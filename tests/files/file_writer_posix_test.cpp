@@ -1,6 +1,6 @@
 // The atomic writer on POSIX systems: permissions, owners, links, pipes, a
 // full disk and signals. The cases every platform shares are in
-// tests/code_output.
+// file_writer_test.cpp.
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -8,12 +8,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <functional>
 #include <sstream>
+#include <system_error>
 
-#include "code_output/file_writer.h"
+#include "files/file_writer.h"
 #include "tests/support/case_name.h"
+#include "tests/support/files.h"
 #include "tests/support/run_command.h"
 
 namespace weektimer {
@@ -432,51 +435,44 @@ TEST(FileWriter, UserReplacingAGroupFileOfAnotherKeepsItsGroupAndMode) {
 }
 
 // A signal that ends the program in the middle of a write. The child writes
-// part of the content, tells the test, and waits for its word to go on.
+// long content; the signal comes once the write has begun.
 class EndingSignal : public ::testing::TestWithParam<int> {
  protected:
-  // Starts the child writing `target`; returns when the first part is written.
-  void StartWriting(const std::filesystem::path& target) {
-    ASSERT_EQ(::pipe(written_), 0);
-    ASSERT_EQ(::pipe(goOn_), 0);
+  // Starts the child writing `target`; returns once `names` are in its folder
+  // (the temporary file beside the target) or the target has begun to grow.
+  void StartWriting(const std::filesystem::path& target, std::size_t names) {
     child_ = ::fork();
     ASSERT_GE(child_, 0);
     if (child_ == 0) {
       ::signal(GetParam(), SIG_DFL);
-      WriteFileAtomically(target, [this](const TPieceWriter& write) {
-        write(std::string(1 << 20, 'x'));
-        char byte = 1;
-        if (::write(written_[1], &byte, 1) != 1 || ::read(goOn_[0], &byte, 1) != 1) ::_exit(6);
-        write(NewContent);
-      });
+      WriteFileAtomically(target, testing::LongContent());
       ::_exit(0);
     }
-    char byte = 0;
-    ASSERT_EQ(::read(written_[0], &byte, 1), 1);
+    if (names > 0) {
+      ASSERT_TRUE(testing::AwaitNames(target.parent_path(), names));
+      return;
+    }
+    const auto old = std::filesystem::file_size(target);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    std::error_code error;
+    while (std::filesystem::file_size(target, error) == old)
+      ASSERT_LT(std::chrono::steady_clock::now(), end) << "the child never began to write";
   }
-  // Sends the signal, lets the child go on, and returns how it ended.
+  // Sends the signal and returns how the child ended.
   int SignalAndWait() {
     EXPECT_EQ(::kill(child_, GetParam()), 0);
-    char byte = 1;
-    EXPECT_EQ(::write(goOn_[1], &byte, 1), 1);
     int status = 0;
     EXPECT_EQ(::waitpid(child_, &status, 0), child_);
     return status;
   }
-  void TearDown() override {
-    for (int fd : {written_[0], written_[1], goOn_[0], goOn_[1]}) ::close(fd);
-  }
 
-  int written_[2] = {-1, -1};
-  int goOn_[2] = {-1, -1};
   pid_t child_ = -1;
 };
 
 TEST_P(EndingSignal, RemovesTheTemporaryFileAndEndsTheProgramAsTheSignalWould) {
   TScratchFolder folder;
   WriteFileBytes(folder / "code.txt", OldContent);
-  StartWriting(folder / "code.txt");
-  ASSERT_EQ(folder.Names().size(), 2u) << "the temporary file is there while the write runs";
+  StartWriting(folder / "code.txt", 2);
 
   const int status = SignalAndWait();
 
@@ -487,19 +483,19 @@ TEST_P(EndingSignal, RemovesTheTemporaryFileAndEndsTheProgramAsTheSignalWould) {
 }
 
 // In place there is no temporary file to remove, and a file cut short would
-// be lost: nothing is written until the content is whole, so a signal while
-// it is made leaves the file as it was.
-TEST_P(EndingSignal, LeavesAFileToBeWrittenInPlaceAsItWas) {
+// be lost: the signal waits until the write is done, and then ends the
+// program as it would have.
+TEST_P(EndingSignal, WaitsForAWriteInPlaceToBeDone) {
   TScratchFolder folder;
   WriteFileBytes(folder / "code.txt", OldContent);
   std::filesystem::create_hard_link(folder / "code.txt", folder / "other-name.txt");
-  StartWriting(folder / "code.txt");
+  StartWriting(folder / "code.txt", 0);
 
   const int status = SignalAndWait();
 
   ASSERT_TRUE(WIFSIGNALED(status)) << status;
   EXPECT_EQ(WTERMSIG(status), GetParam());
-  EXPECT_EQ(ReadFileBytes(folder / "other-name.txt"), OldContent);
+  EXPECT_TRUE(ReadFileBytes(folder / "other-name.txt") == testing::LongContent());
   EXPECT_EQ(folder.Names(), (std::vector<std::string>{"code.txt", "other-name.txt"}));
 }
 

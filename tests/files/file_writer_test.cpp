@@ -1,23 +1,21 @@
 // WriteFileAtomically: the target is wholly replaced or left as it was, and no
 // temporary file stays behind either way.
-#include "code_output/file_writer.h"
+#include "files/file_writer.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <random>
-#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "code_output/file_reader.h"
+#include "files/file_reader.h"
 #include "tests/support/case_name.h"
 #include "tests/support/files.h"
 
@@ -204,10 +202,9 @@ INSTANTIATE_TEST_SUITE_P(
 // The ways a write can fail once it has begun. Whatever the way, no
 // temporary file survives it, and the target keeps its old bytes.
 enum TFailureWay {
-  fwProducerError,  // the content cannot be made to its end
-  fwRenameError,    // the target turns into a folder while the content is made
-  fwEnded,          // the program is ended (Windows: by another program) half way
-  fwFullDisk,       // the disk is full half way (a file-size limit stands in for it)
+  fwRenameError,  // the target turns into a folder while the content is written
+  fwEnded,        // the program is ended (Windows: by another program) half way
+  fwFullDisk,     // the disk is full half way (a file-size limit stands in for it)
 };
 
 struct TFailureCase {
@@ -218,27 +215,23 @@ struct TFailureCase {
 
 #ifdef _WIN32
 // The child's part of fwEnded on Windows: a process of this program, started
-// by the test with the target in the environment, writes half of it, tells
-// so with a file beside it and waits to be ended.
+// by the test with the target in the environment, writes long content until
+// it is ended.
 constexpr char EndedTargetVariable[] = "WEEKTIMER_TEST_WRITE_AND_WAIT";
 
 TEST(FileWriterChild, WritesHalfAndWaits) {
   const char* target = std::getenv(EndedTargetVariable);
   if (!target) GTEST_SKIP() << "only the child process of FailedWrite.LeavesNoTemporaryFile";
-  SaveFileUtf8(target, [&](const TPieceWriter& write) {
-    write(std::string(1 << 20, 'x'));
-    testing::WriteFileBytes(std::string(target) + ".started", "");
-    for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
-  });
+  for (;;) SaveFileUtf8(target, testing::LongContent());
 }
 #endif
 
 class FailedWrite : public FileWriterTest, public ::testing::WithParamInterface<TFailureCase> {
  protected:
-  // Ends a process that is in the middle of writing `target_`.
-  void EndWhileWriting() {
+  // Ends a process that is in the middle of writing `target_`: once its
+  // temporary file is there.
+  void EndWhileWriting(std::size_t names) {
 #ifdef _WIN32
-    const auto marker = fs::path(target_.string() + ".started");
     ::SetEnvironmentVariableA(EndedTargetVariable, target_.string().c_str());
     wchar_t self[MAX_PATH];
     ::GetModuleFileNameW(nullptr, self, MAX_PATH);
@@ -251,33 +244,20 @@ class FailedWrite : public FileWriterTest, public ::testing::WithParamInterface<
                                        nullptr, &startup, &process);
     ::SetEnvironmentVariableA(EndedTargetVariable, nullptr);
     ASSERT_TRUE(made);
-    for (int wait = 0; wait < 600 && !fs::exists(marker); ++wait)
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_TRUE(fs::exists(marker)) << "the child never got half way";
+    EXPECT_TRUE(testing::AwaitNames(folder_, names)) << "the child never began to write";
     ::TerminateProcess(process.hProcess, 9);
     ::WaitForSingleObject(process.hProcess, INFINITE);
     ::CloseHandle(process.hThread);
     ::CloseHandle(process.hProcess);
-    fs::remove(marker);
 #else
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
       ::signal(SIGTERM, SIG_DFL);
-      WriteFileAtomically(target_, [&](const TPieceWriter& write) {
-        write(std::string(1 << 20, 'x'));
-        char byte = 1;
-        if (::write(ready[1], &byte, 1) != 1) ::_exit(6);
-        for (;;) ::pause();
-      });
+      WriteFileAtomically(target_, testing::LongContent());
       ::_exit(0);
     }
-    char byte = 0;
-    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-    ::close(ready[0]);
-    ::close(ready[1]);
+    EXPECT_TRUE(testing::AwaitNames(folder_, names)) << "the child never began to write";
     ASSERT_EQ(::kill(child, SIGTERM), 0);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -310,9 +290,8 @@ TEST_P(FailedWrite, LeavesNoTemporaryFile) {
   const auto& row = GetParam();
 #ifdef __EMSCRIPTEN__
   // Under node the web build's file system has no hard links, and its
-  // programs start no process.
-  if (row.InPlace || row.Way == fwEnded || row.Way == fwFullDisk)
-    GTEST_SKIP() << "needs a hard link or a second process";
+  // programs start no process or thread.
+  GTEST_SKIP() << "needs a hard link, a process or a thread";
 #endif
   const std::string old = "the code saved last week\r\n";
   testing::WriteFileBytes(target_, old);
@@ -320,19 +299,11 @@ TEST_P(FailedWrite, LeavesNoTemporaryFile) {
   auto names = Names();
 
   switch (row.Way) {
-    case fwProducerError:
-      EXPECT_THROW(WriteFileAtomically(target_,
-                                       [](const TPieceWriter& write) {
-                                         write(NewBytes);
-                                         throw std::runtime_error("bad input after a piece");
-                                       }),
-                   std::runtime_error);
-      break;
     case fwRenameError: {
-      // The target becomes what no rename may replace: a folder, or on
-      // Windows a read-only file.
-      const auto error = WriteFileAtomically(target_, [&](const TPieceWriter& write) {
-        write(NewBytes);
+      // Once the temporary file is there, the target becomes what no rename
+      // may replace: a folder, or on Windows a read-only file.
+      std::thread change([&] {
+        EXPECT_TRUE(testing::AwaitNames(folder_, names.size() + 1));
 #ifdef _WIN32
         ::SetFileAttributesW(target_.c_str(), FILE_ATTRIBUTE_READONLY);
 #else
@@ -340,6 +311,8 @@ TEST_P(FailedWrite, LeavesNoTemporaryFile) {
         fs::create_directories(target_ / "inside");
 #endif
       });
+      const auto error = WriteFileAtomically(target_, testing::LongContent());
+      change.join();
       EXPECT_TRUE(error);
       EXPECT_EQ(Names(), names) << "a temporary file stayed behind";
 #ifdef _WIN32
@@ -349,7 +322,7 @@ TEST_P(FailedWrite, LeavesNoTemporaryFile) {
       return;
     }
     case fwEnded:
-      EndWhileWriting();
+      EndWhileWriting(names.size() + 1);
       break;
     case fwFullDisk:
       WriteOnAFullDisk();
@@ -363,12 +336,8 @@ TEST_P(FailedWrite, LeavesNoTemporaryFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, FailedWrite,
-                         ::testing::Values(TFailureCase{"ProducerError", fwProducerError, false},
-                                           TFailureCase{"ProducerErrorInPlace", fwProducerError,
-                                                        true},
-                                           TFailureCase{"RenameError", fwRenameError, false},
+                         ::testing::Values(TFailureCase{"RenameError", fwRenameError, false},
                                            TFailureCase{"Ended", fwEnded, false},
-                                           TFailureCase{"EndedInPlace", fwEnded, true},
                                            TFailureCase{"FullDisk", fwFullDisk, false},
                                            TFailureCase{"FullDiskInPlace", fwFullDisk, true}),
                          testing::CaseName);
