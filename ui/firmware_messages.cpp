@@ -1,5 +1,6 @@
 #include "ui/firmware_messages.h"
 
+#include "firmware/part_family.h"
 #include "settings/eeprom_layout.h"
 #include "settings/hex_text.h"
 #include "settings/start_correction.h"
@@ -7,6 +8,10 @@
 namespace weektimer {
 
 namespace {
+
+// Where the timer looks, said after a part that is not it.
+constexpr std::string_view ClassicSettingsPlace =
+    "а настройки таймера лежат по адресу 0x4200 только на классических PIC16";
 
 // U+2212, the minus sign of Russian texts.
 constexpr std::string_view Minus = "\u2212";
@@ -171,10 +176,18 @@ std::string FileRefusalText(const TFileRefusal& refusal) {
       return "это не файл Intel HEX (строка 1 не начинается с «:»)";
     case frByteOrderMark:
       return "строка 1 начинается с метки порядка байтов UTF-8, которую загрузчики PIC не читают";
+    case frPic18:
+      return "это прошивка для PIC18: в ней " +
+             std::string(IsPic18Eeprom(refusal.Address) ? "EEPROM данных" : "конфигурация") +
+             " по адресу " + HexText(refusal.Address, 4) + ", " + std::string(ClassicSettingsPlace);
     case frEnhancedMidRange:
       return "это прошивка для PIC16 среднего класса с расширенным ядром (PIC16F1xxx): его EEPROM "
-             "данных — по адресу 0x1E000, а настройки таймера лежат по адресу 0x4200 только на "
-             "классических PIC16";
+             "данных — по адресу 0x1E000, " +
+             std::string(ClassicSettingsPlace);
+    case frAboveClassic:
+      return "в файле данные за пределами адресов классических PIC16, по адресу " +
+             HexText(refusal.Address, 4) + ": это прошивка для другой микросхемы, " +
+             std::string(ClassicSettingsPlace);
     case frSplitBytes:
       return "файл похож на половину раздельного файла младших и старших байтов (INHX8S); "
              "выберите объединённый файл (INHX8M или INHX32)";
