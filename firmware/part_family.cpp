@@ -31,9 +31,9 @@ void KeepLowest(std::optional<std::uint64_t>& lowest, std::optional<std::uint64_
 
 // What the data records alone tell of the part.
 struct TSpanFindings {
-  std::optional<std::uint64_t> Pic18;  // the lowest byte of a PIC18's configuration or EEPROM
-  bool Enhanced = false;               // a byte of an enhanced part's configuration space
-  std::optional<std::uint64_t> Above;  // the lowest byte no classic mid-range file holds
+  std::optional<std::uint64_t> Pic18;  // the lowest address of a PIC18's configuration or EEPROM
+  bool Enhanced = false;               // a byte of an enhanced part's IDs, configuration, EEPROM
+  std::optional<std::uint64_t> Above;  // the lowest address no classic mid-range file holds
   bool HalfConfig = false;  // gpasm's INHX8S halves hold one byte of the configuration word each
   void Add(const TDataSpan& span) {
     KeepLowest(Pic18, FirstIn(span, Pic18ConfigAddress, Pic18ConfigEnd));
