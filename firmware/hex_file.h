@@ -125,8 +125,20 @@ class THexReadError : public std::runtime_error {
       : std::runtime_error(reason), Line(line), Kind(kind), Address(address) {}
   std::size_t Line;
   THexErrorKind Kind;
-  std::uint64_t Address;      // the address given twice, for heConflict
-  std::size_t OtherLine = 0;  // the line of the end record, for heAfterEnd
+  std::uint64_t Address;  // the address given twice, for heConflict
+  // The line of the end record, for heAfterEnd; of the other value, for
+  // heConflict.
+  std::size_t OtherLine = 0;
+  std::size_t Column = 0;  // 1-based, of the character, for heBadCharacter
+  // What the line holds: the character (heBadCharacter), the number of
+  // digits (heOddDigits) or of bytes (heTooShort), the byte count
+  // (heCountMismatch), the checksum (heBadChecksum), the record type
+  // (heUnknownType, heBadAddressRecord), the value here (heConflict).
+  std::uint64_t Value = 0;
+  // What that is held against: the data bytes on the line
+  // (heCountMismatch), the checksum expected (heBadChecksum), the value on
+  // OtherLine (heConflict).
+  std::uint64_t OtherValue = 0;
 };
 
 }  // namespace weektimer

@@ -45,8 +45,14 @@ std::optional<TRecordSpan> FindRecord(std::string_view text, bool firstLine) {
 // the first of them at `firstColumn` (1-based) of the line. Every rule about
 // a single record is here.
 THexRecord ParseRecord(std::string_view digits, std::size_t lineNumber, std::size_t firstColumn) {
-  auto fail = [lineNumber](THexErrorKind kind, const std::string& reason) {
-    throw THexReadError(lineNumber, kind, reason);
+  // The values go with the reason, for messages in other words.
+  auto fail = [lineNumber](THexErrorKind kind, const std::string& reason, std::uint64_t value,
+                           std::uint64_t otherValue = 0, std::size_t column = 0) {
+    THexReadError error(lineNumber, kind, reason);
+    error.Value = value;
+    error.OtherValue = otherValue;
+    error.Column = column;
+    throw error;
   };
   // One pass reads the bytes and sums them; the reason for a bad digit is
   // looked for only where there is one. A line holds at most
@@ -63,23 +69,30 @@ THexRecord ParseRecord(std::string_view digits, std::size_t lineNumber, std::siz
   if (!allDigits)
     for (std::size_t i = 0; i < digits.size(); ++i)
       if (HexDigitValue(digits[i]) < 0)
-        fail(heBadCharacter, CharacterText(digits[i]) + " at column " +
-                                 std::to_string(firstColumn + i) + " is not a hex digit");
+        fail(heBadCharacter,
+             CharacterText(digits[i]) + " at column " + std::to_string(firstColumn + i) +
+                 " is not a hex digit",
+             static_cast<unsigned char>(digits[i]), 0, firstColumn + i);
   if (digits.size() % 2 != 0)
-    fail(heOddDigits, "odd number of hex digits (" + std::to_string(digits.size()) + ")");
+    fail(heOddDigits, "odd number of hex digits (" + std::to_string(digits.size()) + ")",
+         digits.size());
   if (size < RecordOverhead)
     fail(heTooShort,
-         "record too short: " + std::to_string(size) + " bytes, a record needs at least 5");
+         "record too short: " + std::to_string(size) + " bytes, a record needs at least 5", size);
 
   const std::size_t dataSize = size - RecordOverhead;
   if (bytes[0] != dataSize)
-    fail(heCountMismatch, "byte count " + ByteText(bytes[0]) + " does not match the " +
-                              std::to_string(dataSize) + " data bytes on the line");
+    fail(heCountMismatch,
+         "byte count " + ByteText(bytes[0]) + " does not match the " + std::to_string(dataSize) +
+             " data bytes on the line",
+         bytes[0], dataSize);
   const std::uint8_t checksum = bytes[size - 1];
   const auto expected = ChecksumOfSum(sum - checksum);
   if (checksum != expected)
-    fail(heBadChecksum, "bad checksum " + ByteText(checksum) + ", expected " + ByteText(expected));
-  if (bytes[3] > rtStartLinear) fail(heUnknownType, "unknown record type " + ByteText(bytes[3]));
+    fail(heBadChecksum, "bad checksum " + ByteText(checksum) + ", expected " + ByteText(expected),
+         checksum, expected);
+  if (bytes[3] > rtStartLinear)
+    fail(heUnknownType, "unknown record type " + ByteText(bytes[3]), bytes[3]);
 
   THexRecord record;
   record.Offset = static_cast<std::uint16_t>(bytes[1] << 8 | bytes[2]);
@@ -90,7 +103,8 @@ THexRecord ParseRecord(std::string_view digits, std::size_t lineNumber, std::siz
     fail(heBadAddressRecord,
          std::string(record.Type == rtExtendedSegment ? "bad extended segment address record"
                                                       : "bad extended linear address record") +
-             ": it needs a byte count of 2 and an offset of 0000");
+             ": it needs a byte count of 2 and an offset of 0000",
+         record.Type);
   return record;
 }
 
@@ -179,12 +193,16 @@ void CheckAddressConflicts(const THexFile& file) {
       const bool later = run.LineIndex > first->LineIndex;
       const auto here = lines[later ? run.LineIndex : first->LineIndex].Number;
       const auto there = lines[later ? first->LineIndex : run.LineIndex].Number;
-      throw THexReadError(here, heConflict,
+      const std::uint8_t hereValue = later ? value : seen, thereValue = later ? seen : value;
+      THexReadError error(here, heConflict,
                           "address " + HexAddressText(address) + " given 0x" +
-                              ToHexText(later ? value : seen, 2) + " here and 0x" +
-                              ToHexText(later ? seen : value, 2) + " on line " +
-                              std::to_string(there),
+                              ToHexText(hereValue, 2) + " here and 0x" + ToHexText(thereValue, 2) +
+                              " on line " + std::to_string(there),
                           address);
+      error.OtherLine = there;
+      error.Value = hereValue;
+      error.OtherValue = thereValue;
+      throw error;
     }
     reaching.push_back(run);
   }
