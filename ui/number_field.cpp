@@ -31,7 +31,6 @@ TNumberField::TNumberField(TToolkit& toolkit, TContainer& parent, TRect rect, TE
                                             .Text = text_,
                                             .Font = EntryFont,
                                             .Alignment = taCenter,
-                                            .MaxLength = EntryControlLength(kind),
                                             .Keypad = kind == ekCorrection ? kpText : kpDigits})),
       onValueChange_(std::move(onValueChange)) {
   field_->SetOnTextChanged([this] { HandleTextChanged(); });
