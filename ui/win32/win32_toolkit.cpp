@@ -3,6 +3,7 @@
 #include <cderr.h>
 #include <commctrl.h>
 #include <commdlg.h>
+#include <dlgs.h>
 #include <shellapi.h>
 
 #include <algorithm>
@@ -1123,6 +1124,53 @@ std::wstring DialogErrorText(DWORD error) {
   }
 }
 
+// Wine's file dialog copies the folder and the typed name into a buffer of
+// MAX_PATH characters on its stack, and a longer path runs over it and
+// kills the program; Windows' own dialog answers such a path itself.
+bool DialogTakesOnlyShortPaths() {
+  static const bool wine =
+      GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+  return wine;
+}
+
+// The characters of the path the dialog's name box makes with its folder.
+std::size_t TypedPathLength(HWND dialog) {
+  HWND box = GetDlgItem(dialog, cmb13);
+  if (!box) box = GetDlgItem(dialog, edt1);
+  const std::wstring name = box ? WindowText(box) : std::wstring();
+  const bool absolute = name.starts_with(L"\\") || (name.size() > 1 && name[1] == L':');
+  if (absolute) return name.size();
+  const auto folder = static_cast<std::size_t>(
+      std::max<LRESULT>(SendMessageW(dialog, CDM_GETFOLDERPATH, 0, 0), 1) - 1);
+  return folder + 1 + name.size();
+}
+
+// OK in a dialog that takes only short paths, with a longer one typed:
+// the user is told, and the dialog stays open for another name.
+LRESULT CALLBACK RefuseLongPath(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                DWORD_PTR) {
+  if (message == WM_COMMAND && LOWORD(wParam) == IDOK && TypedPathLength(dialog) >= MAX_PATH) {
+    MessageBoxW(dialog, DialogErrorText(FNERR_BUFFERTOOSMALL).c_str(),
+                WindowText(dialog).c_str(), MB_OK | MB_ICONWARNING);
+    return 0;
+  }
+  if (message == WM_NCDESTROY) RemoveWindowSubclass(dialog, &RefuseLongPath, SubclassId);
+  return DefSubclassProc(dialog, message, wParam, lParam);
+}
+
+HHOOK fileDialogHook = nullptr;
+
+// Puts RefuseLongPath on the file dialog as it comes up (again, where it
+// is activated again, changes nothing).
+LRESULT CALLBACK WatchFileDialog(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_ACTIVATE) {
+    auto* window = reinterpret_cast<HWND>(wParam);
+    if (GetDlgItem(window, cmb13) || GetDlgItem(window, edt1))
+      SetWindowSubclass(window, &RefuseLongPath, SubclassId, 0);
+  }
+  return CallNextHookEx(fileDialogHook, code, wParam, lParam);
+}
+
 // The system's file dialog.
 std::optional<std::string> RunFileDialog(TFileDialogKind kind, HWND owner, const std::string& title,
                                          const std::vector<TFileFilter>& filters,
@@ -1150,7 +1198,14 @@ std::optional<std::string> RunFileDialog(TFileDialogKind kind, HWND owner, const
   dialog.Flags = (kind == fdSave ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST) | OFN_PATHMUSTEXIST |
                  OFN_HIDEREADONLY | OFN_EXPLORER | OFN_LONGNAMES | OFN_ENABLESIZING |
                  OFN_NOCHANGEDIR | OFN_DONTADDTORECENT;
-  if (!(kind == fdSave ? GetSaveFileNameW(&dialog) : GetOpenFileNameW(&dialog))) {
+  if (DialogTakesOnlyShortPaths())
+    fileDialogHook = SetWindowsHookExW(WH_CBT, &WatchFileDialog, nullptr, GetCurrentThreadId());
+  const BOOL chosen = kind == fdSave ? GetSaveFileNameW(&dialog) : GetOpenFileNameW(&dialog);
+  if (fileDialogHook) {
+    UnhookWindowsHookEx(fileDialogHook);
+    fileDialogHook = nullptr;
+  }
+  if (!chosen) {
     // Cancelled (0), or the dialog failed: then it has closed by itself,
     // and the user is told why.
     if (const DWORD error = CommDlgExtendedError(); error != 0)
