@@ -43,6 +43,9 @@ class TQtToolkit : public TToolkit {
 
   TSize PrimaryScreenSize() override;
   int RunMessageLoop() override;
+
+ private:
+  double scale_ = 1;  // of the window's layout: 1, or less where it must fit the screen
 };
 
 // The widget behind a control of this backend, for tests and for the
