@@ -88,8 +88,8 @@ TEST_F(Win32WindowTest, WindowTooLargeForTheScreenFitsItsWorkArea) {
   const long height = outer.bottom - outer.top;
   EXPECT_LE(width, areaWidth);
   EXPECT_LE(height, areaHeight);
-  EXPECT_NEAR(outer.left - area.left, (areaWidth - width) / 2, 1);
-  EXPECT_NEAR(outer.top - area.top, (areaHeight - height) / 2, 1);
+  EXPECT_NEAR(outer.left - area.left, (areaWidth - width) / 2.0, 1);
+  EXPECT_NEAR(outer.top - area.top, (areaHeight - height) / 2.0, 1);
   // The largest scale: one side all but fills the work area.
   EXPECT_GE(std::max(width * 100 / areaWidth, height * 100 / areaHeight), 98);
   // Every control scaled alike: the summary line and interval 8 keep their

@@ -52,15 +52,14 @@ TEST_F(QtWindowTest, WindowHasItsFixedLayout) {
 // every control and font alike, and stands in the middle of it.
 TEST_F(QtWindowTest, WindowTooLargeForTheScreenFitsItsWorkArea) {
   const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-  if (area.width() >= 985 && area.height() >= 460)
-    GTEST_SKIP() << "the window fits the screen";
+  if (area.width() >= 985 && area.height() >= 460) GTEST_SKIP() << "the window fits the screen";
   QWidget* window = QtWidget(window_->Window());
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
   const QRect outer = window->frameGeometry();
-  EXPECT_TRUE(area.contains(outer)) << outer.x() << "," << outer.y() << " " << outer.width()
-                                    << "x" << outer.height();
-  EXPECT_NEAR(outer.left() - area.left(), (area.width() - outer.width()) / 2, 1);
-  EXPECT_NEAR(outer.top() - area.top(), (area.height() - outer.height()) / 2, 1);
+  EXPECT_TRUE(area.contains(outer))
+      << outer.x() << "," << outer.y() << " " << outer.width() << "x" << outer.height();
+  EXPECT_NEAR(outer.left() - area.left(), (area.width() - outer.width()) / 2.0, 1);
+  EXPECT_NEAR(outer.top() - area.top(), (area.height() - outer.height()) / 2.0, 1);
   // The largest scale: one side fills the work area.
   EXPECT_TRUE(outer.width() >= area.width() - 1 || outer.height() >= area.height() - 1);
   const double scale = double(outer.width()) / 985;
