@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "ui/control_names.h"
+#include "ui/captions.h"
 
 namespace weektimer {
 

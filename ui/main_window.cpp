@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "settings/eeprom_image.h"
-#include "ui/control_names.h"
+#include "ui/captions.h"
 #include "ui/firmware_file.h"
 
 namespace weektimer {

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "settings/start_correction.h"
-#include "ui/control_names.h"
+#include "ui/captions.h"
 
 namespace weektimer {
 
@@ -30,6 +30,7 @@ TStartTimePanel::TStartTimePanel(TToolkit& toolkit, TContainer& window,
               0,
               {"MS Sans Serif", 8}});
   weekdayList_->SetOnChosen([this](int) { Recompute(); });
+  toolkit.SetAccessibleName(*box_, ControlName(cnStartTimeBox));
   toolkit.SetAccessibleName(*weekdayList_, ControlName(cnStartWeekday));
   toolkit.SetAccessibleName(hourField_->Field(), ControlName(cnStartHour));
   toolkit.SetAccessibleName(minuteField_->Field(), ControlName(cnStartMinute));

@@ -1,6 +1,6 @@
 // The names the window gives its controls for a screen reader: every
 // control the user reaches by Tab, and every status picture, has its own.
-#include "ui/control_names.h"
+#include "ui/captions.h"
 
 #include <gtest/gtest.h>
 

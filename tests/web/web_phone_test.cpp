@@ -13,7 +13,7 @@
 #include "tests/ui/key_fuzz.h"
 #include "tests/web/browser_driver.h"
 #include "tests/web/page_fuzz_window.h"
-#include "ui/control_names.h"
+#include "ui/captions.h"
 
 namespace weektimer {
 namespace {

@@ -677,6 +677,17 @@ void TQtToolkit::ShowMessage(TWindow* owner, std::string_view text, std::string_
   box.exec();
 }
 
+// Labels, group boxes and buttons are named by their own text; the rest by
+// what the window gives them here. A list Qt names by its entry on Linux
+// (screen readers there take its name from a label), so what the list is
+// goes in its description too.
+void TQtToolkit::SetAccessibleName(TControl& control, std::string_view name) {
+  QWidget* widget = QtWidget(control);
+  if (!widget) return;
+  widget->setAccessibleName(ToQString(name));
+  if (qobject_cast<QComboBox*>(widget)) widget->setAccessibleDescription(ToQString(name));
+}
+
 TSize TQtToolkit::PrimaryScreenSize() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (!screen) return {};

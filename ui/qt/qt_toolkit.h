@@ -45,6 +45,8 @@ class TQtToolkit : public TToolkit {
   bool AskYesNo(TWindow& owner, std::string_view text, std::string_view title) override;
   bool AskYesNoDefaultNo(TWindow& owner, std::string_view text, std::string_view title) override;
 
+  void SetAccessibleName(TControl& control, std::string_view name) override;
+
   TSize PrimaryScreenSize() override;
   int RunMessageLoop() override;
 

@@ -317,7 +317,7 @@ class TToolkit {
   // answer that destroys something, which Enter alone must not give.
   virtual bool AskYesNoDefaultNo(TWindow& owner, std::string_view text, std::string_view title) = 0;
 
-  // The name a screen reader says for the control (ui/control_names.h); a
+  // The name a screen reader says for the control (ui/captions.h); a
   // backend that gives controls no names ignores it.
   virtual void SetAccessibleName(TControl& control, std::string_view name) {
     (void)control;

@@ -4,6 +4,7 @@
 #include <commctrl.h>
 #include <commdlg.h>
 #include <dlgs.h>
+#include <oleacc.h>
 #include <shellapi.h>
 
 #include <algorithm>
@@ -124,6 +125,144 @@ using TState = TWin32Toolkit::TState;
 
 // ------------------------------------------------------- the shared part
 
+// What Active Accessibility reports of a control with a name of its own: the
+// object oleacc makes of the control's window, with that name in place of
+// the one oleacc would find (for a field, the text of the label just before
+// it in Z-order, here the heading or the unit of the field before it).
+// COM objects end by Release, never by a delete through the interface,
+// which therefore has no virtual destructor.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
+class TNamedAccessible final : public IAccessible {
+ public:
+  TNamedAccessible(IAccessible* standard, std::wstring name)
+      : standard_(standard), name_(std::move(name)) {}
+  TNamedAccessible(const TNamedAccessible&) = delete;
+  TNamedAccessible& operator=(const TNamedAccessible&) = delete;
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+    if (!object) return E_POINTER;
+    if (iid == __uuidof(IUnknown) || iid == __uuidof(IDispatch) || iid == __uuidof(IAccessible)) {
+      *object = static_cast<IAccessible*>(this);
+      AddRef();
+      return S_OK;
+    }
+    // The rest (IEnumVARIANT for the children, IOleWindow) is oleacc's.
+    return standard_->QueryInterface(iid, object);
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
+  ULONG STDMETHODCALLTYPE Release() override {
+    const ULONG left = --references_;
+    if (left == 0) delete this;
+    return left;
+  }
+
+  HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
+    if (child.vt != VT_I4 || child.lVal != CHILDID_SELF) return standard_->get_accName(child, name);
+    if (!name) return E_POINTER;
+    *name = SysAllocString(name_.c_str());
+    return *name ? S_OK : E_OUTOFMEMORY;
+  }
+
+  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
+    return standard_->GetTypeInfoCount(count);
+  }
+  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) override {
+    return standard_->GetTypeInfo(index, locale, info);
+  }
+  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale,
+                                          DISPID* ids) override {
+    return standard_->GetIDsOfNames(iid, names, count, locale, ids);
+  }
+  HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID iid, LCID locale, WORD flags,
+                                   DISPPARAMS* parameters, VARIANT* result, EXCEPINFO* exception,
+                                   UINT* wrong) override {
+    return standard_->Invoke(id, iid, locale, flags, parameters, result, exception, wrong);
+  }
+  HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override {
+    return standard_->get_accParent(parent);
+  }
+  HRESULT STDMETHODCALLTYPE get_accChildCount(long* count) override {
+    return standard_->get_accChildCount(count);
+  }
+  HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** object) override {
+    return standard_->get_accChild(child, object);
+  }
+  HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override {
+    return standard_->get_accValue(child, value);
+  }
+  HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* description) override {
+    return standard_->get_accDescription(child, description);
+  }
+  HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
+    return standard_->get_accRole(child, role);
+  }
+  HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
+    return standard_->get_accState(child, state);
+  }
+  HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* help) override {
+    return standard_->get_accHelp(child, help);
+  }
+  HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT child, long* topic) override {
+    return standard_->get_accHelpTopic(file, child, topic);
+  }
+  HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT child, BSTR* shortcut) override {
+    return standard_->get_accKeyboardShortcut(child, shortcut);
+  }
+  HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* child) override {
+    return standard_->get_accFocus(child);
+  }
+  HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* children) override {
+    return standard_->get_accSelection(children);
+  }
+  HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override {
+    return standard_->get_accDefaultAction(child, action);
+  }
+  HRESULT STDMETHODCALLTYPE accSelect(long how, VARIANT child) override {
+    return standard_->accSelect(how, child);
+  }
+  HRESULT STDMETHODCALLTYPE accLocation(long* left, long* top, long* width, long* height,
+                                        VARIANT child) override {
+    return standard_->accLocation(left, top, width, height, child);
+  }
+  HRESULT STDMETHODCALLTYPE accNavigate(long direction, VARIANT start, VARIANT* end) override {
+    return standard_->accNavigate(direction, start, end);
+  }
+  HRESULT STDMETHODCALLTYPE accHitTest(long left, long top, VARIANT* child) override {
+    return standard_->accHitTest(left, top, child);
+  }
+  HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override {
+    return standard_->accDoDefaultAction(child);
+  }
+  HRESULT STDMETHODCALLTYPE put_accName(VARIANT child, BSTR name) override {
+    return standard_->put_accName(child, name);
+  }
+  HRESULT STDMETHODCALLTYPE put_accValue(VARIANT child, BSTR value) override {
+    return standard_->put_accValue(child, value);
+  }
+
+ private:
+  // Only Release ends it.
+  ~TNamedAccessible() { standard_->Release(); }
+
+  IAccessible* standard_;
+  std::wstring name_;
+  ULONG references_ = 1;
+};
+#pragma GCC diagnostic pop
+
+// The answer to WM_GETOBJECT for the client area of a control named `name`.
+LRESULT NamedClientObject(HWND window, WPARAM wParam, const std::wstring& name) {
+  IAccessible* standard = nullptr;
+  if (FAILED(CreateStdAccessibleObject(window, OBJID_CLIENT, __uuidof(IAccessible),
+                                       reinterpret_cast<void**>(&standard))))
+    return 0;
+  auto* named = new TNamedAccessible(standard, name);
+  const LRESULT result = LresultFromObject(__uuidof(IAccessible), wParam, named);
+  named->Release();
+  return result;
+}
+
 // The part every control shares: its window, subclassed so that the object
 // learns when the window is destroyed and can answer for its children, and
 // marked with a property that leads back to the object.
@@ -161,6 +300,13 @@ class TWin32Handle {
     SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
     return GetSysColorBrush(COLOR_BTNFACE);
   }
+
+  // The name a screen reader says for the control; empty: the one Active
+  // Accessibility finds.
+  void SetAccessibleName(std::wstring name) { accessibleName_ = std::move(name); }
+  // Named by its own text (a label, a button, a caption), as Windows names
+  // it and wine does not.
+  virtual bool NamedByText() const { return false; }
 
   static TWin32Handle* FromHandle(HWND window) {
     return window ? static_cast<TWin32Handle*>(GetPropW(window, ObjectProperty)) : nullptr;
@@ -217,6 +363,10 @@ class TWin32Handle {
       self->handle_ = nullptr;
       return DefSubclassProc(window, message, wParam, lParam);
     }
+    if (message == WM_GETOBJECT && static_cast<LONG>(lParam) == OBJID_CLIENT) {
+      const std::wstring name = self->NamedByText() ? WindowText(window) : self->accessibleName_;
+      if (!name.empty()) return NamedClientObject(window, wParam, name);
+    }
     LRESULT result = 0;
     if (ChildMessage(message, wParam, lParam, result)) return result;
     if (self->OwnMessage(message, wParam, lParam, result)) return result;
@@ -224,6 +374,7 @@ class TWin32Handle {
   }
 
   HWND handle_ = nullptr;
+  std::wstring accessibleName_;
 
  protected:
   std::optional<TRect> layout_;
@@ -417,6 +568,7 @@ BOOL CALLBACK StartGroup(HWND child, LPARAM) {
 // button. The window answers what the dialog manager asks of a dialog.
 class TWin32Window : public TWin32Control<TWindow> {
  public:
+  bool NamedByText() const override { return true; }
   TWin32Window(HWND window, TState& state, const TWindowSettings& settings, SIZE size,
                HICON bigIcon, HICON smallIcon)
       : TWin32Control(window),
@@ -548,6 +700,7 @@ class TWin32Window : public TWin32Control<TWindow> {
 class TWin32GroupBox : public TWin32Control<TGroupBox> {
  public:
   using TWin32Control::TWin32Control;
+  bool NamedByText() const override { return !WindowText(Handle()).empty(); }
 
  protected:
   bool OwnMessage(UINT message, WPARAM wParam, LPARAM, LRESULT& result) override {
@@ -606,6 +759,7 @@ class TWin32Label : public TWin32Control<TLabel> {
  public:
   TWin32Label(HWND window, TState& state, bool autoSize)
       : TWin32Control(window), state_(state), autoSize_(autoSize) {}
+  bool NamedByText() const override { return true; }
   void Rescale(TState& state) override {
     TWin32Control::Rescale(state);
     Fit();
@@ -900,6 +1054,7 @@ class TWin32Picture : public TWin32Control<TPicture> {
 class TWin32PushButton : public TWin32Control<TPushButton> {
  public:
   using TWin32Control::TWin32Control;
+  bool NamedByText() const override { return true; }
   void SetOnClicked(std::function<void()> handler) override { handler_ = std::move(handler); }
   void Command(WORD code) override {
     if (code == BN_CLICKED && handler_) handler_();
@@ -984,6 +1139,8 @@ HWND Win32Handle(TControl& control) {
 }
 
 TWin32Toolkit::TWin32Toolkit() : state_(std::make_unique<TState>()) {
+  // The controls' accessible objects go to a screen reader through COM.
+  comInitialised_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
   HDC screen = GetDC(nullptr);
@@ -1005,6 +1162,7 @@ TWin32Toolkit::~TWin32Toolkit() {
   for (auto& [key, font] : state_->Fonts) DeleteObject(font);
   for (auto& [name, bitmap] : state_->Bitmaps)
     if (bitmap) DeleteObject(bitmap);
+  if (comInitialised_) CoUninitialize();
 }
 
 std::unique_ptr<TWindow> TWin32Toolkit::CreateMainWindow(const TWindowSettings& settings) {
@@ -1332,6 +1490,10 @@ bool TWin32Toolkit::AskYesNo(TWindow& owner, std::string_view text, std::string_
 bool TWin32Toolkit::AskYesNoDefaultNo(TWindow& owner, std::string_view text,
                                       std::string_view title) {
   return Ask(Win32Handle(owner), text, title, MB_ICONWARNING | MB_DEFBUTTON2);
+}
+
+void TWin32Toolkit::SetAccessibleName(TControl& control, std::string_view name) {
+  if (auto* handle = dynamic_cast<TWin32Handle*>(&control)) handle->SetAccessibleName(WideText(name));
 }
 
 TSize TWin32Toolkit::PrimaryScreenSize() {

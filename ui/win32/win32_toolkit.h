@@ -1,5 +1,6 @@
 // The window-toolkit layer on the plain Win32 API (user32, gdi32, comctl32,
-// comdlg32, and shell32 for files dropped onto the window).
+// comdlg32, shell32 for files dropped onto the window, and oleacc for the
+// controls' names a screen reader says).
 //
 // Every control object owns its window; a parent's children are destroyed
 // with it, and a control whose window went first only forgets its handle.
@@ -65,6 +66,9 @@ class TWin32Toolkit : public TToolkit {
   bool AskYesNo(TWindow& owner, std::string_view text, std::string_view title) override;
   bool AskYesNoDefaultNo(TWindow& owner, std::string_view text, std::string_view title) override;
 
+  // Given to Active Accessibility for the control's client object.
+  void SetAccessibleName(TControl& control, std::string_view name) override;
+
   TSize PrimaryScreenSize() override;
   int RunMessageLoop() override;
 
@@ -77,6 +81,7 @@ class TWin32Toolkit : public TToolkit {
 
  private:
   std::unique_ptr<TState> state_;
+  bool comInitialised_ = false;
 };
 
 // The window behind a control of this backend, for tests; null for a control

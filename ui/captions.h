@@ -11,9 +11,11 @@ namespace weektimer {
 
 // The controls outside the interval panels that carry a name of their own.
 enum TControlName {
+  cnStartTimeBox,
   cnStartWeekday,
   cnStartHour,
   cnStartMinute,
+  cnCorrectionBox,
   cnCorrection,
   cnSummary,
 };

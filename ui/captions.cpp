@@ -1,4 +1,4 @@
-#include "ui/control_names.h"
+#include "ui/captions.h"
 
 #include <array>
 
@@ -12,6 +12,10 @@ std::string Interval(int number) { return "Интервал " + std::to_string(n
 
 std::string ControlName(TControlName control) {
   switch (control) {
+    case cnStartTimeBox:
+      return "Время при сбросе";
+    case cnCorrectionBox:
+      return "Коррекция хода";
     case cnStartWeekday:
       return "Время при сбросе, день недели";
     case cnStartHour:
