@@ -39,6 +39,14 @@ bool HoldsFirmware(std::string_view bytes);
 // Where the old content of `path` is kept when it is replaced.
 inline std::string BackupPath(const std::string& path) { return path + ".bak"; }
 
+// The sentence of a question about replacing `path` that says what becomes
+// of its old content: kept as PATH.bak, or, where only the browser writes
+// the file, that no backup is made, or that a copy is downloaded instead.
+std::string OldVersionSentence(TFileWriting writing, const std::string& path);
+
+// Why the browser did not write a chosen file, in the window's words.
+std::string ChosenFileFailureText(const TChosenFileFailure& failure);
+
 // Why `path` or its backup could not be written now, in the window's words;
 // nothing when both can. Writes nothing.
 std::optional<std::string> WhyNotWritable(const std::string& path);
@@ -53,7 +61,9 @@ std::optional<std::string> ReplaceKeepingBackup(const std::string& path,
 // The write button after the dialog: works the patch out, asks, then keeps
 // the old file as PATH.bak and writes the patched file atomically. A file
 // that cannot be written is refused before the question. On any failure both
-// files stay as they were and a message says why.
+// files stay as they were and a message says why. A file only the toolkit
+// can write (a browser's) is handed to it whole, with what was read from it,
+// and the message comes once the toolkit is done.
 void WriteFirmwareFile(TToolkit& toolkit, TWindow& owner, const TEepromImage& image,
                        const std::string& path);
 

@@ -78,23 +78,36 @@ void SaveCode(TToolkit& toolkit, TWindow& owner, const TEepromCode& code, TSaveS
   if (!chosen) return;
   if (auto folder = FolderOf(*chosen); !folder.empty()) state.Folder = folder;
   const std::string& path = *chosen;
-  auto refuse = [&](const std::string& why) {
+  auto refuse = [&toolkit, &owner, path](const std::string& why) {
     toolkit.ShowMessage(&owner, "Код не сохранён.\n" + path + ": " + why, SaveFailedTitle, mkError);
+  };
+  // A file only the browser can write gets the code through it; the answer
+  // may come later, so `refuse` keeps its own copy of the name.
+  const TFileWriting writing = toolkit.WritingOf(path);
+  auto handOver = [&](const std::optional<std::string>& expected) {
+    toolkit.WriteChosenFile(path, expected, CodeText(code),
+                            [refuse](const std::optional<TChosenFileFailure>& failure) {
+                              if (failure) refuse(ChosenFileFailureText(*failure));
+                            });
   };
   // The dialog's own question is the same for every file; a firmware chosen
   // here by mistake for the write button next to this one would be lost
   // whole, so it is asked about in words of its own and kept as a backup.
   if (const auto read = ReadFileUtf8(path); read.Bytes && HoldsFirmware(*read.Bytes)) {
-    if (auto why = WhyNotWritable(path)) return refuse(*why);
+    if (writing == fwDirect) {
+      if (auto why = WhyNotWritable(path)) return refuse(*why);
+    }
     const std::string question =
         path +
         " — файл прошивки. Заменить его целиком кодом EEPROM? Чтобы записать настройки в "
-        "прошивку, нажмите «Записать в файл прошивки…»\nПрежняя версия сохранится в файле\n" +
-        BackupPath(path);
+        "прошивку, нажмите «Записать в файл прошивки…»\n" +
+        OldVersionSentence(writing, path);
     if (!toolkit.AskYesNoDefaultNo(owner, question, SaveDialogTitle)) return;
+    if (writing != fwDirect) return handOver(read.Bytes);
     if (auto why = ReplaceKeepingBackup(path, *read.Bytes, CodeText(code))) refuse(*why);
     return;
   }
+  if (writing != fwDirect) return handOver(std::nullopt);
   // The dialog is modal, so the code cannot change between the click and here.
   if (auto failure = SaveFileUtf8(path, CodeText(code))) refuse(FailureText(*failure));
 }
