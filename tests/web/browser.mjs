@@ -10,12 +10,12 @@ export const Chromium = process.env.WEEKTIMER_CHROMIUM || "/usr/bin/chromium";
 
 // Chromium's sandbox cannot start as root (as the tests run in CI): only
 // there does it go without one.
-export async function launch() {
+export async function launch(switches = []) {
   const sandbox = process.getuid?.() === 0 ? ["--no-sandbox"] : [];
   return puppeteer.launch({
     executablePath: Chromium,
     headless: true,
-    args: [...sandbox, "--disable-gpu", "--no-first-run", "--disable-extensions"],
+    args: [...sandbox, "--disable-gpu", "--no-first-run", "--disable-extensions", ...switches],
   });
 }
 
@@ -46,6 +46,8 @@ export async function openCalculator(browser, pagePath, options = {}) {
     if (event.state === "completed") finished.add(names.get(event.guid));
   });
   const address = "file://" + path.resolve(pagePath);
+  // What runs in the page before its own script (the tests' stand-ins).
+  if (options.prepare) await options.prepare(page);
   await page.goto(address);
   // The start-up timers have run once the summary line holds the defaults.
   await page.waitForFunction(() => {

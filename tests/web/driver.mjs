@@ -12,9 +12,13 @@ import fs from "node:fs";
 import path from "node:path";
 import readline from "node:readline";
 import { downloaded, launch, openCalculator } from "./browser.mjs";
+import {
+  ChromiumSwitches, clearPrivateFiles, closeFirefox, fileCommands, openInFirefox, pickThrough,
+  prepareFor,
+} from "./file_access.mjs";
 
 const pagePath = process.argv[2];
-const browser = await launch();
+const browser = await launch(ChromiumSwitches);
 let calculator = null;
 
 // The controls as the fuzz numbers them, found by the boxes that hold them:
@@ -79,6 +83,7 @@ async function settled(page) {
 }
 
 async function chooseThrough(page, button, file) {
+  if (calculator.pickers) return pickThrough(page, button, path.basename(file), fs.readFileSync(file));
   const [chooser] = await Promise.all([
     page.waitForFileChooser(),
     page.click(`[data-test-button="${button}"]`),
@@ -96,9 +101,17 @@ async function takeDownload(name, timeout) {
 }
 
 const commands = {
-  async open() {
+  // In chromium without the browser's own file pickers, unless `pickers`
+  // says how they stand in (file_access.mjs); in firefox-esr as it is.
+  async open({ pickers, browser: which }) {
     if (calculator) await calculator.page.close();
-    calculator = await openCalculator(browser, pagePath);
+    if (which === "firefox") {
+      calculator = await openInFirefox(pagePath);
+    } else {
+      calculator = await openCalculator(browser, pagePath, { prepare: prepareFor(pickers) });
+      if (pickers === "opfs") await clearPrivateFiles(calculator.page);
+      calculator.pickers = pickers === "opfs";
+    }
     await mark(calculator.page);
     return {};
   },
@@ -144,6 +157,11 @@ const commands = {
     });
   },
   async save() {
+    if (calculator.pickers) {
+      // Written in place through the save picker: done once the page is not busy.
+      await pickThrough(calculator.page, 0, "Config_EEPROM_week_8.txt", null);
+      return await commands.privateFile({ name: "Config_EEPROM_week_8.txt" });
+    }
     await calculator.startingDownload();
     await calculator.page.click('[data-test-button="0"]');
     return { bytes: await takeDownload("Config_EEPROM_week_8.txt") };
@@ -210,6 +228,8 @@ const commands = {
   },
 };
 
+Object.assign(commands, fileCommands(() => calculator));
+
 const lines = readline.createInterface({ input: process.stdin });
 for await (const line of lines) {
   let answer;
@@ -222,3 +242,4 @@ for await (const line of lines) {
   process.stdout.write(JSON.stringify(answer) + "\n");
 }
 await browser.close();
+await closeFirefox();

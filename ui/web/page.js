@@ -337,13 +337,21 @@ var WT = (function () {
   // the browser's handle to it where there is one (WTFiles, ui/web/file_access.js);
   // `then(name, writing)`. The box is busy until the window has taken it.
   function readFile(file, handle, then) {
-    box.dataset.busy = "1";
+    busy(1);
     file.arrayBuffer().then(function (bytes) {
       var name = file.name.replace(/^.*[\\/]/, "") || "file";
       if (name === "." || name === "..") name = "file";
       FS.writeFile(name, new Uint8Array(bytes));
       then(name, WTFiles.keep(name, handle));
-    }).finally(function () { delete box.dataset.busy; });
+    }).finally(function () { busy(-1); });
+  }
+
+  // The box is busy while the page reads or writes a file for the window.
+  var busyCount = 0;
+  function busy(change) {
+    busyCount += change;
+    if (busyCount > 0) box.dataset.busy = "1";
+    else delete box.dataset.busy;
   }
 
   function takeDrops(id) {
@@ -353,12 +361,12 @@ var WT = (function () {
       var files = event.dataTransfer.files;
       if (files.length === 0) return;
       var file = files[0];
-      box.dataset.busy = "1";
+      busy(1);
       WTFiles.dropped(event.dataTransfer.items[0]).then(function (handle) {
         readFile(file, handle, function (name, writing) {
           call(function () { withText(name, function (text) { _WtDropped(id, text, writing); }); });
         });
-      });
+      }).finally(function () { busy(-1); });
     });
   }
 
@@ -520,10 +528,10 @@ var WT = (function () {
     // Writes a chosen file in place; the window's code hears how it went.
     writeChosen: function (id, name, expected, bytes) {
       pending.push(function () {
-        box.dataset.busy = "1";
+        busy(1);
         WTFiles.write(name, expected, bytes).then(function (outcome) {
           call(function () { withText(outcome[1], function (text) { _WtWritten(id, outcome[0], text); }); });
-        }).finally(function () { delete box.dataset.busy; });
+        }).finally(function () { busy(-1); });
       });
     },
     download: function (name, bytes) {
