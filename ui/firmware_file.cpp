@@ -233,14 +233,13 @@ void WriteFirmwareFile(TToolkit& toolkit, TWindow& owner, const TEepromImage& im
   if (!toolkit.AskYesNo(owner, question, WriteDialogTitle)) return;
 
   if (writing != fwDirect) {
-    toolkit.WriteChosenFile(path, bytes, patch.Text(),
-                            [&toolkit, &owner, path, writing](
-                                const std::optional<TChosenFileFailure>& failure) {
-                              if (failure)
-                                return Tell(toolkit, owner,
-                                            NotWritten(path) + ChosenFileFailureText(*failure));
-                              Tell(toolkit, owner, WrittenText(writing, path), mkInformation);
-                            });
+    toolkit.WriteChosenFile(
+        path, bytes, patch.Text(),
+        [&toolkit, &owner, path, writing](const std::optional<TChosenFileFailure>& failure) {
+          if (failure)
+            return Tell(toolkit, owner, NotWritten(path) + ChosenFileFailureText(*failure));
+          Tell(toolkit, owner, WrittenText(writing, path), mkInformation);
+        });
     return;
   }
   if (auto failure = ReplaceKeepingBackup(path, bytes, patch.Text()))

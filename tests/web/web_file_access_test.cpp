@@ -66,9 +66,7 @@ std::optional<std::string> PrivateFile(const std::string& name) {
   return Base64Bytes(bytes);
 }
 
-nlohmann::json LastPickerCall() {
-  return Browser().Do({{"do", "pickerCalls"}})["calls"].back();
-}
+nlohmann::json LastPickerCall() { return Browser().Do({{"do", "pickerCalls"}})["calls"].back(); }
 
 // The window's question about fw.hex, answered "Да" with Enter: the
 // message after it, and the download when there is one.
@@ -85,7 +83,12 @@ std::string Told(const nlohmann::json& answer) { return Dialog(answer)["text"]; 
 // Interval 1's on hour made another than it was.
 void ChangeSettings() {
   const std::string hour = Browser().Do({{"do", "state"}})["fields"][0]["text"];
-  Browser().Do({{"do", "keys"}, {"field", 0}, {"keys", hour == "7" ? "\x01" "8" : "\x01" "7"}});
+  Browser().Do({{"do", "keys"},
+                {"field", 0},
+                {"keys", hour == "7" ? "\x01"
+                                       "8"
+                                     : "\x01"
+                                       "7"}});
 }
 
 // The issue's own case: loading fw.hex, changing a setting and writing
@@ -109,8 +112,9 @@ TEST(WebInPlace, LoadedFirmwareIsWrittenItself) {
   const auto call = LastPickerCall();
   EXPECT_EQ(call["kind"], "open");
   EXPECT_EQ(call["startIn"], "fw.hex");
-  EXPECT_EQ(call["types"], nlohmann::json::parse(
-                               R"([{"description":"Файлы HEX","accept":{"text/plain":[".hex"]}}])"));
+  EXPECT_EQ(
+      call["types"],
+      nlohmann::json::parse(R"([{"description":"Файлы HEX","accept":{"text/plain":[".hex"]}}])"));
   EXPECT_EQ(call["excludeAcceptAllOption"], false);
   EXPECT_EQ(Browser().Do({{"do", "downloads"}})["names"], nlohmann::json::array());
 }
@@ -147,12 +151,12 @@ TEST_P(WebInPlaceRefusal, LeavesTheFileAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, WebInPlaceRefusal,
-    ::testing::Values(
-        TRefusedCase{"ChangedOnDisk",
-                     {{"do", "putPrivateFile"}, {"bytes", "OjAwMDAwMDAxRkYK"}},  // ":00000001FF\n"
-                     cfChanged},
-        TRefusedCase{"Gone", {{"do", "removePrivateFile"}}, cfGone},
-        TRefusedCase{"HeldByAnother", {{"do", "lockPrivateFile"}}, cfReadOnly}),
+    ::testing::Values(TRefusedCase{"ChangedOnDisk",
+                                   {{"do", "putPrivateFile"},
+                                    {"bytes", "OjAwMDAwMDAxRkYK"}},  // ":00000001FF\n"
+                                   cfChanged},
+                      TRefusedCase{"Gone", {{"do", "removePrivateFile"}}, cfGone},
+                      TRefusedCase{"HeldByAnother", {{"do", "lockPrivateFile"}}, cfReadOnly}),
     testing::CaseName);
 
 // A real file dropped onto the page comes with its handle, and the write's
@@ -182,8 +186,8 @@ TEST(WebInPlace, SavedCodeGoesIntoThePickedFile) {
   const auto call = LastPickerCall();
   EXPECT_EQ(call["kind"], "save");
   EXPECT_EQ(call["suggestedName"], CodeName);
-  EXPECT_EQ(call["types"], nlohmann::json::parse(
-                               R"([{"description":".txt","accept":{"text/plain":[".txt"]}}])"));
+  EXPECT_EQ(call["types"],
+            nlohmann::json::parse(R"([{"description":".txt","accept":{"text/plain":[".txt"]}}])"));
   EXPECT_EQ(call["excludeAcceptAllOption"], false);
   EXPECT_EQ(Browser().Do({{"do", "downloads"}})["names"], nlohmann::json::array());
 }

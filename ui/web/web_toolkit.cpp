@@ -49,9 +49,10 @@ EM_JS(void, JsWriteChosen,
       (int id, const char* name, const char* expected, int expectedLength, const char* bytes,
        int length),
       {
-        WT.writeChosen(id, UTF8ToString(name),
-                       expectedLength < 0 ? null : HEAPU8.slice(expected, expected + expectedLength),
-                       HEAPU8.slice(bytes, bytes + length));
+        WT.writeChosen(
+            id, UTF8ToString(name),
+            expectedLength < 0 ? null : HEAPU8.slice(expected, expected + expectedLength),
+            HEAPU8.slice(bytes, bytes + length));
       });
 EM_JS(void, JsDownload, (const char* name, const char* bytes, int length),
       { WT.download(UTF8ToString(name), HEAPU8.slice(bytes, bytes + length)); });
