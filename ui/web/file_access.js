@@ -79,17 +79,24 @@ var WTFiles = (function () {
     });
   }
 
+  // One picker at a time: a click while one is open asks for nothing (the
+  // browser would refuse a second picker, and that is no reason to fall back).
+  var picking = false;
   function picked(open, handleOf, then, fallback) {
+    if (picking) return;
     var asked;
     try {
       asked = open();
     } catch (error) {
       return fallback();
     }
+    picking = true;
     asked.then(function (chosen) {
+      picking = false;
       var handle = handleOf(chosen);
       return handle.getFile().then(function (file) { then(file, handle); });
     }, function (error) {
+      picking = false;
       if (error.name !== "AbortError") fallback();
     });
   }
