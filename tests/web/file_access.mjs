@@ -96,7 +96,7 @@ export async function openInFirefox(pagePath) {
     return line && line.value.length === 153;
   });
   return {
-    page, downloads, address,
+    page, downloads, address, firefox: true,
     async startingDownload() {},
     // A download is complete once firefox has renamed its part file.
     takeFinished(name) {
@@ -191,16 +191,27 @@ export function fileCommands(current) {
     async pickerCalls() {
       return { calls: await page().evaluate(() => window.wtPickerCalls) };
     },
-    // Drops a real file onto the calculator, as a file manager does.
+    // Drops a real file onto the calculator, as a file manager does; in
+    // firefox, whose driver cannot drag files, the page gets the drop event
+    // with the file's bytes.
     async drop({ file }) {
       const p = page();
-      const box = await (await p.$("#weektimer")).boundingBox();
-      const cdp = await p.createCDPSession();
-      const data = { items: [], files: [path.resolve(file)], dragOperationsMask: 1 };
       await p.evaluate(() => (document.getElementById("weektimer").dataset.busy = "1"));
-      for (const type of ["dragEnter", "dragOver", "drop"])
-        await cdp.send("Input.dispatchDragEvent", { type, x: box.x + 20, y: box.y + 20, data });
-      await cdp.detach();
+      if (current().firefox) {
+        await p.evaluate((name, base64) => {
+          const data = new DataTransfer();
+          data.items.add(new File([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))], name));
+          const box = document.getElementById("weektimer");
+          box.dispatchEvent(new DragEvent("drop", { dataTransfer: data, bubbles: true, cancelable: true }));
+        }, path.basename(file), fs.readFileSync(file).toString("base64"));
+      } else {
+        const box = await (await p.$("#weektimer")).boundingBox();
+        const cdp = await p.createCDPSession();
+        const data = { items: [], files: [path.resolve(file)], dragOperationsMask: 1 };
+        for (const type of ["dragEnter", "dragOver", "drop"])
+          await cdp.send("Input.dispatchDragEvent", { type, x: box.x + 20, y: box.y + 20, data });
+        await cdp.detach();
+      }
       await p.waitForFunction(() => !document.getElementById("weektimer").dataset.busy);
       return {};
     },

@@ -218,5 +218,27 @@ TEST(WebRefusedPickers, WriteAndSaveDownload) {
   EXPECT_EQ(Base64Bytes(Browser().Do({{"do", "save"}})["bytes"]), ReadFileBytes(files.Code));
 }
 
+// A dropped file loads on every browser; without a handle from the browser
+// it is read-only, and the write that follows downloads.
+class WebDrop : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(WebDrop, LoadsAndTheWriteDownloads) {
+  TWriteFiles files(17);
+  nlohmann::json open = {{"do", "open"}};
+  if (GetParam() == "Firefox") open["browser"] = "firefox";
+  Browser().Do(open);
+  Browser().Do({{"do", "drop"}, {"file", files.Code.string()}});
+  EXPECT_FALSE(Browser().Do({{"do", "dialogOpen"}})["open"]);
+  EXPECT_EQ(Browser().Do({{"do", "state"}})["summary"],
+            Weektimer({"encode", (files.Folder / "settings.json").string(), "-f", "summary"})
+                .substr(0, 153));
+  const auto written = WriteFirmware(files.Firmware, fwDownload);
+  EXPECT_EQ(Base64Bytes(written["bytes"]), files.Patched);
+  EXPECT_EQ(ReadFileBytes(files.Firmware), ReadFileBytes(Fixtures / "lf_16.hex"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Browsers, WebDrop, ::testing::Values("Chromium", "Firefox"),
+                         [](const auto& row) { return row.param; });
+
 }  // namespace
 }  // namespace weektimer

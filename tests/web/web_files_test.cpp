@@ -80,7 +80,8 @@ class WebWrite : public ::testing::TestWithParam<std::tuple<std::string, TFilePa
 // (firmware of another part) is refused by the page too, with nothing
 // written.
 TEST_P(WebWrite, WrittenFirmwareIsTheCommandsPatch) {
-  const auto& [fixture, way] = GetParam();
+  const std::string& fixture = std::get<0>(GetParam());
+  const TFilePath& way = std::get<1>(GetParam());
   TScratchFolder folder;
   testing::TRandomSettings random(static_cast<std::uint32_t>(fixture.size()));
   const TTimerSettings settings = random.Next();

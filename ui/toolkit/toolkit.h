@@ -24,6 +24,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace weektimer {
@@ -358,7 +359,8 @@ class TToolkit {
     (void)path;
     (void)expected;
     (void)bytes;
-    done(TChosenFileFailure{cfOther, "this toolkit writes no chosen file"});
+    const auto refuse = std::move(done);
+    refuse(TChosenFileFailure{cfOther, "this toolkit writes no chosen file"});
   }
 
   // The size of the whole primary screen (not of its work area).

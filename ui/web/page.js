@@ -417,7 +417,7 @@ var WT = (function () {
   window.addEventListener("resize", fit);
 
   var chosenName = "";
-  var chosenWriting = 2;  // how the chosen file can be written (TFileWriting)
+  var chosenWriting = WTFiles.download;  // how the chosen file can be written
   var fileInput = null;  // the file input of the last chooser
 
   // The font family lists, by the address of their text in the window's
