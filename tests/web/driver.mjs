@@ -95,7 +95,7 @@ async function chooseThrough(page, button, file) {
 
 // The file downloaded under `name`, taken out of the folder.
 async function takeDownload(name, timeout) {
-  const bytes = await downloaded(calculator, name, timeout);
+  const bytes = await downloaded(calculator, name, timeout ?? calculator.downloadTimeout);
   fs.rmSync(path.join(calculator.downloads, name));
   return bytes.toString("base64");
 }

@@ -89,6 +89,8 @@ export async function openInFirefox(pagePath) {
   const downloads = firefoxDownloads;
   for (const name of fs.readdirSync(downloads)) fs.rmSync(path.join(downloads, name));
   const page = await firefox.newPage();
+  // A page firefox does not show has no focus: the keys of a test would go nowhere.
+  await page.bringToFront();
   const address = "file://" + path.resolve(pagePath);
   await page.goto(address);
   await page.waitForFunction(() => {
@@ -97,6 +99,8 @@ export async function openInFirefox(pagePath) {
   });
   return {
     page, downloads, address, firefox: true,
+    // Firefox's first download in a fresh profile takes it seconds.
+    downloadTimeout: 20000,
     async startingDownload() {},
     // A download is complete once firefox has renamed its part file.
     takeFinished(name) {
