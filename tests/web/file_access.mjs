@@ -83,6 +83,9 @@ export async function openInFirefox(pagePath) {
         "browser.download.dir": firefoxDownloads,
         "browser.download.useDownloadDir": true,
         "browser.download.always_ask_before_handling_new_types": false,
+        // The panel that shows a finished download would take the keys.
+        "browser.download.alwaysOpenPanel": false,
+        "browser.download.start_downloads_in_tmp_dir": false,
       },
     });
   }
