@@ -342,6 +342,11 @@ class TToolkit {
   // answer that destroys something, which Enter alone must not give.
   virtual bool AskYesNoDefaultNo(TWindow& owner, std::string_view text, std::string_view title) = 0;
 
+  // The size of the whole primary screen (not of its work area).
+  virtual TSize PrimaryScreenSize() = 0;
+  // Runs until the window is closed; the program's exit code.
+  virtual int RunMessageLoop() = 0;
+
   // How `path`, a file one of the dialogs or a drop handed out, can be
   // written. A backend that writes files as the program does says fwDirect.
   virtual TFileWriting WritingOf(const std::string& path) {
@@ -362,11 +367,6 @@ class TToolkit {
     const auto refuse = std::move(done);
     refuse(TChosenFileFailure{cfOther, "this toolkit writes no chosen file"});
   }
-
-  // The size of the whole primary screen (not of its work area).
-  virtual TSize PrimaryScreenSize() = 0;
-  // Runs until the window is closed; the program's exit code.
-  virtual int RunMessageLoop() = 0;
 };
 
 }  // namespace weektimer
