@@ -354,30 +354,6 @@ var WT = (function () {
     else delete box.dataset.busy;
   }
 
-  function takeDrops(id) {
-    box.addEventListener("dragover", function (event) { event.preventDefault(); });
-    box.addEventListener("drop", function (event) {
-      event.preventDefault();
-      var files = event.dataTransfer.files;
-      if (files.length === 0) return;
-      var file = files[0];
-      busy(1);
-      WTFiles.dropped(event.dataTransfer.items[0]).then(function (handle) {
-        readFile(file, handle, function (name, writing) {
-          call(function () { withText(name, function (text) { _WtDropped(id, text, writing); }); });
-        });
-      }).finally(function () { busy(-1); });
-    });
-  }
-
-  function again(button, name, answer, writing) {
-    call(function () {
-      if (name !== undefined) withText(name, function (text) { _WtChooseFile(text, writing); });
-      if (answer !== undefined) _WtAnswer(answer);
-      _WtClicked(button, 0);
-    });
-  }
-
   // The click of `button` run again with the file the user chose.
   function chosenFor(button) {
     return function (file, handle) {
@@ -401,6 +377,30 @@ var WT = (function () {
     // collected while the browser's chooser is still open for it.
     fileInput = input;
     input.click();
+  }
+
+  function takeDrops(id) {
+    box.addEventListener("dragover", function (event) { event.preventDefault(); });
+    box.addEventListener("drop", function (event) {
+      event.preventDefault();
+      var files = event.dataTransfer.files;
+      if (files.length === 0) return;
+      var file = files[0];
+      busy(1);
+      WTFiles.dropped(event.dataTransfer.items[0]).then(function (handle) {
+        readFile(file, handle, function (name, writing) {
+          call(function () { withText(name, function (text) { _WtDropped(id, text, writing); }); });
+        });
+      }).finally(function () { busy(-1); });
+    });
+  }
+
+  function again(button, name, answer, writing) {
+    call(function () {
+      if (name !== undefined) withText(name, function (text) { _WtChooseFile(text, writing); });
+      if (answer !== undefined) _WtAnswer(answer);
+      _WtClicked(button, 0);
+    });
   }
 
   // The page scales down to a narrow screen: one transform, the same geometry inside.
