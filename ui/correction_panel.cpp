@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "settings/start_correction.h"
+#include "ui/control_names.h"
 
 namespace weektimer {
 
@@ -13,6 +14,7 @@ TCorrectionPanel::TCorrectionPanel(TToolkit& toolkit, TContainer& window,
   box_ = toolkit.CreateGroupBox(window, {{610, 310, 350, 35}, "", {"MS Sans Serif", 8}});
   correctionField_ = std::make_unique<TNumberField>(toolkit, *box_, TRect{118, 10, 50, 21},
                                                     ekCorrection, [this](int) { Recompute(); });
+  toolkit.SetAccessibleName(correctionField_->Field(), ControlName(cnCorrection));
   secondsLabel_ = toolkit.CreateLabel(*box_, {{185, 12, 56, 19}, "0", font, taRight, false});
   unitLabel_ =
       toolkit.CreateLabel(*box_, {{250, 12, 83, 19}, "секунд в сутки", font, taLeft, true});

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "ui/control_names.h"
+
 namespace weektimer {
 
 namespace {
@@ -41,6 +43,7 @@ TIntervalPanel::TIntervalPanel(TToolkit& toolkit, TContainer& window, int number
   auto field = [&](TRect rect, TIntervalField which) {
     timeFields_[which] = std::make_unique<TNumberField>(toolkit, *box_, rect, ekIntervalTime,
                                                         [this](int) { Recompute(); });
+    toolkit.SetAccessibleName(timeFields_[which]->Field(), IntervalFieldName(number, which));
   };
   label({20, 22, 72, 19}, "Включить в", HeadingFont);
   field({13, 50, 50, 20}, ifOnHour);
@@ -61,11 +64,14 @@ TIntervalPanel::TIntervalPanel(TToolkit& toolkit, TContainer& window, int number
     auto& box = dayBoxes_[static_cast<std::size_t>(day)];
     box = toolkit.CreateCheckBox(*box_, {{5 + 15 * day, 215, 15, 20}, "", SmallFont});
     box->SetOnClicked([this](bool) { Recompute(); });
+    toolkit.SetAccessibleName(*box, IntervalDayName(number, day));
   }
   // All four stand on one rectangle until the first Recompute picks one.
-  for (auto status : {stNoDays, stOnEqualsOff, stOnBeforeOff, stOnAfterOff})
+  for (auto status : {stNoDays, stOnEqualsOff, stOnBeforeOff, stOnAfterOff}) {
     pictures_[status] =
         toolkit.CreatePicture(*box_, {{15, 255, 85, 25}, StatusBitmapResource(status)});
+    toolkit.SetAccessibleName(*pictures_[status], IntervalStatusName(number, status));
+  }
 
   startupTimer_ = toolkit.CreateOneShotTimer(StartupMilliseconds, [this] { Recompute(); });
 }

@@ -1,6 +1,7 @@
 #include "ui/main_window.h"
 
 #include "settings/eeprom_image.h"
+#include "ui/control_names.h"
 #include "ui/firmware_file.h"
 
 namespace weektimer {
@@ -28,6 +29,7 @@ TMainWindow::TMainWindow(TToolkit& toolkit) : toolkit_(toolkit) {
                                                   .ReadOnly = true,
                                                   .FitText = true});
   codeLine_->SetOnTextChanged([this] { CodeLineChanged(); });
+  toolkit.SetAccessibleName(*codeLine_, ControlName(cnSummary));
   saveButton_ = toolkit.CreatePushButton(
       *window_, {{10, 395, 245, 20}, "Сохранить HEX код для файла прошивки", {"MS Sans Serif", 8}});
   saveButton_->SetOnClicked([this] {

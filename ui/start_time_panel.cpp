@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "settings/start_correction.h"
+#include "ui/control_names.h"
 
 namespace weektimer {
 
@@ -29,6 +30,9 @@ TStartTimePanel::TStartTimePanel(TToolkit& toolkit, TContainer& window,
               0,
               {"MS Sans Serif", 8}});
   weekdayList_->SetOnChosen([this](int) { Recompute(); });
+  toolkit.SetAccessibleName(*weekdayList_, ControlName(cnStartWeekday));
+  toolkit.SetAccessibleName(hourField_->Field(), ControlName(cnStartHour));
+  toolkit.SetAccessibleName(minuteField_->Field(), ControlName(cnStartMinute));
   // Selects the first weekday again, as the program's own choice: no Recompute.
   startupTimer_ =
       toolkit.CreateOneShotTimer(StartupMilliseconds, [this] { weekdayList_->SetSelected(0); });

@@ -34,6 +34,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -265,6 +266,15 @@ class TFakeBackend : public TToolkit {
   std::unique_ptr<TOneShotTimer> CreateOneShotTimer(int milliseconds,
                                                     std::function<void()> onFired) override;
 
+  void SetAccessibleName(TControl& control, std::string_view name) override {
+    names_[&control] = std::string(name);
+  }
+  // The name the window gave the control; empty when it gave none.
+  std::string AccessibleName(const TControl& control) const {
+    const auto found = names_.find(&control);
+    return found == names_.end() ? std::string() : found->second;
+  }
+
   TSize PrimaryScreenSize() override { return ScreenSize; }
   // Fires every pending timer, runs WhileLooping as the user's part, fires
   // the timers again and returns 0, as when the user closes the window.
@@ -292,6 +302,7 @@ class TFakeBackend : public TToolkit {
   // Shared with the timers, so that one outliving the toolkit is still safe.
   std::shared_ptr<TTimers> timers_;
   int now_ = 0;
+  std::map<const TControl*, std::string> names_;
 };
 
 using TFakeToolkit = TRecordingToolkit<TFakeBackend>;

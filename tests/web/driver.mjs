@@ -13,12 +13,14 @@ import path from "node:path";
 import readline from "node:readline";
 import { downloaded, launch, openCalculator } from "./browser.mjs";
 import {
-  ChromiumSwitches, clearPrivateFiles, closeFirefox, fileCommands, openInFirefox, pickThrough,
-  prepareFor,
+  ChromiumSwitches, clearPrivateFiles, fileCommands, pickThrough, prepareFor,
 } from "./file_access.mjs";
 
 const pagePath = process.argv[2];
-const browser = await launch(ChromiumSwitches);
+// The switches chromium needs for the stand-ins of its file pickers;
+// firefox takes none.
+const launchOptions = { switches: ChromiumSwitches };
+let browser = await launch(launchOptions);
 let calculator = null;
 
 // The controls as the fuzz numbers them, found by the boxes that hold them:
@@ -42,6 +44,9 @@ async function mark(page) {
     document.querySelectorAll("#weektimer-client > button").forEach((b, i) => (b.dataset.testButton = i));
   });
 }
+
+// Every control a user taps or types into.
+const Targets = ["input", "select", "button", "textarea"].map((t) => "#weektimer-client " + t).join(",");
 
 const keyNames = { "\b": "Backspace", "\x7f": "Delete", "\x02": "Home", "\x03": "End", "\x04": "ArrowLeft", "\x05": "ArrowRight" };
 
@@ -82,11 +87,27 @@ async function settled(page) {
   await page.waitForFunction(() => !document.getElementById("weektimer").dataset.busy);
 }
 
+// A click, or on a touch screen a tap at the centre of what takes it: a
+// day box's label where the box and its letter are one target.
+async function press(selector) {
+  const page = calculator.page;
+  if (!calculator.touch) return page.click(selector);
+  const handle = await page.$(selector);
+  await handle.evaluate((e) => e.scrollIntoView({ block: "center" }));
+  const { x, y } = await handle.evaluate((e) => {
+    const day = e.closest(".wt-day");
+    const target = day && getComputedStyle(day).display !== "contents" ? day : e;
+    const r = target.getBoundingClientRect();
+    return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+  });
+  await page.touchscreen.tap(x, y);
+}
+
 async function chooseThrough(page, button, file) {
   if (calculator.pickers) return pickThrough(page, button, path.basename(file), fs.readFileSync(file));
   const [chooser] = await Promise.all([
     page.waitForFileChooser(),
-    page.click(`[data-test-button="${button}"]`),
+    press(`[data-test-button="${button}"]`),
   ]);
   await page.evaluate(() => (document.getElementById("weektimer").dataset.busy = "1"));
   await chooser.accept([path.resolve(file)]);
@@ -101,19 +122,146 @@ async function takeDownload(name, timeout) {
 }
 
 const commands = {
-  // In chromium without the browser's own file pickers, unless `pickers`
-  // says how they stand in (file_access.mjs); in firefox-esr as it is.
-  async open({ pickers, browser: which }) {
+  // `viewport`: a phone's or a tablet's, as chromium emulates it; with
+  // touch, every click of the commands below is a tap. `pickers`: how
+  // chromium's own file pickers stand in (file_access.mjs); without it
+  // chromium has none, as firefox-esr has none.
+  async open({ viewport, pickers }) {
     if (calculator) await calculator.page.close();
-    if (which === "firefox") {
-      calculator = await openInFirefox(pagePath);
-    } else {
-      calculator = await openCalculator(browser, pagePath, { prepare: prepareFor(pickers) });
-      if (pickers === "opfs") await clearPrivateFiles(calculator.page);
-      calculator.pickers = pickers === "opfs";
-    }
+    const firefox = Boolean(browser.wtDownloads);
+    calculator = await openCalculator(browser, pagePath, {
+      viewport, prepare: firefox ? undefined : prepareFor(pickers),
+    });
+    calculator.touch = Boolean(viewport && viewport.hasTouch);
+    calculator.firefox = firefox;
+    // Firefox's first download in a fresh profile takes it seconds.
+    if (firefox) calculator.downloadTimeout = 20000;
+    if (pickers === "opfs") await clearPrivateFiles(calculator.page);
+    calculator.pickers = pickers === "opfs";
     await mark(calculator.page);
     return {};
+  },
+  // A browser started afresh, with the smallest font size the user asks for.
+  async relaunch({ minimumFontSize }) {
+    if (calculator) await calculator.page.close();
+    calculator = null;
+    await browser.close();
+    browser = await launch({ ...launchOptions, minimumFontSize });
+    return {};
+  },
+  // The page without JavaScript or without WebAssembly: the text it shows.
+  // Firefox turns scripts off only for the whole browser, from its start.
+  async openWithout({ without }) {
+    if (calculator) await calculator.page.close();
+    calculator = null;
+    const restart = without === "javascript" && browser.wtDownloads;
+    if (restart) {
+      await browser.close();
+      browser = await launch({ ...launchOptions, javaScript: false });
+    }
+    const { page } = await openCalculator(browser, pagePath, { without });
+    const text = await page.evaluate(() => document.body.innerText.trim());
+    await page.close();
+    if (restart) {
+      await browser.close();
+      browser = await launch(launchOptions);
+    }
+    return { text };
+  },
+  // What a user meets on this screen: every target's size and whether a
+  // tap at its centre lands on it, every text's size and whether it shows
+  // whole, the controls that overlap, and whether the page scrolls sideways.
+  async layout() {
+    const page = calculator.page;
+    const count = await page.evaluate((all) => document.querySelectorAll(all).length, Targets);
+    const targets = [];
+    for (let i = 0; i < count; ++i) {
+      targets.push(await page.evaluate((i, all) => {
+        const e = document.querySelectorAll(all)[i];
+        const day = e.closest(".wt-day");
+        const target = day && getComputedStyle(day).display !== "contents" ? day : e;
+        target.scrollIntoView({ block: "center" });
+        const r = target.getBoundingClientRect();
+        const hit = document.elementFromPoint(r.x + r.width / 2, r.y + r.height / 2);
+        return {
+          name: e.getAttribute("aria-label") || e.textContent,
+          width: r.width, height: r.height,
+          hit: hit === target || target.contains(hit),
+        };
+      }, i, Targets));
+    }
+    return page.evaluate((targets) => {
+      const client = document.getElementById("weektimer-client");
+      const shown = (e) => e.getClientRects().length > 0 && getComputedStyle(e).visibility !== "hidden";
+      const texts = [...client.querySelectorAll(".wt-label, .wt-group > span, button, input, select, textarea")]
+        .filter(shown).map((e) => ({
+          text: e.value ?? e.textContent,
+          size: parseFloat(getComputedStyle(e).fontSize),
+          clipped: e.tagName === "DIV" || e.tagName === "SPAN" || e.tagName === "BUTTON"
+            ? e.scrollWidth > e.clientWidth + 1 || e.scrollHeight > e.clientHeight + 1
+            : e.tagName === "TEXTAREA" && e.scrollHeight > e.clientHeight + 1,
+        }));
+      const boxes = [...client.querySelectorAll(".wt-control")].filter(shown);
+      const overlaps = [];
+      boxes.forEach((a, i) => boxes.slice(i + 1).forEach((b) => {
+        if (a.contains(b) || b.contains(a)) return;
+        const p = a.getBoundingClientRect(), q = b.getBoundingClientRect();
+        if (p.left < q.right - 0.5 && q.left < p.right - 0.5 && p.top < q.bottom - 0.5 && q.top < p.bottom - 0.5)
+          overlaps.push((a.getAttribute("aria-label") || a.textContent) + " / " + (b.getAttribute("aria-label") || b.textContent));
+      }));
+      // Each interval's shown picture, and whether it stands level with its
+      // panel's time fields, to their right.
+      const pictures = [...client.querySelectorAll(".wt-group img")].filter(shown).map((img) => {
+        const fields = [...img.parentNode.querySelectorAll("input[type=text]")].map((f) => f.getBoundingClientRect());
+        const r = img.getBoundingClientRect();
+        return {
+          name: img.alt, width: r.width, height: r.height,
+          beside: fields.every((f) => r.left >= f.right) &&
+            r.top < Math.max(...fields.map((f) => f.bottom)) && r.bottom > Math.min(...fields.map((f) => f.top)),
+        };
+      });
+      return {
+        targets, texts, overlaps, pictures,
+        sideways: document.documentElement.scrollWidth > window.innerWidth,
+        flowing: document.getElementById("weektimer").classList.contains("wt-flow"),
+      };
+    }, targets);
+  },
+  // A tap on the summary line: how much of its text is selected then.
+  async tapSummary() {
+    const page = calculator.page;
+    await page.$eval("#weektimer-client > [readonly]", (e) => e.scrollIntoView({ block: "center" }));
+    await page.tap("#weektimer-client > [readonly]");
+    return page.$eval("#weektimer-client > [readonly]", (e) => ({
+      start: e.selectionStart, end: e.selectionEnd, length: e.value.length,
+    }));
+  },
+  // The accessible names of the controls in the order a screen reader
+  // meets them, and the names of the controls Tab visits, in its order.
+  async names() {
+    const page = calculator.page;
+    const tree = await page.accessibility.snapshot({ interestingOnly: false });
+    const read = [];
+    const walk = (node) => {
+      if (["textbox", "checkbox", "combobox", "button", "image", "img"].includes(node.role))
+        read.push({ role: node.role, name: node.name || "" });
+      (node.children || []).forEach(walk);
+    };
+    walk(tree);
+    const tabbed = [];
+    await page.$eval("[data-test-field='0']", (e) => e.focus());
+    for (let n = 0; n < 200; ++n) {
+      // Past the last control, Tab leaves the page.
+      const name = await page.evaluate(() => {
+        const e = document.activeElement;
+        if (!document.getElementById("weektimer-client").contains(e)) return null;
+        return e.getAttribute("aria-label") || e.textContent;
+      });
+      if (name === null || (tabbed.length > 0 && name === tabbed[0])) break;
+      tabbed.push(name);
+      await page.keyboard.press("Tab");
+    }
+    return { read, tabbed };
   },
   async keys({ field, keys }) {
     await focusField(calculator.page, field);
@@ -129,7 +277,7 @@ const commands = {
     return {};
   },
   async clickDay({ day }) {
-    await calculator.page.click(`[data-test-day="${day}"]`);
+    await press(`[data-test-day="${day}"]`);
     return {};
   },
   async choose({ index }) {
@@ -152,7 +300,7 @@ const commands = {
         })),
         days: numbered("testDay").map((e) => e.checked),
         weekday: document.querySelector("[data-test-weekday]").selectedIndex,
-        summary: document.querySelector("#weektimer-client > input[readonly]").value,
+        summary: document.querySelector("#weektimer-client > [readonly]").value,
       };
     });
   },
@@ -163,7 +311,7 @@ const commands = {
       return await commands.privateFile({ name: "Config_EEPROM_week_8.txt" });
     }
     await calculator.startingDownload();
-    await calculator.page.click('[data-test-button="0"]');
+    await press('[data-test-button="0"]');
     return { bytes: await takeDownload("Config_EEPROM_week_8.txt") };
   },
   // The open button, then the file; the dialog it shows, if any.
@@ -196,7 +344,7 @@ const commands = {
   // text in the line's own face, against the room inside the line.
   async summaryFit() {
     return calculator.page.evaluate(() => {
-      const line = document.querySelector("#weektimer-client > input[readonly]");
+      const line = document.querySelector("#weektimer-client > [readonly]");
       const style = getComputedStyle(line);
       const room = line.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
       const probe = document.createElement("span");
@@ -242,4 +390,3 @@ for await (const line of lines) {
   process.stdout.write(JSON.stringify(answer) + "\n");
 }
 await browser.close();
-await closeFirefox();

@@ -1,5 +1,4 @@
-// The browser's file pickers in the web tests (tests/web/driver.mjs), and
-// firefox-esr.
+// The browser's file pickers in the web tests (tests/web/driver.mjs).
 //
 // Chromium's pickers cannot be driven headless, so a page opened with
 // pickers "opfs" has stand-ins for them that hand out real handles to files
@@ -12,12 +11,9 @@
 // turns every permission prompt down (--deny-permission-prompts): a headless
 // tab that shows one is closed.
 import fs from "node:fs";
-import os from "node:os";
 import path from "node:path";
-import puppeteer from "puppeteer-core";
 
 export const ChromiumSwitches = ["--allow-file-access-from-files", "--deny-permission-prompts"];
-export const Firefox = process.env.WEEKTIMER_FIREFOX || "/usr/bin/firefox-esr";
 
 // Runs in the page before its own script.
 function standIns(pickers) {
@@ -65,56 +61,6 @@ export async function clearPrivateFiles(page) {
     const folder = await navigator.storage.getDirectory();
     for await (const name of folder.keys()) await folder.removeEntry(name);
   });
-}
-
-let firefox = null;
-let firefoxDownloads = null;
-
-// The calculator in firefox-esr (WebDriver BiDi), with what the driver's
-// commands use of a chromium one. One firefox serves every page; its
-// downloads go to one folder, emptied for each page.
-export async function openInFirefox(pagePath) {
-  if (!firefox) {
-    firefoxDownloads = fs.mkdtempSync(path.join(os.tmpdir(), "weektimer-downloads-"));
-    firefox = await puppeteer.launch({
-      browser: "firefox", executablePath: Firefox, headless: true,
-      extraPrefsFirefox: {
-        "browser.download.folderList": 2,
-        "browser.download.dir": firefoxDownloads,
-        "browser.download.useDownloadDir": true,
-        "browser.download.always_ask_before_handling_new_types": false,
-        // The panel that shows a finished download would take the keys.
-        "browser.download.alwaysOpenPanel": false,
-        "browser.download.start_downloads_in_tmp_dir": false,
-      },
-    });
-  }
-  const downloads = firefoxDownloads;
-  for (const name of fs.readdirSync(downloads)) fs.rmSync(path.join(downloads, name));
-  const page = await firefox.newPage();
-  // A page firefox does not show has no focus: the keys of a test would go nowhere.
-  await page.bringToFront();
-  const address = "file://" + path.resolve(pagePath);
-  await page.goto(address);
-  await page.waitForFunction(() => {
-    const line = document.querySelector("#weektimer-client > input[readonly]");
-    return line && line.value.length === 153;
-  });
-  return {
-    page, downloads, address, firefox: true,
-    // Firefox's first download in a fresh profile takes it seconds.
-    downloadTimeout: 20000,
-    async startingDownload() {},
-    // A download is complete once firefox has renamed its part file.
-    takeFinished(name) {
-      const names = fs.readdirSync(downloads);
-      return names.includes(name) && !names.some((n) => n.endsWith(".part"));
-    },
-  };
-}
-
-export async function closeFirefox() {
-  if (firefox) await firefox.close();
 }
 
 // The button, with the stand-in picker handing out the file `name`: the

@@ -22,12 +22,14 @@ namespace {
 
 using testing::Base64Bytes;
 using testing::Browser;
+using testing::InFirefox;
 using testing::ReadFileBytes;
 using testing::TScratchFolder;
 using testing::WriteFileBytes;
 
 const std::filesystem::path Fixtures = WEEKTIMER_FIRMWARE_FIXTURES;
 const std::string CodeName = "Config_EEPROM_week_8.txt";
+constexpr const char* NoPickers = "firefox has no file pickers to stand in for";
 
 std::string Weektimer(const std::vector<std::string>& args) {
   const auto result = testing::RunCommand(WEEKTIMER_COMMAND, {args});
@@ -95,6 +97,7 @@ void ChangeSettings() {
 // changes fw.hex itself to the command's patch of it, with nothing
 // downloaded; the write's picker starts at the loaded file.
 TEST(WebInPlace, LoadedFirmwareIsWrittenItself) {
+  if (InFirefox()) GTEST_SKIP() << NoPickers;
   TWriteFiles files(31);
   Browser().Do({{"do", "open"}, {"pickers", "opfs"}});
   Load(files.Firmware);
@@ -130,6 +133,7 @@ struct TRefusedCase {
 class WebInPlaceRefusal : public ::testing::TestWithParam<TRefusedCase> {};
 
 TEST_P(WebInPlaceRefusal, LeavesTheFileAsItWas) {
+  if (InFirefox()) GTEST_SKIP() << NoPickers;
   TWriteFiles files(7);
   Browser().Do({{"do", "open"}, {"pickers", "opfs"}});
   Load(files.Code);
@@ -163,6 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
 // picker starts at it; writing it needs the browser's permission, which
 // this browser refuses: the file on disk stays as it was.
 TEST(WebInPlace, RefusedPermissionLeavesTheDroppedFile) {
+  if (InFirefox()) GTEST_SKIP() << NoPickers;
   TWriteFiles files(12);
   Browser().Do({{"do", "open"}, {"pickers", "opfs"}});
   Browser().Do({{"do", "drop"}, {"file", files.Firmware.string()}});
@@ -178,6 +183,7 @@ TEST(WebInPlace, RefusedPermissionLeavesTheDroppedFile) {
 // proposed, ".txt" first and the browser's "all files" kept; saved again, the
 // same file is replaced, and nothing is downloaded.
 TEST(WebInPlace, SavedCodeGoesIntoThePickedFile) {
+  if (InFirefox()) GTEST_SKIP() << NoPickers;
   TWriteFiles files(5);
   Browser().Do({{"do", "open"}, {"pickers", "opfs"}});
   Load(files.Code);
@@ -194,6 +200,7 @@ TEST(WebInPlace, SavedCodeGoesIntoThePickedFile) {
 
 // A picker the user cancels does nothing at all.
 TEST(WebInPlace, CancelledPickerDoesNothing) {
+  if (InFirefox()) GTEST_SKIP() << NoPickers;
   Browser().Do({{"do", "open"}, {"pickers", "opfs"}});
   const std::string before = Browser().Do({{"do", "state"}})["summary"];
   for (const int button : {1, 2}) {
@@ -207,6 +214,7 @@ TEST(WebInPlace, CancelledPickerDoesNothing) {
 // Where the browser refuses its pickers, the page falls back to its file
 // input and to downloads, and says so.
 TEST(WebRefusedPickers, WriteAndSaveDownload) {
+  if (InFirefox()) GTEST_SKIP() << NoPickers;
   TWriteFiles files(3);
   Browser().Do({{"do", "open"}, {"pickers", "refused"}});
   Load(files.Code);
@@ -218,15 +226,11 @@ TEST(WebRefusedPickers, WriteAndSaveDownload) {
   EXPECT_EQ(Base64Bytes(Browser().Do({{"do", "save"}})["bytes"]), ReadFileBytes(files.Code));
 }
 
-// A dropped file loads on every browser; without a handle from the browser
-// it is read-only, and the write that follows downloads.
-class WebDrop : public ::testing::TestWithParam<std::string> {};
-
-TEST_P(WebDrop, LoadsAndTheWriteDownloads) {
+// A dropped file loads in both browsers; without a handle from the
+// browser it is read-only, and the write that follows downloads.
+TEST(WebDrop, LoadsAndTheWriteDownloads) {
   TWriteFiles files(17);
-  nlohmann::json open = {{"do", "open"}};
-  if (GetParam() == "Firefox") open["browser"] = "firefox";
-  Browser().Do(open);
+  Browser().Do({{"do", "open"}});
   Browser().Do({{"do", "drop"}, {"file", files.Code.string()}});
   EXPECT_FALSE(Browser().Do({{"do", "dialogOpen"}})["open"]);
   EXPECT_EQ(Browser().Do({{"do", "state"}})["summary"],
@@ -236,9 +240,6 @@ TEST_P(WebDrop, LoadsAndTheWriteDownloads) {
   EXPECT_EQ(Base64Bytes(written["bytes"]), files.Patched);
   EXPECT_EQ(ReadFileBytes(files.Firmware), ReadFileBytes(Fixtures / "lf_16.hex"));
 }
-
-INSTANTIATE_TEST_SUITE_P(Browsers, WebDrop, ::testing::Values("Chromium", "Firefox"),
-                         [](const auto& row) { return row.param; });
 
 }  // namespace
 }  // namespace weektimer

@@ -20,6 +20,7 @@ namespace {
 
 using testing::Base64Bytes;
 using testing::Browser;
+using testing::InFirefox;
 using testing::ReadFileBytes;
 using testing::TScratchFolder;
 using testing::WriteFileBytes;
@@ -58,8 +59,8 @@ TEST(WebSave, SavedFileIsTheCommandsCodeForRandomSettings) {
 }
 
 // How the page reaches the user's files: chromium's own pickers (stood in
-// for, handing out files of the page's private file system), chromium
-// without them, firefox-esr, which has none.
+// for, handing out files of the page's private file system), or none, as
+// in chromium without them and in firefox-esr.
 struct TFilePath {
   std::string Name;
   nlohmann::json Open;  // the driver's command that opens the page
@@ -69,7 +70,6 @@ struct TFilePath {
 const TFilePath FilePaths[] = {
     {"Picker", {{"do", "open"}, {"pickers", "opfs"}}, fwInPlace},
     {"Download", {{"do", "open"}}, fwDownload},
-    {"Firefox", {{"do", "open"}, {"browser", "firefox"}}, fwDownload},
 };
 
 class WebWrite : public ::testing::TestWithParam<std::tuple<std::string, TFilePath>> {};
@@ -82,6 +82,7 @@ class WebWrite : public ::testing::TestWithParam<std::tuple<std::string, TFilePa
 TEST_P(WebWrite, WrittenFirmwareIsTheCommandsPatch) {
   const std::string& fixture = std::get<0>(GetParam());
   const TFilePath& way = std::get<1>(GetParam());
+  if (InFirefox() && way.Writing == fwInPlace) GTEST_SKIP() << "firefox has no file pickers";
   TScratchFolder folder;
   testing::TRandomSettings random(static_cast<std::uint32_t>(fixture.size()));
   const TTimerSettings settings = random.Next();

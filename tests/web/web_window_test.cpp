@@ -10,12 +10,12 @@
 #include "tests/ui/key_fuzz.h"
 #include "tests/ui/typing_cases.h"
 #include "tests/web/browser_driver.h"
+#include "tests/web/page_fuzz_window.h"
 
 namespace weektimer {
 namespace {
 
 using testing::Browser;
-using testing::TFuzzField;
 using testing::TShownField;
 using testing::TTypingCase;
 
@@ -110,55 +110,13 @@ INSTANTIATE_TEST_SUITE_P(StartFields, WebTyping, ::testing::ValuesIn(testing::St
 INSTANTIATE_TEST_SUITE_P(CorrectionField, WebTyping,
                          ::testing::ValuesIn(testing::CorrectionFieldCases()), testing::CaseName);
 
-// The page as the fuzz sees a window: each step one command, then one read
-// of every control at once.
-class TPageFuzzWindow : public testing::TFuzzWindow {
- public:
-  TPageFuzzWindow() { Browser().Do({{"do", "open"}}); }
-  void Keys(int field, const std::string& keys) override {
-    Act({{"do", "keys"}, {"field", field}, {"keys", keys}});
-  }
-  void Paste(int field, const std::string& text) override {
-    Act({{"do", "paste"}, {"field", field}, {"text", text}});
-  }
-  void ClickDay(int panel, int weekday) override {
-    Act({{"do", "clickDay"}, {"day", 7 * (panel - 1) + weekday}});
-  }
-  void ChooseWeekday(int index) override { Act({{"do", "choose"}, {"index", index}}); }
-  TFuzzField Field(int field) override {
-    const auto& shown = State()["fields"][static_cast<std::size_t>(field)];
-    return {shown["text"], shown["start"], shown["end"]};
-  }
-  bool DayChecked(int panel, int weekday) override {
-    const int day = 7 * (panel - 1) + weekday;
-    return State()["days"][static_cast<std::size_t>(day)];
-  }
-  int Weekday() override { return State()["weekday"]; }
-  std::string SummaryLine() override { return State()["summary"]; }
-  std::string Save() override {
-    state_.reset();
-    return testing::Base64Bytes(Browser().Do({{"do", "save"}})["bytes"]);
-  }
-
- private:
-  void Act(const nlohmann::json& command) {
-    state_.reset();
-    Browser().Do(command);
-  }
-  const nlohmann::json& State() {
-    if (!state_) state_ = Browser().Do({{"do", "state"}});
-    return *state_;
-  }
-  std::optional<nlohmann::json> state_;
-};
-
 // Fewer steps than the desktop backends take: each is a round trip to the
 // browser.
 constexpr int PageFuzzSteps = 600;
 
 TEST(KeyFuzz, FieldsSummaryAndSavedCodeFollowTheControlsAtEveryStep) {
-  testing::RunKeyFuzz([] { return std::make_unique<TPageFuzzWindow>(); }, testing::FuzzFixedSeed,
-                      PageFuzzSteps);
+  testing::RunKeyFuzz([] { return std::make_unique<testing::TPageFuzzWindow>(); },
+                      testing::FuzzFixedSeed, PageFuzzSteps);
 }
 
 }  // namespace

@@ -342,6 +342,13 @@ class TToolkit {
   // answer that destroys something, which Enter alone must not give.
   virtual bool AskYesNoDefaultNo(TWindow& owner, std::string_view text, std::string_view title) = 0;
 
+  // The name a screen reader says for the control (ui/control_names.h); a
+  // backend that gives controls no names ignores it.
+  virtual void SetAccessibleName(TControl& control, std::string_view name) {
+    (void)control;
+    (void)name;
+  }
+
   // The size of the whole primary screen (not of its work area).
   virtual TSize PrimaryScreenSize() = 0;
   // Runs until the window is closed; the program's exit code.

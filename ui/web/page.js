@@ -3,6 +3,16 @@
 // window's code, and shows the dialogs. Linked before emscripten's own code,
 // in its scope: the module is compiled and main() runs while the page's
 // script runs, so that the window's start-up timers start as early as they can.
+// Without WebAssembly the window cannot run: the page says so, and the
+// script stops here.
+if (typeof WebAssembly !== "object") {
+  var lacks = document.createElement("p");
+  lacks.className = "wt-lacks";
+  lacks.textContent = "Калькулятор не может работать: этот браузер не выполняет WebAssembly.";
+  document.body.appendChild(lacks);
+  throw new Error("no WebAssembly");
+}
+
 var WT = (function () {
   // By number (0: none). Until the window is first shown a control is only
   // described: all of them become elements at once then, after the window's
@@ -107,6 +117,7 @@ var WT = (function () {
     var tag = "input";
     if (c.kind === 1) {
       tag = "div";
+      if (c.text !== "") more = ' role="group" aria-label="' + escaped(c.text) + '"';
       c.captionStyle = fontStyle(c) + (c.text === "" ? "display:none;" : "");
       content = "<span>" + escaped(c.text) + "</span>";
     } else if (c.kind === 2) {
@@ -115,7 +126,15 @@ var WT = (function () {
       content = escaped(c.text);
     } else if (c.kind === 3) {
       style += fontStyle(c) + "text-align:" + aligns[c.align] + ";";
-      more = ' type="text" spellcheck="false" autocomplete="off"' + (c.flags & 1 ? " readonly" : "") +
+      // A field whose whole text must show can wrap it where the screen is
+      // narrow: a text area, one line high in the window's geometry.
+      if (c.flags & 2) {
+        tag = "textarea";
+        style += "line-height:" + (c.height - 2) + "px;";
+      } else {
+        more = ' type="text"';
+      }
+      more += ' spellcheck="false" autocomplete="off"' + (c.flags & 1 ? " readonly" : "") +
         (c.flags & 4 ? ' inputmode="numeric" pattern="[0-9]*"' : "") +
         (c.number > 0 ? ' maxlength="' + c.number + '"' : "");
     } else if (c.kind === 4) {
@@ -132,7 +151,7 @@ var WT = (function () {
       }).join("");
     } else if (c.kind === 6) {
       tag = "img";
-      more = ' alt=""';
+      more = ' alt="' + escaped(c.name || "") + '"';
     } else {
       tag = "button";
       style += fontStyle(c);
@@ -140,6 +159,7 @@ var WT = (function () {
       content = escaped(c.text);
     }
     if (c.tabIndex !== undefined) more += ' tabindex="' + c.tabIndex + '"';
+    if (c.name && c.kind !== 6) more += ' aria-label="' + escaped(c.name) + '"';
     // The style goes in afterwards (adopt), through the element's own style:
     // the page's policy allows no style attribute in markup.
     c.style = style;
@@ -156,6 +176,7 @@ var WT = (function () {
     elements[c.id] = e;
     e.wtId = c.id;
     e.wtKind = c.kind;
+    e.wtRect = { left: c.left, top: c.top, width: c.width, height: c.height };
     if (c.kind === 3) {
       // Written as the window's code writes a field, which puts the caret
       // at the end of its text (a value in the markup would leave it in front).
@@ -166,7 +187,10 @@ var WT = (function () {
       e.wtFamily = e.style.fontFamily;
       e.wtWeight = c.bold ? "bold" : "normal";
       e.wtFit = (c.flags & 2) !== 0;
-      if (e.wtFit) fitText(e);
+      if (e.wtFit) {
+        fitText(e);
+        fitted.push(e);
+      }
     } else if (c.kind === 6) {
       e.src = WT.pictures[Number(c.text.replace(/\D/g, "")) % 4];
     }
@@ -403,18 +427,112 @@ var WT = (function () {
     });
   }
 
-  // The page scales down to a narrow screen: one transform, the same geometry inside.
-  // The sizes are the window's own: reading them from the page would lay it
-  // out at once, before the start-up timers could run.
-  var boxWidth = 0, boxHeight = 0;
-  function fit() {
-    var scale = Math.min(1, window.innerWidth / boxWidth);
-    box.style.transform = scale < 1 ? "scale(" + scale + ")" : "";
-    var frame = document.getElementById("weektimer-frame");
-    frame.style.height = boxHeight * scale + "px";
-    frame.style.width = boxWidth * scale + "px";
+  // The order in which a screen reader meets the controls is their Tab
+  // order: the controls of each box stand in the page by it. A control the
+  // focus passes over (a label) stands before the first one after it in
+  // the window's reading order, top to bottom and left to right.
+  function tabKey(e) {
+    var key = Infinity;
+    [e].concat([].slice.call(e.querySelectorAll("[tabindex]"))).forEach(function (t) {
+      if (t.hasAttribute("tabindex")) key = Math.min(key, t.tabIndex);
+    });
+    return key;
   }
-  window.addEventListener("resize", fit);
+  function arrange(parent) {
+    var controls = [].slice.call(parent.children).filter(function (e) { return e.wtId; });
+    // Two controls stand in one row when their middles are closer than
+    // half the lower one's height.
+    var middle = function (e) { return e.wtRect.top + e.wtRect.height / 2; };
+    var read = controls.slice().sort(function (a, b) {
+      var apart = middle(a) - middle(b);
+      if (Math.abs(apart) < Math.min(a.wtRect.height, b.wtRect.height) / 2) apart = 0;
+      return apart || a.wtRect.left - b.wtRect.left;
+    });
+    var next = Infinity;
+    for (var i = read.length - 1; i >= 0; --i) {
+      var key = tabKey(read[i]);
+      read[i].wtOrder = [key === Infinity ? next : key, i];
+      if (key !== Infinity) next = key;
+    }
+    read.sort(function (a, b) { return a.wtOrder[0] - b.wtOrder[0] || a.wtOrder[1] - b.wtOrder[1]; });
+    read.forEach(function (e) {
+      parent.appendChild(e);
+      if (e.wtKind === 1) arrange(e);
+    });
+  }
+
+  // Each check box with the letter above it: one label, so that a tap on
+  // the letter ticks the box, as one target on a narrow screen. In the
+  // window's own geometry the two stand where they stood.
+  function pairDays(group) {
+    var controls = [].slice.call(group.children);
+    var row = null;
+    controls.forEach(function (b) {
+      if (b.wtKind !== 4) return;
+      var centre = b.wtRect.left + b.wtRect.width / 2;
+      var letter = controls.filter(function (l) {
+        return l.wtKind === 2 && l.wtRect.top < b.wtRect.top && b.wtRect.top - l.wtRect.top <= 25 &&
+          Math.abs(l.wtRect.left + l.wtRect.width / 2 - centre) <= b.wtRect.width / 2;
+      })[0];
+      if (!letter) return;
+      if (!row) {
+        row = document.createElement("div");
+        row.className = "wt-days";
+        group.insertBefore(row, letter.parentNode === group ? letter : b);
+        group.classList.add("wt-has-days");
+      }
+      var pair = document.createElement("label");
+      pair.className = "wt-day";
+      letter.setAttribute("aria-hidden", "true");
+      pair.append(letter, b);
+      row.appendChild(pair);
+    });
+  }
+
+  // Where the screen is narrower than the window, or the browser keeps the
+  // text larger than the window's fonts, the controls flow in blocks made
+  // for the screen (page.css, .wt-flow); otherwise they stand at the
+  // window's geometry. The window's sizes are its own: reading them from
+  // the page would lay it out at once, before the start-up timers could run.
+  var boxWidth = 0, boxHeight = 0;
+  var flowing = false;
+  var largeText = false;
+  function layout() {
+    var flow = largeText || window.innerWidth < boxWidth;
+    var frame = document.getElementById("weektimer-frame");
+    frame.style.width = flow ? "" : boxWidth + "px";
+    frame.style.height = flow ? "" : boxHeight + "px";
+    if (flow === flowing) return;
+    flowing = flow;
+    box.classList.toggle("wt-flow", flow);
+    fitted.forEach(grow);
+  }
+  window.addEventListener("resize", layout);
+  // Whether the browser keeps text larger than the window's smallest font
+  // (a minimum font size): a line of it measured against one twice as large.
+  function textKeptLarge() {
+    var probe = document.createElement("span");
+    probe.style.cssText = "position:absolute;visibility:hidden;white-space:pre;font-size:11px";
+    probe.textContent = "ММММ";
+    document.body.appendChild(probe);
+    var small = probe.getBoundingClientRect().width;
+    probe.style.fontSize = "22px";
+    var large = probe.getBoundingClientRect().width;
+    probe.remove();
+    return small * 2 > large * 1.05;
+  }
+  // The fields that show their whole text: wrapped and as tall as their
+  // text while the controls flow, one line in the window's geometry.
+  var fitted = [];
+  function grow(e) {
+    if (!flowing) {
+      e.style.removeProperty("height");
+      e.style.height = e.wtRect.height + "px";
+      return;
+    }
+    e.style.setProperty("height", "auto", "important");
+    e.style.setProperty("height", e.scrollHeight + 2 + "px", "important");
+  }
 
   var chosenName = "";
   var chosenWriting = WTFiles.download;  // how the chosen file can be written
@@ -445,7 +563,10 @@ var WT = (function () {
         // would lay the page out at once, in every keystroke.
         if (e.value === text) e.setSelectionRange(text.length, text.length);
         else e.value = text;
-        if (e.wtFit) fitText(e);
+        if (e.wtFit) {
+          fitText(e);
+          if (flowing) grow(e);
+        }
       } else {
         // A label: only a new caption comes here (the window's code keeps it).
         e.textContent = text;
@@ -456,6 +577,12 @@ var WT = (function () {
     select: function (id, anchor, caret) {
       element(id).setSelectionRange(Math.min(anchor, caret), Math.max(anchor, caret),
                                     caret < anchor ? "backward" : "forward");
+    },
+    setName: function (id, name) {
+      var c = descriptions[id];
+      if (c) c.name = name;
+      else if (element(id).wtKind === 6) element(id).alt = name;
+      else element(id).setAttribute("aria-label", name);
     },
     setChecked: function (id, checked) { element(id).checked = checked !== 0; },
     setSelected: function (id, index) { element(id).selectedIndex = index; },
@@ -469,12 +596,17 @@ var WT = (function () {
     show: function (id, first) {
       shown = true;
       element(id);
+      arrange(client);
+      [].slice.call(client.querySelectorAll(".wt-group")).forEach(pairDays);
       box.style.visibility = "visible";
-      fit();
-      // Focusing lays the page out: in the first frame, where that happens
-      // anyway, while the start-up timers count.
+      layout();
+      // Focusing and measuring lay the page out: in the first frame, where
+      // that happens anyway, while the start-up timers count.
       var e = elements[first];
-      if (e) requestAnimationFrame(function () {
+      requestAnimationFrame(function () {
+        largeText = textKeptLarge();
+        layout();
+        if (!e) return;
         e.focus();
         if (e.select) e.select();
       });

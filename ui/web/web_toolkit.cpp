@@ -33,6 +33,7 @@ EM_JS(void, JsSetChecked, (int id, int checked), { WT.setChecked(id, checked); }
 EM_JS(void, JsSetSelected, (int id, int index), { WT.setSelected(id, index); });
 EM_JS(void, JsShow, (int id, int first), { WT.show(id, first); });
 EM_JS(void, JsSetTabIndex, (int id, int index), { WT.setTabIndex(id, index); });
+EM_JS(void, JsSetName, (int id, const char* name), { WT.setName(id, UTF8ToString(name)); });
 EM_JS(void, JsTakeDrops, (int id), { WT.takeDrops(id); });
 EM_JS(void, JsStartTimer, (int id, int milliseconds), { WT.startTimer(id, milliseconds); });
 EM_JS(void, JsStopTimer, (int id), { WT.stopTimer(id); });
@@ -472,6 +473,10 @@ bool TWebToolkit::AskYesNo(TWindow& /*owner*/, std::string_view text, std::strin
 bool TWebToolkit::AskYesNoDefaultNo(TWindow& /*owner*/, std::string_view text,
                                     std::string_view title) {
   return Ask(text, title, true);
+}
+
+void TWebToolkit::SetAccessibleName(TControl& control, std::string_view name) {
+  JsSetName(IdOf(control), std::string(name).c_str());
 }
 
 TSize TWebToolkit::PrimaryScreenSize() { return {JsScreenWidth(), JsScreenHeight()}; }

@@ -55,6 +55,7 @@ class TWebToolkit : public TToolkit {
                        std::string_view bytes,
                        std::function<void(std::optional<TChosenFileFailure>)> done) override;
 
+  void SetAccessibleName(TControl& control, std::string_view name) override;
   TSize PrimaryScreenSize() override;
   // The browser runs the loop: returns at once.
   int RunMessageLoop() override { return 0; }
