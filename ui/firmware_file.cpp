@@ -33,6 +33,28 @@ std::string NotWritten(std::string_view path) {
   return "Файл прошивки не записан:\n" + std::string(path) + "\n";
 }
 
+// What the window says once the settings are in the file, or in its copy.
+std::string WrittenText(TFileWriting writing, const std::string& path) {
+  const std::string name = FileNameOf(path);
+  switch (writing) {
+    case fwDirect:
+      break;
+    case fwInPlace:
+      return "Настройки записаны в файл прошивки\n" + path +
+             "\nФайл прочитан после записи и совпадает с записанным. Файла " + BackupPath(name) +
+             " с прежней версией нет.";
+    case fwDownload:
+      return "Записанная копия файла прошивки передана браузеру для скачивания.\nИщите её в "
+             "папке загрузок браузера под именем " +
+             name +
+             " или, если файл с таким именем там уже был, под изменённым именем (например, с "
+             "номером).\nВыбранный файл " +
+             name + " не изменён: прошивайте скачанную копию.";
+  }
+  return "Настройки записаны в файл прошивки\n" + path + "\nПрежняя версия сохранена в файле\n" +
+         BackupPath(path);
+}
+
 }  // namespace
 
 TOpenDialogSettings OpenDialogSettings(const TSaveState& state) {
@@ -91,10 +113,12 @@ void WriteFirmwareFile(TToolkit& toolkit, TWindow& owner, const TEepromImage& im
     return Tell(toolkit, owner,
                 "В файле прошивки уже записаны эти настройки:\n" + path + "\nФайл не изменён.",
                 mkInformation);
+  const TFileWriting writing = toolkit.WritingOf(path);
   // A file that cannot be written is said so before any question.
-  if (auto why = WhyNotWritable(path)) return Tell(toolkit, owner, NotWritten(path) + *why);
+  if (writing == fwDirect) {
+    if (auto why = WhyNotWritable(path)) return Tell(toolkit, owner, NotWritten(path) + *why);
+  }
 
-  const std::string backup = BackupPath(path);
   std::string question = "Записать настройки в файл прошивки?\n" + path +
                          "\nизменится строк: " + std::to_string(patch.RewrittenLines) +
                          ", добавится записей: " + std::to_string(patch.AddedRecords);
@@ -103,15 +127,22 @@ void WriteFirmwareFile(TToolkit& toolkit, TWindow& owner, const TEepromImage& im
   if (!patch.TextLines.empty())
     question += "\nСтроки, которые не являются записями Intel HEX, будут удалены: " +
                 LineNumbersText(patch.TextLines) + ".";
-  question += "\nПрежняя версия сохранится в файле\n" + backup;
+  question += "\n" + OldVersionSentence(writing, path);
   if (!toolkit.AskYesNo(owner, question, WriteDialogTitle)) return;
 
+  if (writing != fwDirect) {
+    toolkit.WriteChosenFile(
+        path, bytes, patch.Text(),
+        [&toolkit, &owner, path, writing](const std::optional<TChosenFileFailure>& failure) {
+          if (failure)
+            return Tell(toolkit, owner, NotWritten(path) + ChosenFileFailureText(*failure));
+          Tell(toolkit, owner, WrittenText(writing, path), mkInformation);
+        });
+    return;
+  }
   if (auto failure = ReplaceKeepingBackup(path, bytes, patch.Text()))
     return Tell(toolkit, owner, NotWritten(path) + *failure);
-  Tell(toolkit, owner,
-       "Настройки записаны в файл прошивки\n" + path + "\nПрежняя версия сохранена в файле\n" +
-           backup,
-       mkInformation);
+  Tell(toolkit, owner, WrittenText(fwDirect, path), mkInformation);
 }
 
 }  // namespace weektimer

@@ -35,7 +35,9 @@ TSettingsFile ReadSettingsFile(std::string_view path);
 // The write button after the dialog: works the patch out, asks, then keeps
 // the old file as PATH.bak and writes the patched file atomically. A file
 // that cannot be written is refused before the question. On any failure both
-// files stay as they were and a message says why.
+// files stay as they were and a message says why. A file only the toolkit
+// can write (a browser's) is handed to it whole, with what was read from it,
+// and the message comes once the toolkit is done.
 void WriteFirmwareFile(TToolkit& toolkit, TWindow& owner, const TEepromImage& image,
                        const std::string& path);
 

@@ -23,6 +23,14 @@ std::string FolderOf(std::string_view path);
 // The part after the folder: the file's own name.
 std::string FileNameOf(std::string_view path);
 
+// The sentence of a question about replacing `path` that says what becomes
+// of its old content: kept as PATH.bak, or, where only the browser writes
+// the file, that no backup is made, or that a copy is downloaded instead.
+std::string OldVersionSentence(TFileWriting writing, const std::string& path);
+
+// Why the browser did not write a chosen file, in the window's words.
+std::string ChosenFileFailureText(const TChosenFileFailure& failure);
+
 // The save dialog as it opens now: the remembered folder and, every time,
 // the default name.
 TSaveDialogSettings SaveDialogSettings(const TSaveState& state);
