@@ -1,11 +1,14 @@
 #include "cli/decode.h"
 
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <iostream>
+#include <memory>
 
 #include "cli/cli_error.h"
 #include "cli/firmware_file.h"
 #include "cli/io.h"
+#include "cli/setting_options.h"
 #include "cli/settings_json.h"
 #include "code_output/code_text.h"
 #include "firmware/firmware_decode.h"
@@ -71,15 +74,9 @@ std::string DecodeFirmware(std::string_view text, const std::string& source,
   } catch (const TFileRefusalError& error) {
     throw FirmwareFileError(source, error);
   }
-  // Gathered and written some at a time: standard error writes each piece at
-  // once, and a file can give a warning on every line.
-  std::string report;
-  auto say = [&report, &messages](const std::string& message) {
-    report += "weektimer: " + message + "\n";
-    if (report.size() >= (std::size_t{64} << 10)) {
-      messages << report;
-      report.clear();
-    }
+  // Each message written whole, so that it stays one line among others.
+  auto say = [&messages](const std::string& message) {
+    messages << "weektimer: " + message + "\n";
   };
   for (const auto& line : whole.Lines) say("warning: " + LineWarning(source, line));
   const auto& decode = whole.Region;
@@ -89,7 +86,6 @@ std::string DecodeFirmware(std::string_view text, const std::string& source,
     say((finding.Severity == fsWarning ? "warning: " : "") + source + ": " +
         HexAddressText(finding.Address) + ": " + finding.Message);
   }
-  messages << report;
   if (!decode.Settings)
     throw TCliError(esFileError, source + ": no settings read: " + std::to_string(errors) +
                                      (errors == 1 ? " error" : " errors") +
@@ -101,6 +97,22 @@ void RunDecode(const TDecodeOptions& options) {
   const auto text = ReadFirmwareInput(options.File);
   WriteOutput(std::nullopt,
               DecodeFirmware(text, InputName(options.File), options.Format, std::cerr));
+}
+
+void AddDecodeCommand(CLI::App& app) {
+  auto options = std::make_shared<TDecodeOptions>();
+  auto* command = app.add_subcommand(
+      "decode", "Show the settings in the EEPROM region of a firmware or saved code file");
+  command
+      ->add_option("file", options->File,
+                   "HEX file: firmware or saved code; - reads standard input")
+      ->required()
+      ->check(FileNameGiven());
+  command
+      ->add_option("-f,--format", options->Format,
+                   "Output: table (default) or json (a settings file)")
+      ->check(CLI::IsMember({"table", "json"}));
+  command->callback([options] { RunDecode(*options); });
 }
 
 }  // namespace weektimer

@@ -4,6 +4,10 @@
 #include <string>
 #include <string_view>
 
+namespace CLI {
+class App;
+}  // namespace CLI
+
 namespace weektimer {
 
 struct TDecodeOptions {
@@ -20,5 +24,8 @@ void RunDecode(const TDecodeOptions& options);
 // its own; a refused file or an error among the findings throws TCliError.
 std::string DecodeFirmware(std::string_view text, const std::string& source,
                            const std::string& format, std::ostream& messages);
+
+// Adds `decode` and its options to the command line, to run RunDecode.
+void AddDecodeCommand(CLI::App& app);
 
 }  // namespace weektimer

@@ -1,5 +1,8 @@
 #include "cli/encode.h"
 
+#include <CLI/CLI.hpp>
+#include <memory>
+
 #include "cli/io.h"
 #include "cli/setting_options.h"
 #include "cli/settings_json.h"
@@ -21,6 +24,22 @@ std::string Encode(const TTimerSettings& settings, const std::string& format) {
 
 void RunEncode(const TEncodeOptions& options) {
   WriteOutput(options.Output, Encode(ResolveSettings(options.Settings), options.Format));
+}
+
+void AddEncodeCommand(CLI::App& app) {
+  auto options = std::make_shared<TEncodeOptions>();
+  auto* command = app.add_subcommand(
+      "encode", "Write the EEPROM code text (or the summary line, image or settings file)");
+  AddSettingOptions(*command, options->Settings);
+  command
+      ->add_option("-f,--format", options->Format, "Output: code (default), summary, image, json")
+      ->check(CLI::IsMember({"code", "summary", "image", "json"}));
+  command
+      ->add_option("-o,--output", options->Output,
+                   "Write to FILE (atomically) instead of standard output")
+      ->type_name("FILE")
+      ->check(FileNameGiven());
+  command->callback([options] { RunEncode(*options); });
 }
 
 }  // namespace weektimer

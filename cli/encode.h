@@ -5,6 +5,10 @@
 
 #include "cli/setting_options.h"
 
+namespace CLI {
+class App;
+}  // namespace CLI
+
 namespace weektimer {
 
 struct TEncodeOptions {
@@ -15,5 +19,8 @@ struct TEncodeOptions {
 
 // `weektimer encode`: settings in, the code text (or another form) out.
 void RunEncode(const TEncodeOptions& options);
+
+// Adds `encode` and its options to the command line, to run RunEncode.
+void AddEncodeCommand(CLI::App& app);
 
 }  // namespace weektimer

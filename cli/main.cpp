@@ -2,7 +2,6 @@
 #include <CLI/CLI.hpp>
 #include <exception>
 #include <iostream>
-#include <memory>
 #include <new>
 #include <string>
 #include <string_view>
@@ -21,96 +20,6 @@
 
 namespace weektimer {
 namespace {
-
-// The command line's options are built here alone: the parser's header,
-// included once, builds its objects once at the start.
-
-// Refuses an empty file name, on every option and argument that names a file:
-// "" would otherwise read as no file at all.
-const CLI::Validator& FileNameGiven() {
-  static const CLI::Validator validator(
-      [](const std::string& name) {
-        return name.empty() ? std::string("the file name is empty") : std::string();
-      },
-      "");
-  return validator;
-}
-
-// The settings-file positional and -i, -s, -c.
-void AddSettingOptions(CLI::App& command, TSettingOptions& options) {
-  command
-      .add_option("settings", options.SettingsFile, "Settings file (JSON); - reads standard input")
-      ->check(FileNameGiven());
-  command
-      .add_option("-i,--interval", options.Intervals,
-                  "Interval N=ON-OFF[@DAYS], e.g. 1=07:30-08:15@mon-fri,sun; repeatable")
-      ->type_name("N=ON-OFF[@DAYS]")
-      ->allow_extra_args(false);
-  command
-      .add_option("-s,--start", options.Starts,
-                  "Clock time and weekday after reset, e.g. 06:00@sun")
-      ->type_name("HH:MM[@DAY]")
-      ->allow_extra_args(false);
-  command
-      .add_option("-c,--correction", options.Corrections,
-                  "Correction steps -99..999: decimal with an optional sign, $hex or 0xhex")
-      ->type_name("N")
-      ->allow_extra_args(false);
-}
-
-void AddEncodeCommand(CLI::App& app) {
-  auto options = std::make_shared<TEncodeOptions>();
-  auto* command = app.add_subcommand(
-      "encode", "Write the EEPROM code text (or the summary line, image or settings file)");
-  AddSettingOptions(*command, options->Settings);
-  command
-      ->add_option("-f,--format", options->Format, "Output: code (default), summary, image, json")
-      ->check(CLI::IsMember({"code", "summary", "image", "json"}));
-  command
-      ->add_option("-o,--output", options->Output,
-                   "Write to FILE (atomically) instead of standard output")
-      ->type_name("FILE")
-      ->check(FileNameGiven());
-  command->callback([options] { RunEncode(*options); });
-}
-
-void AddDecodeCommand(CLI::App& app) {
-  auto options = std::make_shared<TDecodeOptions>();
-  auto* command = app.add_subcommand(
-      "decode", "Show the settings in the EEPROM region of a firmware or saved code file");
-  command
-      ->add_option("file", options->File,
-                   "HEX file: firmware or saved code; - reads standard input")
-      ->required()
-      ->check(FileNameGiven());
-  command
-      ->add_option("-f,--format", options->Format,
-                   "Output: table (default) or json (a settings file)")
-      ->check(CLI::IsMember({"table", "json"}));
-  command->callback([options] { RunDecode(*options); });
-}
-
-void AddPatchCommand(CLI::App& app) {
-  auto options = std::make_shared<TPatchOptions>();
-  auto* command = app.add_subcommand(
-      "patch", "Write a firmware HEX file with its EEPROM region set to the settings");
-  command->add_option("firmware", options->Firmware, "Firmware HEX file; - reads standard input")
-      ->required()
-      ->check(FileNameGiven());
-  AddSettingOptions(*command, options->Settings);
-  command
-      ->add_option("-o,--output", options->Output,
-                   "Write the patched firmware to FILE (atomically; may be the input itself); "
-                   "- writes standard output")
-      ->type_name("FILE")
-      ->check(FileNameGiven());
-  command->add_flag("--dry-run", options->DryRun,
-                    "Show what would change in the EEPROM region and write nothing");
-  command->add_flag("--drop-text-lines", options->DropTextLines,
-                    "Leave out lines that are not Intel HEX records (a pasted heading, a comment) "
-                    "instead of refusing the file");
-  command->callback([options] { RunPatch(*options); });
-}
 
 int Run(int argc, char** argv) {
   CLI::App app{"Settings of the eight-interval weekly timer: EEPROM code and firmware files",

@@ -1,6 +1,8 @@
 #include "cli/patch.h"
 
+#include <CLI/CLI.hpp>
 #include <iostream>
+#include <memory>
 #include <optional>
 
 #include "cli/cli_error.h"
@@ -80,6 +82,28 @@ void RunPatch(const TPatchOptions& options) {
   else
     std::cerr << "weektimer: " << target << ": " << Counted(changes.size(), "change", "changes")
               << " to the EEPROM region; " << lines << " rewritten, " << records << " added\n";
+}
+
+void AddPatchCommand(CLI::App& app) {
+  auto options = std::make_shared<TPatchOptions>();
+  auto* command = app.add_subcommand(
+      "patch", "Write a firmware HEX file with its EEPROM region set to the settings");
+  command->add_option("firmware", options->Firmware, "Firmware HEX file; - reads standard input")
+      ->required()
+      ->check(FileNameGiven());
+  AddSettingOptions(*command, options->Settings);
+  command
+      ->add_option("-o,--output", options->Output,
+                   "Write the patched firmware to FILE (atomically; may be the input itself); "
+                   "- writes standard output")
+      ->type_name("FILE")
+      ->check(FileNameGiven());
+  command->add_flag("--dry-run", options->DryRun,
+                    "Show what would change in the EEPROM region and write nothing");
+  command->add_flag("--drop-text-lines", options->DropTextLines,
+                    "Leave out lines that are not Intel HEX records (a pasted heading, a comment) "
+                    "instead of refusing the file");
+  command->callback([options] { RunPatch(*options); });
 }
 
 std::vector<std::string> RegionChanges(const TEepromRegion& before, const TEepromRegion& after) {

@@ -1,5 +1,7 @@
 #include "cli/setting_options.h"
 
+#include <CLI/CLI.hpp>
+
 #include "cli/io.h"
 #include "cli/setting_values.h"
 #include "cli/settings_json.h"
@@ -20,6 +22,36 @@ TTimerSettings ResolveSettings(const TSettingOptions& options) {
   for (const auto& correction : options.Corrections)
     settings.Correction.CorrectionSteps = ParseCorrection(correction, "correction");
   return settings;
+}
+
+const CLI::Validator& FileNameGiven() {
+  static const CLI::Validator validator(
+      [](const std::string& name) {
+        return name.empty() ? std::string("the file name is empty") : std::string();
+      },
+      "");
+  return validator;
+}
+
+void AddSettingOptions(CLI::App& command, TSettingOptions& options) {
+  command
+      .add_option("settings", options.SettingsFile, "Settings file (JSON); - reads standard input")
+      ->check(FileNameGiven());
+  command
+      .add_option("-i,--interval", options.Intervals,
+                  "Interval N=ON-OFF[@DAYS], e.g. 1=07:30-08:15@mon-fri,sun; repeatable")
+      ->type_name("N=ON-OFF[@DAYS]")
+      ->allow_extra_args(false);
+  command
+      .add_option("-s,--start", options.Starts,
+                  "Clock time and weekday after reset, e.g. 06:00@sun")
+      ->type_name("HH:MM[@DAY]")
+      ->allow_extra_args(false);
+  command
+      .add_option("-c,--correction", options.Corrections,
+                  "Correction steps -99..999: decimal with an optional sign, $hex or 0xhex")
+      ->type_name("N")
+      ->allow_extra_args(false);
 }
 
 }  // namespace weektimer

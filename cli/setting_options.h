@@ -7,6 +7,11 @@
 
 #include "settings/eeprom_image.h"
 
+namespace CLI {
+class App;
+class Validator;
+}  // namespace CLI
+
 namespace weektimer {
 
 struct TSettingOptions {
@@ -19,5 +24,12 @@ struct TSettingOptions {
 // The defaults, then the file, then the options in the order given (later
 // ones win). Throws TCliError.
 TTimerSettings ResolveSettings(const TSettingOptions& options);
+
+// Refuses an empty file name, on every option and argument that names a
+// file: "" would otherwise read as no file at all.
+const CLI::Validator& FileNameGiven();
+
+// The settings-file positional and -i, -s, -c, into `options`.
+void AddSettingOptions(CLI::App& command, TSettingOptions& options);
 
 }  // namespace weektimer

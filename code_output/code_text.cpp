@@ -45,14 +45,9 @@ constexpr std::size_t HeadingSize = [] {
   return size;
 }();
 constexpr std::string_view LineEnd = "\r\n";
-constexpr std::size_t FirstRecordAt = HeadingSize + LineEnd.size();
-constexpr std::size_t RecordStride = DataRecordLength + LineEnd.size();
-constexpr std::size_t EndRecordAt = FirstRecordAt + DataRecordCount * RecordStride;
-static_assert(EndRecordAt + EndRecord.size() + LineEnd.size() == CodeTextSize);
-
-void Put(std::array<char, CodeTextSize>& text, std::size_t at, std::string_view piece) {
-  piece.copy(text.data() + at, piece.size());
-}
+static_assert(HeadingSize + DataRecordCount * DataRecordLength + EndRecord.size() +
+                  CodeLineCount * LineEnd.size() ==
+              CodeTextSize);
 
 }  // namespace
 
@@ -67,30 +62,9 @@ std::string_view HeadingWindows1251() {
 }
 
 void RebuildCode(TEepromCode& code, const TEepromImage& image) {
-  // Every line has its fixed place: the whole text is written again.
-  auto& text = code.text_;
-  Put(text, 0, HeadingWindows1251());
-  Put(text, HeadingSize, LineEnd);
-  for (unsigned r = 0; r < DataRecordCount; ++r) {
-    const std::size_t at = FirstRecordAt + r * RecordStride;
-    WriteDataRecord(image, r, std::span<char, DataRecordLength>(&text[at], DataRecordLength));
-    Put(text, at + DataRecordLength, LineEnd);
-  }
-  Put(text, EndRecordAt, EndRecord);
-  Put(text, EndRecordAt + EndRecord.size(), LineEnd);
-  code.built_ = true;
-}
-
-std::vector<std::string> TEepromCode::Lines() const {
-  if (!built_) return {};
-  std::vector<std::string> lines{std::string(CodeHeading)};
-  const std::string_view text(text_.data(), text_.size());
-  for (std::size_t at = FirstRecordAt; at < text.size();) {
-    const auto end = text.find(LineEnd, at);
-    lines.emplace_back(text.substr(at, end - at));
-    at = end + LineEnd.size();
-  }
-  return lines;
+  code.Lines = {std::string(CodeHeading)};
+  for (unsigned r = 0; r < DataRecordCount; ++r) code.Lines.push_back(DataRecordLine(image, r));
+  code.Lines.emplace_back(EndRecord);
 }
 
 TEepromCode MakeCode(const TEepromImage& image) {
@@ -100,8 +74,13 @@ TEepromCode MakeCode(const TEepromImage& image) {
 }
 
 std::string CodeText(const TEepromCode& code) {
-  if (!code.built_) return {};
-  return std::string(code.text_.data(), code.text_.size());
+  if (code.Empty()) return {};
+  std::string text;
+  text.reserve(CodeTextSize);
+  // The heading is the one line that is not ASCII.
+  (text += HeadingWindows1251()) += LineEnd;
+  for (std::size_t i = 1; i < code.Lines.size(); ++i) (text += code.Lines[i]) += LineEnd;
+  return text;
 }
 
 std::optional<std::string> ToWindows1251(std::string_view utf8) {

@@ -3,7 +3,6 @@
 // heading is in Windows-1251: 338 bytes in all.
 #pragma once
 
-#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,21 +24,11 @@ constexpr std::string_view DefaultCodeFileName = "Config_EEPROM_week_8.txt";
 constexpr int CodeLineCount = 8;
 constexpr std::size_t CodeTextSize = 338;
 
-// The code: empty until the first rebuild, eight lines after. It is held as
-// the bytes of its text form, written in place by every rebuild, so that the
-// window's rebuild after each change and the save need no string per line.
-class TEepromCode {
- public:
-  // The eight lines without their line ends, the heading in UTF-8; none
-  // before the first rebuild.
-  std::vector<std::string> Lines() const;
-  bool Empty() const { return !built_; }
-
- private:
-  friend void RebuildCode(TEepromCode& code, const TEepromImage& image);
-  friend std::string CodeText(const TEepromCode& code);
-  std::array<char, CodeTextSize> text_{};
-  bool built_ = false;
+// The code: no lines until the first rebuild, eight after, without their
+// line ends: the heading (in UTF-8), the six data records and the end record.
+struct TEepromCode {
+  std::vector<std::string> Lines;
+  bool Empty() const { return Lines.empty(); }
 };
 
 // Replaces the whole code with the heading, the six records and the end record.

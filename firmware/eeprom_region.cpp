@@ -24,7 +24,7 @@ bool TouchesEepromRegion(const THexRecord& record) {
 TEepromRegion ReadEepromRegion(const THexFile& file) {
   TEepromRegion region;
   for (const auto& line : file.Lines()) {
-    const auto record = line.Record();
+    const auto& record = line.Record;
     if (!record || !TouchesEepromRegion(*record)) continue;
     for (std::size_t i = 0; i < record->Data.size(); ++i)
       if (const auto address = record->ByteAddress(i); InEepromRegion(address))

@@ -1,7 +1,6 @@
 #include "firmware/firmware_patch.h"
 
 #include <algorithm>
-#include <map>
 #include <optional>
 
 #include "firmware/file_refusal.h"
@@ -15,16 +14,6 @@ namespace {
 constexpr std::size_t NewRecordSize = 16;
 constexpr std::size_t MaxRecordData = 255;
 constexpr std::string_view DefaultEnding = "\r\n";
-
-// Where the region bytes of a record lie, or of a new record: a stretch of
-// consecutive addresses.
-struct TSpan {
-  std::uint64_t Begin;
-  std::uint64_t End;                // one past the last byte
-  std::optional<std::size_t> Line;  // the index of the line of a record the file holds
-  bool Rewrite = false;             // a new record, or one that changes
-  std::size_t Size() const { return static_cast<std::size_t>(End - Begin); }
-};
 
 // Whether a record under a segment base wraps within its segment.
 bool Wraps(const THexRecord& record) {
@@ -120,17 +109,6 @@ std::string BaseRecord(TAddressMode mode, std::uint32_t base, TLetterCase letter
   return RecordLine(mode == amSegment ? rtExtendedSegment : rtExtendedLinear, 0, data, letterCase);
 }
 
-// Where a run of new records goes: before line Before (the end of the file
-// when there is none), under the base in force there, and whether a data
-// record follows before the next extended address record (then that base
-// must be set again after them).
-struct TInsertion {
-  std::size_t Before = 0;
-  std::uint32_t Base = 0;
-  TAddressMode Mode = amLinear;
-  bool DataFollows = false;
-};
-
 // For every address of the region, the line before which a new record for
 // it goes: the one after the data record that starts at the highest address
 // below it (the later line on a tie), so that a file in address order stays
@@ -139,11 +117,11 @@ struct TInsertion {
 // after them too.
 class TInsertionPoints {
  public:
-  explicit TInsertionPoints(const std::vector<THexLine>& lines) : lines_(lines) {
+  explicit TInsertionPoints(const std::deque<THexLine>& lines) : lines_(lines) {
     // Each record is the place of the first address above its start, and of
     // those after it up to the next such place.
     for (std::size_t i = 0; i < lines.size(); ++i) {
-      const auto record = lines[i].Record();
+      const auto& record = lines[i].Record;
       if (!record) continue;
       if (!firstRecord_) firstRecord_ = i;
       if (record->Type != rtData || record->Data.empty()) continue;
@@ -164,8 +142,8 @@ class TInsertionPoints {
   TInsertion For(std::uint64_t address) const {
     const auto& place = places_[RegionIndex(address)];
     if (!place) return {*firstRecord_, 0, amLinear, false};
-    const auto& line = lines_[*place];
-    return {*place + 1, line.Base, line.Mode, DataFollows(*place)};
+    const auto& record = *lines_[*place].Record;
+    return {*place + 1, record.Base, record.Mode, DataFollows(*place)};
   }
 
  private:
@@ -173,21 +151,120 @@ class TInsertionPoints {
   // extended address) is data.
   bool DataFollows(std::size_t index) const {
     for (auto i = index + 1; i < lines_.size(); ++i) {
-      const auto& line = lines_[i];
-      if (!line.HasRecord()) continue;
-      if (line.Type == rtData) return true;
-      if (line.Type == rtExtendedSegment || line.Type == rtExtendedLinear) return false;
+      const auto& record = lines_[i].Record;
+      if (!record) continue;
+      if (record->Type == rtData) return true;
+      if (record->Type == rtExtendedSegment || record->Type == rtExtendedLinear) return false;
     }
     return false;
   }
 
-  const std::vector<THexLine>& lines_;
+  const std::deque<THexLine>& lines_;
   std::optional<std::size_t> firstRecord_;
   std::array<std::optional<std::size_t>, EepromRegionSize> places_{};
   std::array<std::uint64_t, EepromRegionSize> starts_{};  // of the place's record
 };
 
 }  // namespace
+
+TPatchPlan PlanPatch(const THexFile& file, const TEepromRegion& old, const TEepromRegion& target) {
+  const auto& lines = file.Lines();
+  TPatchPlan plan;
+  // The region records and the new ones in address order, set to whole
+  // words.
+  std::vector<TSpan> spans;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const auto& record = lines[i].Record;
+    if (!record || !TouchesEepromRegion(*record)) continue;
+    // A segment record that wraps within its segment keeps its shape.
+    if (Wraps(*record)) {
+      if (ChangesRegion(*record, target)) plan.Wrapped.push_back(i);
+      continue;
+    }
+    const auto first = record->ByteAddress(0);
+    spans.push_back({first, first + record->Data.size(), i, ChangesRegion(*record, target)});
+  }
+  for (const auto& run : MissingRuns(old))
+    spans.push_back(
+        {EepromHexBase + run.First, EepromHexBase + run.First + run.Size, std::nullopt, true});
+  std::stable_sort(spans.begin(), spans.end(),
+                   [](const TSpan& a, const TSpan& b) { return a.Begin < b.Begin; });
+  AlignToWords(spans);
+
+  const TInsertionPoints points(lines);
+  for (const auto& span : spans) {
+    if (span.Line) {
+      if (span.Rewrite) plan.Rewritten.push_back(span);
+    } else if (span.Size() != 0) {
+      const auto where = points.For(span.Begin);
+      auto& group = plan.Added[where.Before];
+      group.Where = where;
+      group.Spans.push_back(span);
+    }
+  }
+  return plan;
+}
+
+TNewRecords MakeRecords(const THexFile& file, const TPatchPlan& plan, const TEepromRegion& target,
+                        std::string_view ending) {
+  const auto& lines = file.Lines();
+  const auto letterCase = file.LetterCase();
+  TNewRecords made;
+  for (const auto& span : plan.Rewritten)
+    made.Replacing[*span.Line] = RemadeRecord(*lines[*span.Line].Record, span, target, letterCase);
+  for (const auto index : plan.Wrapped)
+    made.Replacing[index] = WrappedRecord(*lines[index].Record, target, letterCase);
+  for (const auto& [before, group] : plan.Added) {
+    auto& text = made.Before[before];
+    auto add = [&text, ending](const std::string& record) { (text += record) += ending; };
+    // Region addresses are below 64 KiB: under a base of 0 they need no more.
+    const bool otherBase = group.Where.Base != 0;
+    if (otherBase) add(BaseRecord(group.Where.Mode, 0, letterCase));
+    for (const auto& span : group.Spans) {
+      std::vector<std::uint8_t> data;
+      for (auto address = span.Begin; address < span.End; ++address)
+        data.push_back(*target.Bytes[RegionIndex(address)]);
+      add(RecordLine(rtData, static_cast<std::uint16_t>(span.Begin), data, letterCase));
+      ++made.Added;
+    }
+    if (otherBase && group.Where.DataFollows)
+      add(BaseRecord(group.Where.Mode, group.Where.Base, letterCase));
+  }
+  return made;
+}
+
+std::string AssembleFile(const THexFile& file, const TNewRecords& records, bool keepMark) {
+  const auto& lines = file.Lines();
+  std::string text;
+  // Room for it all, so that a large file is not copied while it grows.
+  std::size_t room = file.Text().size();
+  for (const auto& [index, added] : records.Before) room += added.size();
+  text.reserve(room);
+  // A byte order mark belongs to the start of the file, also when new
+  // records go before the first line.
+  if (keepMark) text += lines[0].LeadingMark();
+  for (std::size_t i = 0; i <= lines.size(); ++i) {
+    if (const auto added = records.Before.find(i); added != records.Before.end())
+      text += added->second;
+    if (i == lines.size()) break;
+    // Records without the blanks around them, the blank lines after a line
+    // as they were, text lines left out.
+    const auto& line = lines[i];
+    const auto after = line.WithEnding().substr(line.Text.size());
+    if (line.IsText()) {
+      text += after.substr(line.Ending().size());
+    } else if (const auto replaced = records.Replacing.find(i);
+               replaced != records.Replacing.end()) {
+      (text += replaced->second) += after;
+    } else if (line.HasRecord() && line.RecordText().size() != line.Text.size()) {
+      (text += line.RecordText()) += after;  // without blanks or a byte order mark
+    } else {
+      text += line.WithEnding();
+    }
+  }
+  text += file.Trailer();
+  return text;
+}
 
 TFirmwarePatch PatchFirmware(const THexFile& file, const TEepromImage& image, TTextLines textLines,
                              std::string_view name) {
@@ -209,122 +286,13 @@ TFirmwarePatch PatchFirmware(const THexFile& file, const TEepromImage& image, TT
     patch.TrimmedLines += line.HasBlanksAround();
   }
   const TEepromRegion target = ImageRegion(image);
-  const auto letterCase = file.LetterCase();
+  // New lines end as the first line does.
   const std::string_view ending = lines[0].Ending().empty() ? DefaultEnding : lines[0].Ending();
-
-  // The region records and the new ones in address order, set to whole
-  // words.
-  std::vector<TSpan> spans;
-  std::vector<std::size_t> regionLines;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const auto record = lines[i].Record();
-    if (!record || !TouchesEepromRegion(*record)) continue;
-    regionLines.push_back(i);
-    // A segment record that wraps within its segment keeps its shape.
-    if (Wraps(*record)) continue;
-    const auto first = record->ByteAddress(0);
-    spans.push_back({first, first + record->Data.size(), i, ChangesRegion(*record, target)});
-  }
-  for (const auto& run : MissingRuns(patch.OldRegion))
-    spans.push_back(
-        {EepromHexBase + run.First, EepromHexBase + run.First + run.Size, std::nullopt, true});
-  std::stable_sort(spans.begin(), spans.end(),
-                   [](const TSpan& a, const TSpan& b) { return a.Begin < b.Begin; });
-  AlignToWords(spans);
-
-  // The new records, grouped by the line they go before, and the region
-  // records rewritten.
-  const TInsertionPoints points(lines);
-  std::map<std::size_t, std::pair<TInsertion, std::vector<std::string>>> insertions;
-  std::map<std::size_t, std::string> rewritten;
-  for (const auto& span : spans) {
-    if (span.Line) {
-      if (span.Rewrite)
-        rewritten[*span.Line] = RemadeRecord(*lines[*span.Line].Record(), span, target, letterCase);
-      continue;
-    }
-    if (span.Size() == 0) continue;
-    std::vector<std::uint8_t> data;
-    for (auto address = span.Begin; address < span.End; ++address)
-      data.push_back(*target.Bytes[RegionIndex(address)]);
-    const auto where = points.For(span.Begin);
-    auto& group = insertions[where.Before];
-    group.first = where;
-    group.second.push_back(
-        RecordLine(rtData, static_cast<std::uint16_t>(span.Begin), data, letterCase));
-    ++patch.AddedRecords;
-  }
-  for (const auto index : regionLines)
-    if (const auto record = *lines[index].Record(); Wraps(record) && ChangesRegion(record, target))
-      rewritten[index] = WrappedRecord(record, target, letterCase);
-  patch.RewrittenLines = rewritten.size();
-
-  // The file line by line: records without the blanks around them, the
-  // blank lines after a line as they were, text lines left out. Runs of
-  // lines that stay as they are make one piece.
-  auto& pieces = patch.Pieces;
-  auto keep = [&pieces](std::string_view bytes) {
-    if (bytes.empty()) return;
-    if (!pieces.empty() && !pieces.back().Kept.empty() &&
-        pieces.back().Kept.data() + pieces.back().Kept.size() == bytes.data()) {
-      pieces.back().Kept = {pieces.back().Kept.data(), pieces.back().Kept.size() + bytes.size()};
-      return;
-    }
-    pieces.push_back({bytes, {}});
-  };
-  auto make = [&pieces](std::string_view bytes) {
-    if (pieces.empty() || !pieces.back().Kept.empty()) pieces.emplace_back();
-    pieces.back().Made += bytes;
-  };
-  // Both maps are in line order, as the walk is.
-  auto group = insertions.begin();
-  auto remade = rewritten.begin();
-  for (std::size_t i = 0; i <= lines.size(); ++i) {
-    // A byte order mark belongs to the start of the file, also when new
-    // records go before the first line; or it is left out.
-    std::string_view mark = i < lines.size() && !patch.DroppedByteOrderMark ? lines[i].LeadingMark()
-                                                                            : std::string_view();
-    if (group != insertions.end() && group->first == i) {
-      const auto& [where, records] = (group++)->second;
-      keep(mark);
-      mark = {};
-      // Region addresses are below 64 KiB: under a base of 0 they need no more.
-      const bool otherBase = where.Base != 0;
-      auto add = [&](const std::string& record) {
-        make(record);
-        make(ending);
-      };
-      if (otherBase) add(BaseRecord(where.Mode, 0, letterCase));
-      for (const auto& record : records) add(record);
-      if (otherBase && where.DataFollows) add(BaseRecord(where.Mode, where.Base, letterCase));
-    }
-    if (i == lines.size()) break;
-    const auto& line = lines[i];
-    const auto after = line.WithEnding().substr(line.Text.size());
-    if (line.IsText()) {
-      keep(after.substr(line.Ending().size()));
-    } else if (line.HasRecord()) {
-      keep(mark);
-      if (remade != rewritten.end() && remade->first == i)
-        make((remade++)->second);
-      else
-        keep(line.RecordText());
-      keep(after);
-    } else {
-      keep(line.WithEnding());
-    }
-  }
-  keep(file.Trailer());
+  const auto made = MakeRecords(file, PlanPatch(file, patch.OldRegion, target), target, ending);
+  patch.RewrittenLines = made.Replacing.size();
+  patch.AddedRecords = made.Added;
+  patch.text_ = AssembleFile(file, made, !patch.DroppedByteOrderMark);
   return patch;
-}
-
-std::string TFirmwarePatch::Text() const {
-  std::size_t size = 0;
-  for (const auto& piece : Pieces) size += piece.Bytes().size();
-  std::string text;
-  text.reserve(size);
-  for (const auto& piece : Pieces) text += piece.Bytes();
-  return text;
 }
 
 }  // namespace weektimer

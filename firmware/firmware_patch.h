@@ -25,6 +25,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,21 +38,17 @@
 
 namespace weektimer {
 
-// A piece of a new file: a run of the old text as it stands, or bytes made
-// anew (records rewritten or added).
-struct TPatchPiece {
-  std::string_view Kept;
-  std::string Made;
-  std::string_view Bytes() const { return Kept.empty() ? std::string_view(Made) : Kept; }
+// What to do with lines that hold no record, and with a UTF-8 byte-order
+// mark at the start, which PIC loaders do not read either.
+enum TTextLines {
+  tlRefuse,  // throw THexReadError (heTextLine) naming the first of them, or
+             // TFileRefusalError (frByteOrderMark)
+  tlDrop,    // leave them out
 };
 
 struct TFirmwarePatch {
-  // The new file in the order of its pieces. Kept pieces point into the
-  // text the file was read from, which must outlive them: a large file is
-  // then written without being copied whole first.
-  std::vector<TPatchPiece> Pieces;
-  std::string Text() const;  // the whole new file
-  TEepromRegion OldRegion;   // what the region held before
+  const std::string& Text() const { return text_; }  // the whole new file
+  TEepromRegion OldRegion;                           // what the region held before
   std::size_t RewrittenLines = 0;
   std::size_t AddedRecords = 0;        // data records, without extended address records
   std::vector<std::size_t> TextLines;  // 1-based numbers of the lines without a record, left out
@@ -59,14 +58,11 @@ struct TFirmwarePatch {
   // Whether the region already holds the image: the patch would change no
   // byte of it.
   bool RegionUnchanged() const { return RewrittenLines == 0 && AddedRecords == 0; }
-};
 
-// What to do with lines that hold no record, and with a UTF-8 byte-order
-// mark at the start, which PIC loaders do not read either.
-enum TTextLines {
-  tlRefuse,  // throw THexReadError (heTextLine) naming the first of them, or
-             // TFileRefusalError (frByteOrderMark)
-  tlDrop,    // leave them out
+ private:
+  friend TFirmwarePatch PatchFirmware(const THexFile& file, const TEepromImage& image,
+                                      TTextLines textLines, std::string_view name);
+  std::string text_;
 };
 
 // The new file, with every check of the reader made before (the file is read
@@ -76,6 +72,65 @@ enum TTextLines {
 // it is.
 TFirmwarePatch PatchFirmware(const THexFile& file, const TEepromImage& image,
                              TTextLines textLines = tlRefuse, std::string_view name = {});
+
+// The three steps of PatchFirmware, each of which can be read (and tried)
+// on its own.
+
+// Where the region bytes of a record lie, or of a new record: a stretch of
+// consecutive addresses.
+struct TSpan {
+  std::uint64_t Begin;
+  std::uint64_t End;                // one past the last byte
+  std::optional<std::size_t> Line;  // the index of the line of a record the file holds
+  bool Rewrite = false;             // a new record, or one that changes
+  std::size_t Size() const { return static_cast<std::size_t>(End - Begin); }
+  bool operator==(const TSpan&) const = default;
+};
+
+// Where a run of new records goes: before line Before (by index), under the
+// base in force there, and whether a data record follows before the next
+// extended address record (then that base must be set again after them).
+struct TInsertion {
+  std::size_t Before = 0;
+  std::uint32_t Base = 0;
+  TAddressMode Mode = amLinear;
+  bool DataFollows = false;
+  bool operator==(const TInsertion&) const = default;
+};
+
+// The new records that go before one line, in address order.
+struct TAddedGroup {
+  TInsertion Where;
+  std::vector<TSpan> Spans;
+};
+
+// What changes in a file.
+struct TPatchPlan {
+  std::vector<TSpan> Rewritten;      // records rewritten over their span, widened to whole words
+  std::vector<std::size_t> Wrapped;  // lines of segment records that wrap and change
+  std::map<std::size_t, TAddedGroup> Added;  // by the index of the line they go before
+};
+
+// Step 1: which records of the region change (over which span), which
+// region bytes the file lacks and where the records that add them go.
+TPatchPlan PlanPatch(const THexFile& file, const TEepromRegion& old, const TEepromRegion& target);
+
+// The records made anew, by the index of the line they replace or go before.
+struct TNewRecords {
+  std::map<std::size_t, std::string> Replacing;  // a record's text, without line end
+  std::map<std::size_t, std::string> Before;     // whole lines, each ending in `ending`
+  std::size_t Added = 0;                         // data records among them
+};
+
+// Step 2: the records of `plan`, their region bytes from `target`, hex
+// letters in the file's case.
+TNewRecords MakeRecords(const THexFile& file, const TPatchPlan& plan, const TEepromRegion& target,
+                        std::string_view ending);
+
+// Step 3: the new file, from the old lines and the new ones: records without
+// the blanks around them, text lines left out, the leading byte order mark
+// only where `keepMark`, the trailer as it was.
+std::string AssembleFile(const THexFile& file, const TNewRecords& records, bool keepMark);
 
 // The reason of heTextLine, for the command line.
 constexpr std::string_view TextLineReason = "not an Intel HEX record (a pasted heading?)";

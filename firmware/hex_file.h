@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -32,32 +33,21 @@ struct THexLine {
   std::string_view Text;         // without its line end
   std::uint32_t EndingSize = 0;  // of its line end and the blank lines after it
   std::uint32_t Number = 0;      // in the text, 1-based, blank lines counted
-  // Where the record lies in Text, from its ":" to its checksum; blanks
-  // around it and a byte order mark are outside. Both 0 on a line without a
-  // record.
-  std::uint16_t RecordBegin = 0;
-  std::uint16_t RecordEnd = 0;
-  // The record's fields; Base and Mode are those in force on the line.
-  THexRecordType Type = rtData;
-  TAddressMode Mode = amLinear;
-  std::uint16_t Offset = 0;
-  std::uint32_t Base = 0;
+  // The record of a line that starts with ":" (after blanks), with the base
+  // and mode in force on the line; nothing for a text line such as the
+  // heading of a saved code file.
+  std::optional<THexRecord> Record;
 
-  bool HasRecord() const { return RecordEnd != 0; }
-  // The record of a line that starts with ":" (after blanks); nothing for a
-  // text line such as the heading of a saved code file.
-  std::optional<THexRecord> Record() const {
-    if (!HasRecord()) return std::nullopt;
-    // ":", count, offset and type before the data, the checksum after (the
-    // reader made sure they are there).
-    return THexRecord{
-        Type, Offset,
-        THexData(std::string_view(Text.data() + RecordBegin + 9u,
-                                  static_cast<std::size_t>(RecordEnd - RecordBegin) - 11u)),
-        Base, Mode};
+  bool HasRecord() const { return Record.has_value(); }
+  // The record's text, from its ":" to its checksum: without the blanks
+  // around it and a byte order mark. Empty on a line without a record.
+  std::string_view RecordText() const {
+    if (!HasRecord()) return {};
+    auto text = Text.substr(LeadingMark().size());
+    while (IsBlank(text.front())) text.remove_prefix(1);
+    while (IsBlank(text.back())) text.remove_suffix(1);
+    return text;
   }
-  // From the ":" to the checksum.
-  std::string_view RecordText() const { return Text.substr(RecordBegin, RecordEnd - RecordBegin); }
   // The line end alone: "\r\n", "\n", "\r", or "" on a last line without one.
   std::string_view Ending() const {
     const auto rest = std::string_view(Text.data() + Text.size(), EndingSize);
@@ -76,7 +66,7 @@ struct THexLine {
   }
   // A record with blanks before its colon or after its checksum.
   bool HasBlanksAround() const {
-    return HasRecord() && (RecordBegin != LeadingMark().size() || RecordEnd != Text.size());
+    return HasRecord() && RecordText().size() + LeadingMark().size() != Text.size();
   }
 };
 
@@ -84,7 +74,9 @@ class THexFile {
  public:
   std::string_view Text() const { return text_; }  // all of it, as read
   // The lines up to the end record, which is the last of them.
-  const std::vector<THexLine>& Lines() const { return lines_; }
+  // (A deque: it grows without moving what it holds, and needs no guess of
+  // its size.)
+  const std::deque<THexLine>& Lines() const { return lines_; }
   TLetterCase LetterCase() const { return letterCase_; }  // of the first hex letter in a record
   // What follows the end record's line (or its DOS end-of-file mark, where
   // one stands right after it on that line): a trailer of comments, more
@@ -101,7 +93,7 @@ class THexFile {
   friend THexFile ReadHexFile(std::string_view text);
 
   std::string_view text_;
-  std::vector<THexLine> lines_;
+  std::deque<THexLine> lines_;
   TLetterCase letterCase_ = lcUpper;
   std::string_view trailer_;
   std::size_t trailerTextLine_ = 0;
@@ -133,8 +125,20 @@ class THexReadError : public std::runtime_error {
       : std::runtime_error(reason), Line(line), Kind(kind), Address(address) {}
   std::size_t Line;
   THexErrorKind Kind;
-  std::uint64_t Address;      // the address given twice, for heConflict
-  std::size_t OtherLine = 0;  // the line of the end record, for heAfterEnd
+  std::uint64_t Address;  // the address given twice, for heConflict
+  // The line of the end record, for heAfterEnd; of the other value, for
+  // heConflict.
+  std::size_t OtherLine = 0;
+  std::size_t Column = 0;  // 1-based, of the character, for heBadCharacter
+  // What the line holds: the character (heBadCharacter), the number of
+  // digits (heOddDigits) or of bytes (heTooShort), the byte count
+  // (heCountMismatch), the checksum (heBadChecksum), the record type
+  // (heUnknownType, heBadAddressRecord), the value here (heConflict).
+  std::uint64_t Value = 0;
+  // What that is held against: the data bytes on the line
+  // (heCountMismatch), the checksum expected (heBadChecksum), the value on
+  // OtherLine (heConflict).
+  std::uint64_t OtherValue = 0;
 };
 
 }  // namespace weektimer

@@ -1,8 +1,11 @@
 #include "firmware/hex_reader.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
+#include <deque>
 #include <optional>
+#include <utility>
 
 #include "firmware/file_refusal.h"
 #include "firmware/loader_rules.h"
@@ -42,57 +45,66 @@ std::optional<TRecordSpan> FindRecord(std::string_view text, bool firstLine) {
 // the first of them at `firstColumn` (1-based) of the line. Every rule about
 // a single record is here.
 THexRecord ParseRecord(std::string_view digits, std::size_t lineNumber, std::size_t firstColumn) {
-  auto fail = [lineNumber](THexErrorKind kind, const std::string& reason) {
-    throw THexReadError(lineNumber, kind, reason);
+  // The values go with the reason, for messages in other words.
+  auto fail = [lineNumber](THexErrorKind kind, const std::string& reason, std::uint64_t value,
+                           std::uint64_t otherValue = 0, std::size_t column = 0) {
+    THexReadError error(lineNumber, kind, reason);
+    error.Value = value;
+    error.OtherValue = otherValue;
+    error.Column = column;
+    throw error;
   };
-  // One pass checks the digits and sums the bytes; the reason is looked for
-  // only where there is one. (Leaving at the first bad digit also keeps the
-  // compiler from a vector form that costs more than it saves on 40 digits.)
+  // One pass reads the bytes and sums them; the reason for a bad digit is
+  // looked for only where there is one. A line holds at most
+  // MaxHexLineLength digits.
+  std::array<std::uint8_t, MaxHexLineLength / 2> bytes;
+  const std::size_t size = std::min(digits.size() / 2, bytes.size());
   unsigned sum = 0;
-  bool allDigits = true;
-  std::size_t pair = 0;
-  for (; pair + 1 < digits.size(); pair += 2) {
-    const int high = HexDigitValue(digits[pair]), low = HexDigitValue(digits[pair + 1]);
-    if ((high | low) < 0) {
-      allDigits = false;
-      break;
-    }
-    sum += static_cast<unsigned>(high << 4 | low);
+  bool allDigits = digits.size() % 2 == 0 || HexDigitValue(digits.back()) >= 0;
+  for (std::size_t i = 0; i < size && allDigits; ++i) {
+    const int high = HexDigitValue(digits[2 * i]), low = HexDigitValue(digits[2 * i + 1]);
+    allDigits = (high | low) >= 0;
+    if (allDigits) sum += bytes[i] = static_cast<std::uint8_t>(high << 4 | low);
   }
-  if (allDigits && pair < digits.size()) allDigits = HexDigitValue(digits[pair]) >= 0;
   if (!allDigits)
     for (std::size_t i = 0; i < digits.size(); ++i)
       if (HexDigitValue(digits[i]) < 0)
-        fail(heBadCharacter, CharacterText(digits[i]) + " at column " +
-                                 std::to_string(firstColumn + i) + " is not a hex digit");
+        fail(heBadCharacter,
+             CharacterText(digits[i]) + " at column " + std::to_string(firstColumn + i) +
+                 " is not a hex digit",
+             static_cast<unsigned char>(digits[i]), 0, firstColumn + i);
   if (digits.size() % 2 != 0)
-    fail(heOddDigits, "odd number of hex digits (" + std::to_string(digits.size()) + ")");
-  const std::size_t size = digits.size() / 2;
+    fail(heOddDigits, "odd number of hex digits (" + std::to_string(digits.size()) + ")",
+         digits.size());
   if (size < RecordOverhead)
     fail(heTooShort,
-         "record too short: " + std::to_string(size) + " bytes, a record needs at least 5");
+         "record too short: " + std::to_string(size) + " bytes, a record needs at least 5", size);
 
   const std::size_t dataSize = size - RecordOverhead;
-  if (HexByteAt(digits, 0) != dataSize)
-    fail(heCountMismatch, "byte count " + ByteText(HexByteAt(digits, 0)) + " does not match the " +
-                              std::to_string(dataSize) + " data bytes on the line");
-  const std::uint8_t checksum = HexByteAt(digits, size - 1);
+  if (bytes[0] != dataSize)
+    fail(heCountMismatch,
+         "byte count " + ByteText(bytes[0]) + " does not match the " + std::to_string(dataSize) +
+             " data bytes on the line",
+         bytes[0], dataSize);
+  const std::uint8_t checksum = bytes[size - 1];
   const auto expected = ChecksumOfSum(sum - checksum);
   if (checksum != expected)
-    fail(heBadChecksum, "bad checksum " + ByteText(checksum) + ", expected " + ByteText(expected));
-  if (HexByteAt(digits, 3) > rtStartLinear)
-    fail(heUnknownType, "unknown record type " + ByteText(HexByteAt(digits, 3)));
+    fail(heBadChecksum, "bad checksum " + ByteText(checksum) + ", expected " + ByteText(expected),
+         checksum, expected);
+  if (bytes[3] > rtStartLinear)
+    fail(heUnknownType, "unknown record type " + ByteText(bytes[3]), bytes[3]);
 
   THexRecord record;
-  record.Offset = static_cast<std::uint16_t>(HexByteAt(digits, 1) << 8 | HexByteAt(digits, 2));
-  record.Type = static_cast<THexRecordType>(HexByteAt(digits, 3));
-  record.Data = THexData(digits.substr(8, 2 * dataSize));
+  record.Offset = static_cast<std::uint16_t>(bytes[1] << 8 | bytes[2]);
+  record.Type = static_cast<THexRecordType>(bytes[3]);
+  record.Data.assign(bytes.begin() + 4, bytes.begin() + 4 + static_cast<std::ptrdiff_t>(dataSize));
   if ((record.Type == rtExtendedSegment || record.Type == rtExtendedLinear) &&
       (record.Data.size() != 2 || record.Offset != 0))
     fail(heBadAddressRecord,
          std::string(record.Type == rtExtendedSegment ? "bad extended segment address record"
                                                       : "bad extended linear address record") +
-             ": it needs a byte count of 2 and an offset of 0000");
+             ": it needs a byte count of 2 and an offset of 0000",
+         record.Type);
   return record;
 }
 
@@ -113,27 +125,25 @@ struct TRun {
   std::uint16_t Size;
 };
 
-// Throws on the later of the two lines of the first address, in address
-// order, that the data records give two different values. The same value
-// given twice is harmless (tools write overlapping records), but two values
-// leave it to the programmer which one ends up in the chip.
-void CheckAddressConflicts(const THexFile& file) {
-  const auto& lines = file.Lines();
-  // Records that follow one another upwards without overlapping, as the
-  // toolchains write them, give no address twice.
+// Whether the data records follow one another upwards without overlapping,
+// as the toolchains write them: then no address is given twice.
+bool InAddressOrder(const std::deque<THexLine>& lines) {
   std::uint64_t end = 0;
-  const bool ascending = std::all_of(lines.begin(), lines.end(), [&end](const THexLine& line) {
-    const auto record = line.Record();
+  return std::all_of(lines.begin(), lines.end(), [&end](const THexLine& line) {
+    const auto& record = line.Record;
     if (!record || record->Type != rtData || record->Data.empty()) return true;
     const auto first = record->ByteAddress(0), last = record->ByteAddress(record->Data.size() - 1);
     if (first < end || last < first) return false;  // an overlap, or a segment that wraps
     end = last + 1;
     return true;
   });
-  if (ascending) return;
+}
+
+// The runs of the data records, by address and then by line.
+std::vector<TRun> DataRuns(const std::deque<THexLine>& lines) {
   std::vector<TRun> runs;
   for (std::size_t index = 0; index < lines.size(); ++index) {
-    const auto record = lines[index].Record();
+    const auto& record = lines[index].Record;
     if (!record || record->Type != rtData || record->Data.empty()) continue;
     const auto line = static_cast<std::uint32_t>(index);
     const std::size_t size = record->Data.size();
@@ -151,17 +161,25 @@ void CheckAddressConflicts(const THexFile& file) {
   std::sort(runs.begin(), runs.end(), [](const TRun& a, const TRun& b) {
     return a.Address != b.Address ? a.Address < b.Address : a.LineIndex < b.LineIndex;
   });
+  return runs;
+}
 
+// Throws on the later of the two lines of the first address, in address
+// order, that the data records give two different values. The same value
+// given twice is harmless (tools write overlapping records), but two values
+// leave it to the programmer which one ends up in the chip.
+void CheckAddressConflicts(const THexFile& file) {
+  const auto& lines = file.Lines();
+  if (InAddressOrder(lines)) return;
   // In address order, each byte of a run against the first run that gave its
   // address, among the earlier runs that reach into it: a file in address
   // order has none, and a run is at most 255 bytes, so there are few.
   auto byteOf = [&lines](const TRun& run, std::uint64_t address) {
     return lines[run.LineIndex]
-        .Record()
-        ->Data[run.First + static_cast<std::size_t>(address - run.Address)];
+        .Record->Data[run.First + static_cast<std::size_t>(address - run.Address)];
   };
   std::vector<TRun> reaching;
-  for (const auto& run : runs) {
+  for (const auto& run : DataRuns(lines)) {
     std::erase_if(reaching, [&run](const TRun& earlier) {
       return earlier.Address + earlier.Size <= run.Address;
     });
@@ -175,37 +193,19 @@ void CheckAddressConflicts(const THexFile& file) {
       const bool later = run.LineIndex > first->LineIndex;
       const auto here = lines[later ? run.LineIndex : first->LineIndex].Number;
       const auto there = lines[later ? first->LineIndex : run.LineIndex].Number;
-      throw THexReadError(here, heConflict,
+      const std::uint8_t hereValue = later ? value : seen, thereValue = later ? seen : value;
+      THexReadError error(here, heConflict,
                           "address " + HexAddressText(address) + " given 0x" +
-                              ToHexText(later ? value : seen, 2) + " here and 0x" +
-                              ToHexText(later ? seen : value, 2) + " on line " +
-                              std::to_string(there),
+                              ToHexText(hereValue, 2) + " here and 0x" + ToHexText(thereValue, 2) +
+                              " on line " + std::to_string(there),
                           address);
+      error.OtherLine = there;
+      error.Value = hereValue;
+      error.OtherValue = thereValue;
+      throw error;
     }
     reaching.push_back(run);
   }
-}
-
-// The number of lines with an entry of their own at most: every line but the
-// first that starts after a CR or an LF with something else (a blank line
-// has nothing). Room for them all, so the table never moves while it fills,
-// and blank lines reserve none. Written without branches, and counted in
-// blocks small enough for a 16-bit count, so that the compiler makes it a
-// loop over many bytes at once.
-std::size_t LinesAtMost(std::string_view text) {
-  std::size_t count = 1;
-  constexpr std::size_t Block = 0xFFFF;
-  for (std::size_t from = 0; from + 1 < text.size(); from += Block) {
-    const std::size_t to = std::min(from + Block, text.size() - 1);
-    std::uint16_t inBlock = 0;
-    for (std::size_t i = from; i < to; ++i) {
-      const char c = text[i], next = text[i + 1];
-      inBlock = static_cast<std::uint16_t>(
-          inBlock + (((c == '\n') | (c == '\r')) & (next != '\n') & (next != '\r')));
-    }
-    count += inBlock;
-  }
-  return count;
 }
 
 // Where the line from `begin` ends: at its first CR or LF, or at the end of
@@ -215,6 +215,77 @@ std::size_t LineEnd(std::string_view text, std::size_t begin) {
   const auto window = text.substr(begin, MaxHexLineLength + 1);
   const auto lf = std::min(window.find('\n'), window.size());
   return begin + std::min(window.substr(0, lf).find('\r'), lf);
+}
+
+[[noreturn]] void ThrowTooLong(std::size_t number) {
+  throw THexReadError(number, heTooLong,
+                      "line longer than " + std::to_string(MaxHexLineLength) +
+                          " characters (a record has at most " + std::to_string(MaxRecordLength) +
+                          ")");
+}
+
+// The base in force, set by the last extended address record.
+struct TBase {
+  std::uint32_t Base = 0;
+  TAddressMode Mode = amLinear;
+};
+
+// The line `split` with its record read under `base`, which an extended
+// address record changes for the lines after it. Blank lines after an end
+// record are not the end record's: they belong to what follows.
+THexLine ReadLine(const TSplitLine& split, TBase& base) {
+  if (split.Text.size() > MaxHexLineLength) ThrowTooLong(split.Number);
+  THexLine line{split.Text,
+                static_cast<std::uint32_t>(split.EndingSize + split.BlanksSize),
+                static_cast<std::uint32_t>(split.Number),
+                {}};
+  // A DOS end-of-file mark right after the end record belongs to what follows.
+  if (const auto before = BeforeEndOfFileMark(split.Text);
+      before.size() < split.Text.size() && EndRecordLine(before)) {
+    line.Text = before;
+    line.EndingSize = 0;
+  }
+  const auto span = FindRecord(line.Text, split.Number == 1);
+  if (!span) return line;
+  auto record = ParseRecord(line.Text.substr(span->Begin + 1, span->End - span->Begin - 1),
+                            split.Number, span->Begin + 2);
+  record.Base = base.Base;
+  record.Mode = base.Mode;
+  const auto value = static_cast<std::uint32_t>(
+      record.Data.size() == 2 ? record.Data[0] << 8 | record.Data[1] : 0);
+  if (record.Type == rtExtendedSegment)
+    base = {value << 4, amSegment};
+  else if (record.Type == rtExtendedLinear)
+    base = {value << 16, amLinear};
+  else if (record.Type == rtEndOfFile && line.EndingSize != 0)
+    line.EndingSize = static_cast<std::uint32_t>(split.EndingSize);
+  line.Record = std::move(record);
+  return line;
+}
+
+// Checks the lines after the end record of line `end` and gives the number
+// of the first that holds more than blanks and end-of-file marks (0 for
+// none). `markRest` is what follows a DOS end-of-file mark on the end
+// record's line, which is read as the next line.
+std::size_t ReadTrailer(THexLineSplitter& after, std::optional<std::string_view> markRest,
+                        std::size_t end) {
+  std::size_t textLine = 0;
+  auto check = [&](std::string_view text, std::size_t number) {
+    if (text.size() > MaxHexLineLength) ThrowTooLong(number);
+    // Loaders stop at the end record: what follows is kept, not read, but
+    // data there means a file the user did not mean to write.
+    if (RecordAfterEnd(text)) {
+      THexReadError error(number, heAfterEnd,
+                          "a record after the end record of line " + std::to_string(end) +
+                              ": two files joined? Loaders read only up to the first end record");
+      error.OtherLine = end;
+      throw error;
+    }
+    if (textLine == 0 && TrailerText(text)) textLine = number;
+  };
+  if (markRest) check(*markRest, end + 1);
+  while (const auto line = after.Next()) check(line->Text, line->Number + (markRest ? 1 : 0));
+  return textLine;
 }
 
 }  // namespace
@@ -231,93 +302,61 @@ std::string FirmwareTooLargeReason(std::optional<std::uint64_t> size) {
          std::to_string(MaxFirmwareSize / MiB) + " MiB)";
 }
 
+std::optional<TSplitLine> THexLineSplitter::Take() {
+  if (begin_ >= text_.size()) return std::nullopt;
+  const std::size_t end = LineEnd(text_, begin_);
+  TSplitLine line{text_.substr(begin_, end - begin_), 0, 0, 0, ++number_};
+  if (line.Text.size() > MaxHexLineLength) {
+    begin_ = text_.size();  // no line is read past it
+    return line;
+  }
+  line.EndingSize = text_.substr(end, 2) == "\r\n" ? 2 : (end < text_.size() ? 1 : 0);
+  begin_ = end + line.EndingSize;
+  return line;
+}
+
+std::optional<TSplitLine> THexLineSplitter::Next() {
+  auto line = std::exchange(next_, std::nullopt);
+  if (!line) line = Take();
+  if (!line || line->Text.size() > MaxHexLineLength) return line;
+  while ((next_ = Take()) && next_->Text.size() <= MaxHexLineLength && IsBlankLine(next_->Text)) {
+    line->BlanksSize += next_->Text.size() + next_->EndingSize;
+    ++line->BlankLines;
+  }
+  return line;
+}
+
 THexFile ReadHexFile(std::string_view text) {
   if (const auto refusal = NotIntelHex(text, MaxHexLineLength)) throw TFileRefusalError({*refusal});
   THexFile file;
   file.text_ = text;
-  auto& lines = file.lines_;
-  lines.reserve(LinesAtMost(text));
+  THexLineSplitter split(text);
+  TBase base;
   std::optional<TLetterCase> letterCase;
-  std::optional<std::size_t> endLine;  // the number of the end record's line
-  std::uint32_t base = 0;
-  TAddressMode mode = amLinear;
-  std::size_t number = 0;  // of the line being read
-  for (std::size_t begin = 0; begin < text.size();) {
-    ++number;
-    // Lines end at LF, CR LF and CR: at the first CR or LF.
-    std::size_t end = LineEnd(text, begin);
-    const std::size_t length = end - begin;
-    if (length > MaxHexLineLength)
-      throw THexReadError(number, heTooLong,
-                          "line longer than " + std::to_string(MaxHexLineLength) +
-                              " characters (a record has at most " +
-                              std::to_string(MaxRecordLength) + ")");
-    std::size_t ending = text.substr(end, 2) == "\r\n" ? 2 : (end < text.size() ? 1 : 0);
-    auto lineText = text.substr(begin, length);
-    // Loaders stop at the end record: what follows is kept, not read, but
-    // data there means a file the user did not mean to write.
-    if (endLine) {
-      begin = end + ending;
-      if (RecordAfterEnd(lineText)) {
-        THexReadError error(number, heAfterEnd,
-                            "a record after the end record of line " + std::to_string(*endLine) +
-                                ": two files joined? Loaders read only up to the first end record");
-        error.OtherLine = *endLine;
-        throw error;
-      }
-      if (file.trailerTextLine_ == 0 && TrailerText(lineText)) file.trailerTextLine_ = number;
-      continue;
-    }
-    // A DOS end-of-file mark right after the end record belongs to what follows.
-    if (const auto record = BeforeEndOfFileMark(lineText);
-        record.size() < lineText.size() && EndRecordLine(record)) {
-      lineText = record;
-      end = begin + record.size();
-      ending = 0;
-    }
-    begin = end + ending;
-    const bool blank = IsBlankLine(lineText);
-    if (blank && file.firstBlankLine_ == 0) file.firstBlankLine_ = number;
-    // A blank line joins the one before, so that a file of blank lines takes
-    // no memory beyond its text. The first line always has an entry.
-    if (!lines.empty() && blank) {
-      lines.back().EndingSize += static_cast<std::uint32_t>(length + ending);
-      continue;
-    }
-    THexLine line;
-    line.Text = lineText;
-    line.EndingSize = static_cast<std::uint32_t>(ending);
-    line.Number = static_cast<std::uint32_t>(number);
-    if (const auto span = FindRecord(lineText, lines.empty())) {
-      const auto digits = lineText.substr(span->Begin + 1, span->End - span->Begin - 1);
-      const auto record = ParseRecord(digits, number, span->Begin + 2);
-      if (!letterCase) letterCase = LetterCaseOf(digits);
-      line.RecordBegin = static_cast<std::uint16_t>(span->Begin);
-      line.RecordEnd = static_cast<std::uint16_t>(span->End);
-      line.Type = record.Type;
-      line.Offset = record.Offset;
-      line.Base = base;
-      line.Mode = mode;
-      const auto value = static_cast<std::uint32_t>(
-          record.Data.size() == 2 ? record.Data[0] << 8 | record.Data[1] : 0);
-      if (record.Type == rtExtendedSegment) {
-        base = value << 4;
-        mode = amSegment;
-      } else if (record.Type == rtExtendedLinear) {
-        base = value << 16;
-        mode = amLinear;
-      } else if (record.Type == rtEndOfFile) {
-        endLine = number;
-        file.trailer_ = text.substr(begin);
-      }
-    }
-    lines.push_back(line);
+  std::size_t lastLine = 1;
+  while (const auto next = split.Next()) {
+    auto& line = file.lines_.emplace_back(ReadLine(*next, base));
+    lastLine = next->Number + next->BlankLines;
+    const bool end = line.Record && line.Record->Type == rtEndOfFile;
+    // Only the first line can be blank itself: the others join the line
+    // before them.
+    if (file.firstBlankLine_ == 0 && line.Number == 1 && IsBlankLine(line.Text))
+      file.firstBlankLine_ = 1;
+    else if (file.firstBlankLine_ == 0 && next->BlankLines > 0 && !end)
+      file.firstBlankLine_ = line.Number + 1;
+    if (line.Record && !letterCase) letterCase = LetterCaseOf(line.RecordText().substr(1));
+    if (!end) continue;
+    file.trailer_ = text.substr(static_cast<std::size_t>(line.Text.data() - text.data()) +
+                                line.WithEnding().size());
+    // What follows a DOS end-of-file mark after the end record.
+    std::optional<std::string_view> markRest;
+    if (line.Text.size() < next->Text.size()) markRest = next->Text.substr(line.Text.size());
+    file.trailerTextLine_ = ReadTrailer(split, markRest, line.Number);
+    file.letterCase_ = letterCase.value_or(lcUpper);
+    CheckAddressConflicts(file);
+    return file;
   }
-  if (!endLine)
-    throw THexReadError(std::max<std::size_t>(number, 1), heNoEnd, "no end record (:00000001FF)");
-  file.letterCase_ = letterCase.value_or(lcUpper);
-  CheckAddressConflicts(file);
-  return file;
+  throw THexReadError(lastLine, heNoEnd, "no end record (:00000001FF)");
 }
 
 }  // namespace weektimer

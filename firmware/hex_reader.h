@@ -54,6 +54,37 @@ constexpr std::size_t MaxFirmwareSize = std::size_t{16} << 20;
 // that was read past the limit, "more than 16 MiB is ...".
 std::string FirmwareTooLargeReason(std::optional<std::uint64_t> size);
 
+// One line of a text as split, before its record is read.
+struct TSplitLine {
+  // Without its line end; of a line longer than MaxHexLineLength only its
+  // first MaxHexLineLength + 1 characters.
+  std::string_view Text;
+  std::size_t EndingSize = 0;  // of its own line end
+  std::size_t BlanksSize = 0;  // of the blank lines after it, their line ends counted
+  std::size_t BlankLines = 0;  // how many there are
+  std::size_t Number = 0;      // 1-based
+};
+
+// The lines of a text one at a time, ended by LF, CR LF or CR, with the
+// blank lines after the first joined to the line before them, so that a
+// text of blank lines takes no memory beyond itself. The first step of
+// ReadHexFile.
+class THexLineSplitter {
+ public:
+  explicit THexLineSplitter(std::string_view text) : text_(text) {}
+  // The next line, nothing past the last. A line longer than
+  // MaxHexLineLength is the last.
+  std::optional<TSplitLine> Next();
+
+ private:
+  std::optional<TSplitLine> Take();  // the next line, blank or not
+
+  std::string_view text_;
+  std::size_t begin_ = 0;   // of the line after next_
+  std::size_t number_ = 0;  // of the last line taken
+  std::optional<TSplitLine> next_;
+};
+
 // The file that `text` holds; throws THexReadError or TFileRefusalError.
 THexFile ReadHexFile(std::string_view text);
 

@@ -1,6 +1,9 @@
 #include "firmware/part_family.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 namespace weektimer {
@@ -14,18 +17,39 @@ bool SplitByteFileName(std::string_view path) {
 
 namespace {
 
+// The first address of `span` in [begin, end), if it has one there.
+std::optional<std::uint64_t> FirstIn(const TDataSpan& span, std::uint64_t begin,
+                                     std::uint64_t end) {
+  if (span.Size == 0 || span.Address >= end || span.Address + span.Size <= begin)
+    return std::nullopt;
+  return std::max(span.Address, begin);
+}
+
+void KeepLowest(std::optional<std::uint64_t>& lowest, std::optional<std::uint64_t> address) {
+  if (address && (!lowest || *address < *lowest)) lowest = address;
+}
+
 // What the data records alone tell of the part.
 struct TSpanFindings {
-  bool Above = false;       // a byte no classic mid-range file holds
+  std::optional<std::uint64_t> Pic18;  // the lowest address of a PIC18's configuration or EEPROM
+  bool Enhanced = false;               // a byte of an enhanced part's IDs, configuration, EEPROM
+  std::optional<std::uint64_t> Above;  // the lowest address no classic mid-range file holds
   bool HalfConfig = false;  // gpasm's INHX8S halves hold one byte of the configuration word each
   void Add(const TDataSpan& span) {
-    Above = Above || (span.Size > 0 && span.Address + span.Size > ClassicAddressEnd);
+    KeepLowest(Pic18, FirstIn(span, Pic18ConfigAddress, Pic18ConfigEnd));
+    KeepLowest(Pic18, FirstIn(span, Pic18EepromAddress, Pic18EepromEnd));
+    Enhanced = Enhanced || FirstIn(span, ClassicAddressEnd, EnhancedAddressEnd).has_value();
+    KeepLowest(Above, FirstIn(span, ClassicAddressEnd, std::numeric_limits<std::uint64_t>::max()));
     HalfConfig = HalfConfig || (span.Address == ClassicConfigAddress && span.Size == 1);
   }
 };
 
-std::optional<TFileRefusal> Refusal(const TSpanFindings& data, const TEepromRegion& region) {
-  if (data.Above) return TFileRefusal{frEnhancedMidRange};
+std::optional<TFileRefusal> Refusal(const TSpanFindings& data, const TEepromRegion& region,
+                                    bool splitName) {
+  if (data.Pic18) return TFileRefusal{frPic18, *data.Pic18};
+  if (splitName) return TFileRefusal{frSplitBytes};
+  if (data.Enhanced) return TFileRefusal{frEnhancedMidRange};
+  if (data.Above) return TFileRefusal{frAboveClassic, *data.Above};
   if (data.HalfConfig) return TFileRefusal{frSplitBytes};
 
   // The high bytes of the region's words: 0x00 for EEPROM bytes.
@@ -51,19 +75,18 @@ std::optional<TFileRefusal> PartRefusal(std::span<const TDataSpan> data,
                                         const TEepromRegion& region) {
   TSpanFindings findings;
   for (const auto& span : data) findings.Add(span);
-  return Refusal(findings, region);
+  return Refusal(findings, region, false);
 }
 
 std::optional<TFileRefusal> PartRefusal(const THexFile& file, const TEepromRegion& region,
                                         std::string_view name) {
-  if (SplitByteFileName(name)) return TFileRefusal{frSplitBytes};
   // Looked at line by line: a table of every record's span would be as
   // large as the line table.
   TSpanFindings findings;
   for (const auto& line : file.Lines())
-    if (const auto record = line.Record(); record && record->Type == rtData)
+    if (const auto& record = line.Record; record && record->Type == rtData)
       findings.Add({record->ByteAddress(0), record->Data.size()});
-  return Refusal(findings, region);
+  return Refusal(findings, region, SplitByteFileName(name));
 }
 
 }  // namespace weektimer

@@ -8,7 +8,7 @@
 #pragma once
 
 #include <cstddef>
-#include <span>
+#include <string>
 #include <string_view>
 
 #include "intel_hex/records.h"
@@ -25,11 +25,10 @@ constexpr std::size_t DataRecordLength = RecordLineLength(DataRecordSize);
 // HEX address of EEPROM address `address`.
 constexpr unsigned EepromHexAddress(unsigned address) { return EepromHexBase + 2 * address; }
 
-// Data record r (0..5) of the image into `out`: ":10", address 0x4200 + 16r,
-// "00", eight EEPROM bytes each followed by "00", checksum. 43 characters,
-// upper case. A record number above 5 throws std::out_of_range.
-void WriteDataRecord(const TEepromImage& image, unsigned record,
-                     std::span<char, DataRecordLength> out);
+// Data record r (0..5) of the image: ":10", address 0x4200 + 16r, "00",
+// eight EEPROM bytes each followed by "00", checksum. 43 characters, upper
+// case. A record number above 5 throws std::out_of_range.
+std::string DataRecordLine(const TEepromImage& image, unsigned record);
 
 // The end-of-file record.
 constexpr std::string_view EndRecord = ":00000001FF";

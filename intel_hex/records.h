@@ -9,7 +9,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <stdexcept>
 #include <string>
 
 #include "settings/hex_text.h"
@@ -42,39 +41,9 @@ constexpr std::uint8_t ChecksumOfSum(unsigned byteSum) {
   return static_cast<std::uint8_t>((256 - byteSum % 256) % 256);
 }
 
-// The text of a record into `out`, which holds exactly
-// RecordLineLength(data.size()) characters: ":", count, offset, type, data
+// The text of a record without line end: ":", count, offset, type, data
 // and a freshly computed checksum, hex letters in `letterCase`. At most 255
-// bytes of data; more, or an `out` of another size, throws std::length_error.
-// Inline: the code text is six of them after every change, and a caller
-// with a fixed number of bytes gets a loop of that length.
-inline void WriteRecord(THexRecordType type, std::uint16_t offset,
-                        std::span<const std::uint8_t> data, TLetterCase letterCase,
-                        std::span<char> out) {
-  if (data.size() > 0xFF) throw std::length_error("a record holds at most 255 data bytes");
-  if (out.size() != RecordLineLength(data.size()))
-    throw std::length_error("record line of the wrong length");
-  static constexpr char lower[] = "0123456789abcdef";
-  const char* digits = letterCase == lcLower ? lower : HexDigitChars;
-  char* at = out.data();
-  unsigned sum = 0;
-  // Two characters per byte, each written where it goes, the sum kept on the way.
-  auto put = [&](std::uint8_t byte) {
-    at[0] = digits[byte >> 4];
-    at[1] = digits[byte & 0xF];
-    at += 2;
-    sum += byte;
-  };
-  *at++ = ':';
-  put(static_cast<std::uint8_t>(data.size()));
-  put(static_cast<std::uint8_t>(offset >> 8));
-  put(static_cast<std::uint8_t>(offset & 0xFF));
-  put(type);
-  for (const auto byte : data) put(byte);
-  put(ChecksumOfSum(sum));
-}
-
-// The same as a string, without line end.
+// bytes of data; more throws std::length_error.
 std::string RecordLine(THexRecordType type, std::uint16_t offset,
                        std::span<const std::uint8_t> data, TLetterCase letterCase);
 

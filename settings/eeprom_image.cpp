@@ -1,7 +1,6 @@
 #include "settings/eeprom_image.h"
 
 #include <stdexcept>
-#include <utility>
 
 #include "settings/hex_text.h"
 
@@ -9,25 +8,21 @@ namespace weektimer {
 
 namespace {
 
-// The texts are made where they are kept, not made and then moved there.
-// (The window does not come here: it gathers the texts its panels hold.)
 TIntervalTexts IntervalTexts(const TSwitchInterval& interval) {
   return {IntervalText(interval, itOnTime), IntervalText(interval, itOffTime),
           IntervalText(interval, itDays)};
 }
 
-template <std::size_t... N>
-std::array<TIntervalTexts, IntervalCount> AllIntervalTexts(const TTimerSettings& settings,
-                                                           std::index_sequence<N...>) {
-  return {IntervalTexts(settings.Intervals[N])...};
-}
-
 }  // namespace
 
 TValueTexts ValueTexts(const TTimerSettings& settings) {
-  return {AllIntervalTexts(settings, std::make_index_sequence<IntervalCount>()),
-          StartWeekdayText(settings.Start), StartTimeText(settings.Start),
-          CorrectionText(settings.Correction)};
+  TValueTexts texts;
+  for (std::size_t i = 0; i < IntervalCount; ++i)
+    texts.Intervals[i] = IntervalTexts(settings.Intervals[i]);
+  texts.StartWeekday = StartWeekdayText(settings.Start);
+  texts.StartTime = StartTimeText(settings.Start);
+  texts.Correction = CorrectionText(settings.Correction);
+  return texts;
 }
 
 std::string_view ItemText(const TValueTexts& texts, const TEepromItem& item) {

@@ -54,7 +54,7 @@ bool HoldsFirmware(std::string_view bytes) {
   try {
     const THexFile file = ReadHexFile(bytes);
     for (const auto& line : file.Lines()) {
-      const auto record = line.Record();
+      const auto& record = line.Record;
       if (!record || record->Type != rtData) continue;
       for (std::size_t at = 0; at < record->Data.size(); ++at)
         if (!InEepromRegion(record->ByteAddress(at))) return true;

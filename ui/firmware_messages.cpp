@@ -1,6 +1,9 @@
 #include "ui/firmware_messages.h"
 
 #include "firmware/hex_reader.h"
+#include "firmware/hex_record.h"
+#include "firmware/part_family.h"
+#include "intel_hex/records.h"
 #include "settings/eeprom_layout.h"
 #include "settings/hex_text.h"
 #include "settings/start_correction.h"
@@ -8,6 +11,10 @@
 namespace weektimer {
 
 namespace {
+
+// Where the timer looks, said after a part that is not it.
+constexpr std::string_view ClassicSettingsPlace =
+    "а настройки таймера лежат по адресу 0x4200 только на классических PIC16";
 
 // U+2212, the minus sign of Russian texts.
 constexpr std::string_view Minus = "\u2212";
@@ -89,33 +96,49 @@ std::string UnusableText(const TEepromItem& item, unsigned value) {
   return {};
 }
 
+// A character of a record as the command line names it: «G», or the byte
+// of one that does not print.
+std::string CharacterText(std::uint64_t code) {
+  if (code >= 0x20 && code < 0x7F) return "«" + std::string(1, static_cast<char>(code)) + "»";
+  return "байт " + HexText(code, 2);
+}
+
 std::string HexReason(const THexReadError& error) {
   switch (error.Kind) {
     case heBadCharacter:
-      return "символ, который не является шестнадцатеричной цифрой";
+      return CharacterText(error.Value) + " — не шестнадцатеричная цифра";
     case heOddDigits:
-      return "нечётное число шестнадцатеричных цифр";
+      return "нечётное число шестнадцатеричных цифр (" + std::to_string(error.Value) + ")";
     case heTooShort:
-      return "запись слишком короткая";
+      return "запись слишком короткая: в ней байтов — " + std::to_string(error.Value) +
+             ", а нужно не меньше " + std::to_string(RecordOverhead);
     case heCountMismatch:
-      return "число байтов записи не совпадает со строкой";
+      return "число байтов записи " + HexText(error.Value, 2) +
+             " не совпадает со строкой: байтов данных в ней — " + std::to_string(error.OtherValue);
     case heBadChecksum:
-      return "неверная контрольная сумма";
+      return "неверная контрольная сумма " + HexText(error.Value, 2) + ", ожидалась " +
+             HexText(error.OtherValue, 2);
     case heUnknownType:
-      return "неизвестный тип записи";
+      return "неизвестный тип записи " + HexText(error.Value, 2);
     case heBadAddressRecord:
-      return "неверная запись расширенного адреса";
+      return std::string(error.Value == rtExtendedSegment
+                             ? "неверная запись расширенного адреса сегмента"
+                             : "неверная запись расширенного линейного адреса") +
+             ": в ней должны быть число байтов 2 и смещение 0000";
     case heAfterEnd:
       return "запись после записи конца файла в строке " + std::to_string(error.OtherLine) +
              ": два файла соединены? Загрузчики читают только до первой записи конца файла";
     case heNoEnd:
       return "нет записи конца файла (:00000001FF)";
     case heConflict:
-      return "адрес " + HexText(error.Address, 4) + " задан двумя разными значениями";
+      return "адрес " + HexAddressText(error.Address) + " задан здесь как " +
+             HexText(error.Value, 2) + ", а в строке " + std::to_string(error.OtherLine) +
+             " — как " + HexText(error.OtherValue, 2);
     case heTextLine:
       return "не запись Intel HEX (вставленный заголовок?)";
     case heTooLong:
-      return "строка длиннее любой записи Intel HEX";
+      return "строка длиннее " + std::to_string(MaxHexLineLength) +
+             " символов (в записи Intel HEX их не больше " + std::to_string(MaxRecordLength) + ")";
   }
   return error.what();
 }
@@ -123,7 +146,9 @@ std::string HexReason(const THexReadError& error) {
 }  // namespace
 
 std::string HexErrorText(const THexReadError& error) {
-  return "строка " + std::to_string(error.Line) + ": " + HexReason(error);
+  std::string place = "строка " + std::to_string(error.Line);
+  if (error.Kind == heBadCharacter) place += ", столбец " + std::to_string(error.Column);
+  return place + ": " + HexReason(error);
 }
 
 std::string FindingText(const TEepromFinding& finding) {
@@ -172,10 +197,19 @@ std::string FileRefusalText(const TFileRefusal& refusal) {
       return "это не файл Intel HEX (строка 1 не начинается с «:»)";
     case frByteOrderMark:
       return "строка 1 начинается с метки порядка байтов UTF-8, которую загрузчики PIC не читают";
+    case frPic18:
+      return "это прошивка для PIC18: в ней " +
+             std::string(IsPic18Eeprom(refusal.Address) ? "EEPROM данных" : "конфигурация") +
+             " по адресу " + HexAddressText(refusal.Address) + ", " +
+             std::string(ClassicSettingsPlace);
     case frEnhancedMidRange:
       return "это прошивка для PIC16 среднего класса с расширенным ядром (PIC16F1xxx): его EEPROM "
-             "данных — по адресу 0x1E000, а настройки таймера лежат по адресу 0x4200 только на "
-             "классических PIC16";
+             "данных — по адресу 0x1E000, " +
+             std::string(ClassicSettingsPlace);
+    case frAboveClassic:
+      return "в файле данные за пределами адресов классических PIC16, по адресу " +
+             HexAddressText(refusal.Address) + ": это прошивка для другой микросхемы, " +
+             std::string(ClassicSettingsPlace);
     case frSplitBytes:
       return "файл похож на половину раздельного файла младших и старших байтов (INHX8S); "
              "выберите объединённый файл (INHX8M или INHX32)";

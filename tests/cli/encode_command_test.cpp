@@ -148,6 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
                           R"({"start": {"time": "23:59", "weekday": "sun"}, "correction": 999})"},
         TSameSettingsCase{"HexCorrection", {"-c", "0x1f"}, R"({"correction": "$1F"})"},
         TSameSettingsCase{"LowestCorrection", {"-c", "-99"}, R"({"correction": -99})"},
+        TSameSettingsCase{"CorrectionWithBlanksAround", {"-c", " 5 "}, R"({"correction": 5})"},
         TSameSettingsCase{
             "StartTimeKeepsMonday", {"-s", "6:05"}, R"({"start": {"time": "06:05"}})"}),
     testing::CaseName);
@@ -165,6 +166,45 @@ TEST(EncodeCommand, OptionsWinOverTheFileAndLaterOptionsOverEarlierOnes) {
       Weektimer({"encode", "-i", "1=01:00-02:00@tue", "-i", "2=05:00-06:00@thu", "-c", "8"});
   EXPECT_EQ(layered.Out, direct.Out);
 }
+
+// A settings file named after an option is the settings file, not one more
+// value of that option.
+struct TFileAfterOptionCase {
+  std::string Name;
+  std::vector<std::string> Options;
+};
+void PrintTo(const TFileAfterOptionCase& c, std::ostream* os) { *os << c.Name; }
+
+class FileAfterAnOption : public ::testing::TestWithParam<TFileAfterOptionCase> {
+ protected:
+  TScratchFolder folder_;
+};
+
+TEST_P(FileAfterAnOption, IsReadAsTheSettingsFile) {
+  // Interval 2 comes from the file alone.
+  WriteFileBytes(folder_ / "s.json",
+                 R"({"intervals": [{}, {"on": "05:00", "off": "06:00", "days": ["thu"]}]})");
+  const auto file = (folder_ / "s.json").string();
+  auto fileFirst = std::vector<std::string>{"encode", file};
+  fileFirst.insert(fileFirst.end(), GetParam().Options.begin(), GetParam().Options.end());
+  const auto expected = Weektimer(fileFirst);
+  ASSERT_EQ(expected.ExitStatus, 0) << expected.Err;
+
+  auto fileLast = std::vector<std::string>{"encode"};
+  fileLast.insert(fileLast.end(), GetParam().Options.begin(), GetParam().Options.end());
+  fileLast.push_back(file);
+  const auto result = Weektimer(fileLast);
+  EXPECT_EQ(result.ExitStatus, 0) << result.Err;
+  EXPECT_EQ(result.Out, expected.Out);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, FileAfterAnOption,
+    ::testing::Values(TFileAfterOptionCase{"Interval", {"-i", "1=07:30-08:15"}},
+                      TFileAfterOptionCase{"Start", {"-s", "06:00@sun"}},
+                      TFileAfterOptionCase{"Correction", {"-c", "5"}},
+                      TFileAfterOptionCase{"LongIntervalOption", {"--interval", "1=07:30-08:15"}}),
+    testing::CaseName);
 
 // `encode -f json` written and read back gives the same code.
 struct TRoundTripCase {
@@ -354,10 +394,19 @@ INSTANTIATE_TEST_SUITE_P(
                       {"-c", "$123456789abcdef01"},
                       2,
                       "weektimer: correction $123456789abcdef01 is out of range -99..999\n"},
+        TBadInputCase{"NegativeCorrectionTooLongForAnyNumber",
+                      {"--correction=-99999999999999999999"},
+                      2,
+                      "weektimer: correction -99999999999999999999 is out of range -99..999\n"},
         TBadInputCase{"CorrectionNotANumber",
                       {"-c", "12a"},
                       2,
                       "weektimer: correction '12a' is not a number"},
+        // Blanks around a value are left out, at either end.
+        TBadInputCase{"CorrectionNotANumberBeforeABlank",
+                      {"-c", "12a "},
+                      2,
+                      "weektimer: correction '12a ' is not a number"},
         TBadInputCase{"UnknownFormat", {"-f", "hex"}, 2, "weektimer: --format: hex not in"},
         // File errors: the settings file.
         TBadInputCase{"MalformedJson",
@@ -422,6 +471,11 @@ INSTANTIATE_TEST_SUITE_P(
                       1,
                       "weektimer: settings.json: duplicate key \"correction\"\n",
                       R"({"correction": 2000, "correction": 2})"},
+        TBadInputCase{"DuplicateKeyIsWrittenAsInTheFile",
+                      {"settings.json"},
+                      1,
+                      "weektimer: settings.json: duplicate key \"\u044F\"\n",
+                      "{\"\u044F\": 1, \"\u044F\": 2}"},
         TBadInputCase{"DuplicateKeyInAnInterval",
                       {"settings.json"},
                       1,
@@ -493,6 +547,22 @@ INSTANTIATE_TEST_SUITE_P(
                       {"-c", std::string(100, '9')},
                       2,
                       "weektimer: correction " + Forty9s + "\u2026 is out of range -99..999\n"},
+        // A character of two, three or four bytes is quoted whole.
+        TBadInputCase{"ThreeByteCharacterIsQuotedWhole",
+                      {"-s", "06:00@\u20AC"},
+                      2,
+                      "weektimer: start weekday: unknown day '\u20AC' (write mon tue wed thu fri "
+                      "sat sun)\n"},
+        TBadInputCase{"FourByteCharacterIsQuotedWhole",
+                      {"-s", "06:00@\U0001F600"},
+                      2,
+                      "weektimer: start weekday: unknown day '\U0001F600' (write mon tue wed thu "
+                      "fri sat sun)\n"},
+        TBadInputCase{"LastCharacterBeforeTheSurrogatesIsQuotedWhole",
+                      {"-s", "06:00@\uD7FB"},
+                      2,
+                      "weektimer: start weekday: unknown day '\uD7FB' (write mon tue wed thu fri "
+                      "sat sun)\n"},
         TBadInputCase{"LongValueIsCutBetweenCharacters",
                       {"-s", "06:00@" + Repeated("\u0434", 50)},
                       2,
@@ -506,6 +576,16 @@ INSTANTIATE_TEST_SUITE_P(
                       2,
                       "weektimer: start weekday: unknown day '\uFFFD\uFFFD' (write mon tue wed "
                       "thu fri sat sun)\n"},
+        TBadInputCase{"EncodedSurrogateIsReplaced",
+                      {"-s", "06:00@\xED\xA0\x80"},
+                      2,
+                      "weektimer: start weekday: unknown day '\uFFFD\uFFFD\uFFFD' (write mon tue "
+                      "wed thu fri sat sun)\n"},
+        TBadInputCase{"LeadByteBeyondUnicodeIsReplaced",
+                      {"-s", "06:00@\xF5\x80\x80\x80"},
+                      2,
+                      "weektimer: start weekday: unknown day '\uFFFD\uFFFD\uFFFD\uFFFD' (write "
+                      "mon tue wed thu fri sat sun)\n"},
         TBadInputCase{"BadUtf8LastReadIsReplaced",
                       {"settings.json"},
                       1,
@@ -580,6 +660,30 @@ TEST(EncodeCommand, HelpVersionAndMissingSubcommand) {
   EXPECT_EQ(none.Out, "");
   EXPECT_TRUE(none.Err.starts_with("weektimer: ")) << none.Err;
 }
+
+// A subcommand without the file it needs is told so, not taken for an
+// unknown one.
+struct TMissingFileCase {
+  std::string Name;
+  std::string Subcommand;
+  std::string Err;
+};
+void PrintTo(const TMissingFileCase& c, std::ostream* os) { *os << c.Name; }
+
+class MissingFile : public ::testing::TestWithParam<TMissingFileCase> {};
+
+TEST_P(MissingFile, IsAUsageErrorThatNamesIt) {
+  const auto result = Weektimer({GetParam().Subcommand});
+  EXPECT_EQ(result.ExitStatus, 2);
+  EXPECT_EQ(result.Out, "");
+  EXPECT_EQ(result.Err, GetParam().Err + "\nRun 'weektimer --help' for the usage.\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Subcommands, MissingFile,
+    ::testing::Values(TMissingFileCase{"Decode", "decode", "weektimer: file is required"},
+                      TMissingFileCase{"Patch", "patch", "weektimer: firmware is required"}),
+    testing::CaseName);
 
 TEST(EncodeCommand, UnknownSubcommandIsNamed) {
   const auto bogus = Weektimer({"bogus", "-c", "5"});

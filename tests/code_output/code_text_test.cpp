@@ -44,14 +44,14 @@ TEST(RebuildCode, ReplacesTheWholeListEveryTime) {
   RebuildCode(code, image);
   const auto first = CodeText(code);
   RebuildCode(code, image);
-  EXPECT_EQ(code.Lines().size(), 8u);
+  EXPECT_EQ(code.Lines.size(), 8u);
   EXPECT_EQ(CodeText(code), first);
   TTimerSettings other;
   other.Correction = {1};
   RebuildCode(code, BuildEepromImage(other));
-  EXPECT_EQ(code.Lines().size(), 8u);
-  EXPECT_EQ(code.Lines()[6], ":104250000000000000007F00FF00FF00FF00FF00E3");
-  EXPECT_EQ(code.Lines()[0], CodeHeading);
+  EXPECT_EQ(code.Lines.size(), 8u);
+  EXPECT_EQ(code.Lines[6], ":104250000000000000007F00FF00FF00FF00FF00E3");
+  EXPECT_EQ(code.Lines[0], CodeHeading);
 }
 
 TEST(ToWindows1251, RussianLettersAndAsciiOnly) {

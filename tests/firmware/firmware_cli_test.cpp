@@ -89,7 +89,7 @@ TEST(PatchFromAPipe, IsReadWholeSinceItCannotBeReadTwice) {
        .Input = test::FixtureBytes("records_32.hex")});
   ASSERT_EQ(result.ExitStatus, 0) << result.Err;
   EXPECT_EQ(testing::ReadFileBytes(output),
-            testing::ReadFileBytes(test::Fixture("patched") / "firmware-records_32.hex.example"));
+            test::PatchedWithExampleSettings("firmware-records_32.hex"));
 }
 
 TEST(PatchLargeFile, TakesAtMostFourTimesItsSizeAndEightMebibytes) {
@@ -153,8 +153,7 @@ TEST_F(PatchInPlace, AFileWithAnotherLinkIsWrittenThroughBoth) {
   testing::WriteFileBytes(firmware_, text);
   const auto other = folder_ / "other-name.hex";
   std::filesystem::create_hard_link(firmware_, other);
-  const auto expected =
-      testing::ReadFileBytes(test::Fixture("patched") / "firmware-wholly_missing.hex.example");
+  const auto expected = test::PatchedWithExampleSettings("firmware-wholly_missing.hex");
   const auto result = Weektimer({"patch", firmware_.string(), "-i", "1=07:30-08:15@mon-fri", "-i",
                                  "2=22:00-06:00@sat,sun", "-s", "06:00@sun", "-c", "-12", "-o",
                                  firmware_.string()});

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <map>
 
 #include "code_output/code_text.h"
 #include "firmware/eeprom_decode.h"
@@ -20,9 +21,9 @@ using test::FirmwareVariants;
 using test::TFirmwareVariant;
 
 bool HoldsRegionBytes(const THexLine& line) {
-  if (!line.Record() || line.Record()->Type != rtData) return false;
-  for (std::size_t i = 0; i < line.Record()->Data.size(); ++i)
-    if (InEepromRegion(line.Record()->ByteAddress(i))) return true;
+  if (!line.Record || line.Record->Type != rtData) return false;
+  for (std::size_t i = 0; i < line.Record->Data.size(); ++i)
+    if (InEepromRegion(line.Record->ByteAddress(i))) return true;
   return false;
 }
 
@@ -96,12 +97,12 @@ TEST_P(FirmwarePatch, EveryOtherByteAndLineStaysAsItWas) {
     // give or take one byte.
     auto matches = [&](const THexLine& after) {
       if (!region) return after.Text == before.Text && after.Ending() == before.Ending();
-      if (!after.Record() || after.Record()->Type != rtData || after.Ending() != before.Ending())
+      if (!after.Record || after.Record->Type != rtData || after.Ending() != before.Ending())
         return false;
-      const auto beginBefore = before.Record()->ByteAddress(0);
-      const auto beginAfter = after.Record()->ByteAddress(0);
-      const auto endBefore = beginBefore + before.Record()->Data.size();
-      const auto endAfter = beginAfter + after.Record()->Data.size();
+      const auto beginBefore = before.Record->ByteAddress(0);
+      const auto beginAfter = after.Record->ByteAddress(0);
+      const auto endBefore = beginBefore + before.Record->Data.size();
+      const auto endAfter = beginAfter + after.Record->Data.size();
       auto near = [](std::uint64_t a, std::uint64_t b) {
         return a == b || a + 1 == b || b + 1 == a;
       };
@@ -109,24 +110,24 @@ TEST_P(FirmwarePatch, EveryOtherByteAndLineStaysAsItWas) {
     };
     for (; j < out.Lines().size() && !matches(out.Lines()[j]); ++j) {
       const auto added = out.Lines()[j];
-      ASSERT_TRUE(added.Record()) << "line " << out.Lines()[j].Number << ": " << added.Text;
+      ASSERT_TRUE(added.Record) << "line " << out.Lines()[j].Number << ": " << added.Text;
       EXPECT_EQ(added.Ending(), ending) << "line " << out.Lines()[j].Number;
       EXPECT_TRUE(InLetterCase(added.Text, file_.LetterCase())) << added.Text;
-      if (added.Record()->Type == rtData) {
+      if (added.Record->Type == rtData) {
         ++dataAdded;
-        EXPECT_EQ(added.Record()->Base, 0u) << "line " << out.Lines()[j].Number;
-        EXPECT_LE(added.Record()->Data.size(), 16u);
-        EXPECT_TRUE(WholeWordsInRegion(*added.Record())) << added.Text;
+        EXPECT_EQ(added.Record->Base, 0u) << "line " << out.Lines()[j].Number;
+        EXPECT_LE(added.Record->Data.size(), 16u);
+        EXPECT_TRUE(WholeWordsInRegion(*added.Record)) << added.Text;
       } else {
         ++baseAdded;
-        EXPECT_TRUE(added.Record()->Type == rtExtendedLinear ||
-                    added.Record()->Type == rtExtendedSegment);
+        EXPECT_TRUE(added.Record->Type == rtExtendedLinear ||
+                    added.Record->Type == rtExtendedSegment);
       }
     }
     ASSERT_LT(j, out.Lines().size()) << "no counterpart of line " << before.Number;
     if (region) {
       EXPECT_TRUE(InLetterCase(out.Lines()[j].Text, file_.LetterCase())) << out.Lines()[j].Text;
-      EXPECT_TRUE(WholeWordsInRegion(*out.Lines()[j].Record())) << out.Lines()[j].Text;
+      EXPECT_TRUE(WholeWordsInRegion(*out.Lines()[j].Record)) << out.Lines()[j].Text;
     }
     ++j;
   }
@@ -154,7 +155,7 @@ TEST(FirmwarePatchShape, ANewRowFollowsTheRecordBelowIt) {
   const auto input = test::FixtureBytes("partly_missing.hex");
   const auto image = BuildEepromImage(test::OldSettings());
   const auto text = PatchFirmware(ReadHexFile(input), image).Text();
-  const auto code = MakeCode(image).Lines();
+  const auto code = MakeCode(image).Lines;
   const auto row1 = text.find(":1042100005000A0001005900000000000000000035\r\n");
   ASSERT_NE(row1, std::string::npos);
   EXPECT_EQ(text.substr(row1 + 45, 45), code[3] + "\r\n");
@@ -164,7 +165,7 @@ TEST(FirmwarePatchShape, AWhollyMissingRegionGetsTheSixRecordsOfTheCodeText) {
   const auto input = test::FixtureBytes("wholly_missing.hex");
   const auto image = BuildEepromImage(test::NewSettings());
   const auto patch = PatchFirmware(ReadHexFile(input), image);
-  const auto code = MakeCode(image).Lines();
+  const auto code = MakeCode(image).Lines;
   std::string expected = input.substr(0, input.rfind(":00000001FF"));
   for (std::size_t r = 1; r <= 6; ++r) expected += code[r] + "\r\n";
   expected += ":00000001FF\r\n";
@@ -175,7 +176,7 @@ TEST(FirmwarePatchShape, AWhollyMissingRegionGetsTheSixRecordsOfTheCodeText) {
 // leaves it out on request, also where new records go before the first line.
 TEST(FirmwarePatchShape, AByteOrderMarkIsRefusedOrLeftOut) {
   const auto image = BuildEepromImage(test::NewSettings());
-  const auto code = MakeCode(image).Lines();
+  const auto code = MakeCode(image).Lines;
   for (const std::string body :
        {":00000001FF", ":105000000102030405060708090A0B0C0D0E0F1018\n:00000001FF\n"}) {
     SCOPED_TRACE(body);
@@ -287,8 +288,67 @@ INSTANTIATE_TEST_SUITE_P(
                        tlRefuse,
                        ":044200000100690050\n:0C4204000100A400000000000000000009\n" + Rows1To5 +
                            ":00000001FF\n",
-                       0, 2, 0}),
+                       0, 2, 0},
+        // New records under a segment base: they go after the record below
+        // them under a base of 0, and the base is set again for the data
+        // after them.
+        TLineShapeCase{"RecordsAddedUnderASegmentBase",
+                       ":020000020010EC\n:02000000AABB99\n:02800000CCDDD5\n:00000001FF\n", tlRefuse,
+                       ":020000020010EC\n:02000000AABB99\n:020000020000FC\n" + Row0Changed +
+                           Rows1To5 + ":020000020010EC\n:02800000CCDDD5\n:00000001FF\n",
+                       0, 0, 6}),
     testing::CaseName);
+
+// The steps of the patch on a file that holds the first two rows of the
+// region, the first of them to change.
+class PatchSteps : public ::testing::Test {
+ protected:
+  PatchSteps() {
+    TTimerSettings settings = test::OldSettings();
+    settings.Intervals[0].OnMinute = 1;
+    target_ = ImageRegion(BuildEepromImage(settings));
+  }
+  const std::string text_ = Region.substr(0, 88) + ":00000001FF\n";
+  const THexFile file_ = ReadHexFile(text_);
+  TEepromRegion target_;
+};
+
+TEST_F(PatchSteps, ThePlanRewritesTheChangedRowAndAddsTheMissingOnesBeforeTheEnd) {
+  const auto plan = PlanPatch(file_, ReadEepromRegion(file_), target_);
+  EXPECT_EQ(plan.Rewritten, (std::vector<TSpan>{{0x4200, 0x4210, 0, true}}));
+  EXPECT_TRUE(plan.Wrapped.empty());
+  ASSERT_EQ(plan.Added.size(), 1u);
+  const auto& [before, group] = *plan.Added.begin();
+  EXPECT_EQ(before, 2u);  // the end record's line
+  EXPECT_EQ(group.Where, (TInsertion{2, 0, amLinear, false}));
+  std::vector<TSpan> rows;
+  for (std::uint64_t row = 0x4220; row < 0x4260; row += 16)
+    rows.push_back({row, row + 16, {}, true});
+  EXPECT_EQ(group.Spans, rows);
+}
+
+TEST_F(PatchSteps, TheRecordsMadeAreTheRowsOfTheCodeText) {
+  const auto made =
+      MakeRecords(file_, PlanPatch(file_, ReadEepromRegion(file_), target_), target_, "\n");
+  EXPECT_EQ(made.Replacing, (std::map<std::size_t, std::string>{{0, Row0Changed.substr(0, 43)}}));
+  EXPECT_EQ(made.Before, (std::map<std::size_t, std::string>{{2, Rows1To5.substr(44)}}));
+  EXPECT_EQ(made.Added, 4u);
+}
+
+TEST(AssembleFile, PutsTheNewLinesInPlaceOfAndBeforeTheOldOnes) {
+  // A text line goes, the blank lines after it stay; so do the trailer and
+  // the blank lines after a record.
+  const auto file = ReadHexFile("; text\n\n:0100000055AA \n\n:00000001FF\nrest");
+  EXPECT_EQ(AssembleFile(file, {{{1, "R"}}, {{1, "N\n"}, {2, "E\n"}}, 2}, true),
+            "\nN\nR\n\nE\n:00000001FF\nrest");
+}
+
+TEST(AssembleFile, AByteOrderMarkStaysFirstOrGoes) {
+  const auto file = ReadHexFile("\xEF\xBB\xBF:0100000055AA\n:00000001FF\n");
+  const TNewRecords made = {{}, {{0, "N\n"}}, 1};
+  EXPECT_EQ(AssembleFile(file, made, true), "\xEF\xBB\xBFN\n:0100000055AA\n:00000001FF\n");
+  EXPECT_EQ(AssembleFile(file, made, false), "N\n:0100000055AA\n:00000001FF\n");
+}
 
 TEST(FirmwarePatchShape, BlankLinesAroundARewrittenRecordStay) {
   const std::string input =
@@ -296,7 +356,7 @@ TEST(FirmwarePatchShape, BlankLinesAroundARewrittenRecordStay) {
   TTimerSettings settings = test::OldSettings();
   settings.Intervals[0].OnMinute = 1;  // 06:01: byte 0x4202 becomes 0x69
   const auto text = PatchFirmware(ReadHexFile(input), BuildEepromImage(settings)).Text();
-  const auto code = MakeCode(BuildEepromImage(settings)).Lines();
+  const auto code = MakeCode(BuildEepromImage(settings)).Lines;
   // The rest of the region goes in before the end record, after the blank
   // lines that follow the record below it, ending as the first line does.
   std::string rest;

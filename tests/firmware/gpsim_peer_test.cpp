@@ -114,10 +114,10 @@ TEST_P(GpsimPeer, LoadsThePatchedFileWithTheNewEepromAndTheRestAsItWas) {
     auto file = ReadHexFile(original);
     for (std::size_t i = file.Lines().size(); i-- > 0;) {
       const auto line = file.Lines()[i];
-      if (!line.Record() || !TouchesEepromRegion(*line.Record())) continue;
-      std::vector<std::uint8_t> data(line.Record()->Data.begin(), line.Record()->Data.end());
+      if (!line.Record || !TouchesEepromRegion(*line.Record)) continue;
+      std::vector<std::uint8_t> data(line.Record->Data.begin(), line.Record->Data.end());
       data.pop_back();
-      const auto cut = RecordLine(rtData, line.Record()->Offset, data, lcUpper);
+      const auto cut = RecordLine(rtData, line.Record->Offset, data, lcUpper);
       original.replace(original.find(line.Text), line.Text.size(), cut);
       break;
     }

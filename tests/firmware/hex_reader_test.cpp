@@ -43,20 +43,20 @@ TEST(HexReader, ReadsEveryRecordTypeAndPlacesDataByTheBaseInForce) {
       ":00000001FF\r\n";
   const auto file = ReadHexFile(text);
   ASSERT_EQ(file.Lines().size(), 9u);
-  EXPECT_FALSE(file.Lines()[0].Record());  // the heading is passed over
-  EXPECT_EQ(file.Lines()[8].Type, rtEndOfFile);
+  EXPECT_FALSE(file.Lines()[0].Record);  // the heading is passed over
+  EXPECT_EQ(file.Lines()[8].Record->Type, rtEndOfFile);
   EXPECT_EQ(Joined(file), text);
 
-  const auto first = *file.Lines()[1].Record();
+  const auto first = *file.Lines()[1].Record;
   EXPECT_THAT(first.Data, ::testing::ElementsAre(1, 2, 3, 4));
   EXPECT_EQ(first.ByteAddress(0), 0x0010u);
-  const auto wrapping = *file.Lines()[3].Record();
+  const auto wrapping = *file.Lines()[3].Record;
   EXPECT_EQ(wrapping.ByteAddress(0), 0x1FFFEu);
   EXPECT_EQ(wrapping.ByteAddress(1), 0x1FFFFu);
   EXPECT_EQ(wrapping.ByteAddress(2), 0x10000u);
-  EXPECT_EQ(file.Lines()[5].Record()->ByteAddress(1), 0x20011u);
-  EXPECT_EQ(file.Lines()[6].Record()->Type, rtStartSegment);
-  EXPECT_THAT(file.Lines()[7].Record()->Data, ::testing::ElementsAre(0, 0, 1, 0));
+  EXPECT_EQ(file.Lines()[5].Record->ByteAddress(1), 0x20011u);
+  EXPECT_EQ(file.Lines()[6].Record->Type, rtStartSegment);
+  EXPECT_THAT(file.Lines()[7].Record->Data, ::testing::ElementsAre(0, 0, 1, 0));
 }
 
 struct TAcceptedCase {
@@ -105,8 +105,8 @@ TEST(HexReader, TakesTheLongestRecordWithBlanksUpToTheLineLimit) {
   ASSERT_EQ(line.size(), MaxHexLineLength);
   const std::string text = line + "\r\n:00000001FF\r\n";
   const auto file = ReadHexFile(text);
-  ASSERT_TRUE(file.Lines()[0].Record());
-  EXPECT_EQ(file.Lines()[0].Record()->Data.size(), 255u);
+  ASSERT_TRUE(file.Lines()[0].Record);
+  EXPECT_EQ(file.Lines()[0].Record->Data.size(), 255u);
   try {
     ReadHexFile(line + " \r\n:00000001FF\r\n");
     FAIL() << "a line one longer was accepted";
@@ -127,7 +127,7 @@ TEST(HexReader, BlankLinesHaveNoLineOfTheirOwnButCountInLineNumbers) {
   EXPECT_EQ(file.Lines()[1].Text, "heading");
   EXPECT_EQ(file.Lines()[1].Ending(), "\r\n");
   EXPECT_EQ(file.Lines()[2].Number, 100003u);
-  EXPECT_EQ(file.Lines()[2].Type, rtEndOfFile);
+  EXPECT_EQ(file.Lines()[2].Record->Type, rtEndOfFile);
   EXPECT_EQ(Joined(file), text);
 }
 
@@ -200,6 +200,24 @@ TEST_P(HexReaderRefuses, NamesTheLineFarIntoALongFile) {
 
 INSTANTIATE_TEST_SUITE_P(Faults, HexReaderRefuses, ::testing::ValuesIn(test::BadHexFiles()),
                          testing::CaseName);
+
+TEST(HexLineSplitter, JoinsBlankLinesToTheLineBeforeThemAndStopsAfterALongLine) {
+  const std::string text =
+      " \n\n:00\r\n \t\r\r\nx\r" + std::string(MaxHexLineLength + 1, ' ') + "\n:01\n";
+  THexLineSplitter split(text);
+  auto next = [&split] {
+    const auto line = split.Next();
+    return line ? std::vector<std::size_t>{line->Text.size(), line->EndingSize, line->BlanksSize,
+                                           line->BlankLines, line->Number}
+                : std::vector<std::size_t>{};
+  };
+  // Text, its line end, the blank lines after it and their size, its number.
+  EXPECT_EQ(next(), (std::vector<std::size_t>{1, 1, 1, 1, 1}));  // the first line, blank
+  EXPECT_EQ(next(), (std::vector<std::size_t>{3, 2, 5, 2, 3}));  // " \t" with CR, then CR LF
+  EXPECT_EQ(next(), (std::vector<std::size_t>{1, 1, 0, 0, 6}));  // a blank line too long joins none
+  EXPECT_EQ(next(), (std::vector<std::size_t>{MaxHexLineLength + 1, 0, 0, 0, 7}));
+  EXPECT_EQ(next(), std::vector<std::size_t>{});  // nothing is read past a line too long
+}
 
 }  // namespace
 }  // namespace weektimer

@@ -12,7 +12,7 @@ namespace weektimer::test {
 inline std::map<std::uint64_t, std::uint8_t> BytesOutsideRegion(const THexFile& file) {
   std::map<std::uint64_t, std::uint8_t> bytes;
   for (const auto& line : file.Lines())
-    if (const auto record = line.Record(); record && record->Type == rtData)
+    if (const auto& record = line.Record; record && record->Type == rtData)
       for (std::size_t i = 0; i < record->Data.size(); ++i)
         if (!InEepromRegion(record->ByteAddress(i)))
           bytes[record->ByteAddress(i)] = record->Data[i];

@@ -1,14 +1,17 @@
-// weektimer patch on every firmware fixture and every fuzz seed, under a few
-// settings, against the bytes an earlier build wrote for them (patched/).
-// Any change to how patch reads or writes that alters one byte shows here.
+// weektimer patch on every firmware fixture and every fuzz seed with every
+// setting given a value of its own, against the bytes an earlier build wrote
+// (patched/). The transcripts hold what patch writes with the defaults and
+// the example settings; this adds the settings that touch every byte of the
+// region. Any change to how patch reads or writes that alters one byte shows
+// here.
 //
-// patched/INPUT.SETTINGS holds the expected file; patched/INPUT.SETTINGS.refused
+// patched/INPUT.full holds the expected file; patched/INPUT.full.refused
 // the expected message after "FILE:" for an input patch must refuse (or all
 // of it, with FILE for the path, when it names the file otherwise). Run with
-// WEEKTIMER_UPDATE_PATCHED=1 to write them anew after an intended change.
+// WEEKTIMER_UPDATE_TRANSCRIPTS=1, as for the transcripts, to write them anew
+// after an intended change.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cstdlib>
 
 #include "tests/firmware/test_support.h"
@@ -23,27 +26,19 @@ struct TSettingsCase {
   std::vector<std::string> Options;
 };
 
-const std::vector<TSettingsCase>& SettingsCases() {
-  static const std::vector<TSettingsCase> cases = {
-      {"defaults", {}},
-      {"example",
-       {"-i", "1=07:30-08:15@mon-fri", "-i", "2=22:00-06:00@sat,sun", "-s", "06:00@sun", "-c",
-        "-12"}},
-      {"full", {"-i", "1=00:00-23:59@mon-sun",
-                "-i", "2=01:01-02:02@mon",
-                "-i", "3=03:03-04:04@tue",
-                "-i", "4=05:05-06:06@wed",
-                "-i", "5=07:07-08:08@thu",
-                "-i", "6=09:09-10:10@fri",
-                "-i", "7=11:11-12:12@sat",
-                "-i", "8=13:13-14:14@sun",
-                "-s", "23:59@sat",
-                "-c", "999"}},
-  };
-  return cases;
-}
+const TSettingsCase FullSettings = {"full", {"-i", "1=00:00-23:59@mon-sun",
+                                             "-i", "2=01:01-02:02@mon",
+                                             "-i", "3=03:03-04:04@tue",
+                                             "-i", "4=05:05-06:06@wed",
+                                             "-i", "5=07:07-08:08@thu",
+                                             "-i", "6=09:09-10:10@fri",
+                                             "-i", "7=11:11-12:12@sat",
+                                             "-i", "8=13:13-14:14@sun",
+                                             "-s", "23:59@sat",
+                                             "-c", "999"}};
 
 struct TGoldenCase {
+  std::string Name;
   std::filesystem::path Input;
   std::string Key;  // "folder-file", the name of its expected files
   TSettingsCase Settings;
@@ -55,7 +50,7 @@ std::vector<TGoldenCase> GoldenCases() {
     if (!input.IsSeed && input.Path.extension() != ".hex" &&
         input.Path.filename() != "code_file.txt")
       continue;
-    for (const auto& settings : SettingsCases()) cases.push_back({input.Path, input.Key, settings});
+    cases.push_back({input.Key + "_" + FullSettings.Name, input.Path, input.Key, FullSettings});
   }
   return cases;
 }
@@ -83,7 +78,7 @@ TEST_P(PatchedBytes, AreThoseOfTheEarlierBuild) {
     return text;
   };
   const bool refusedNow = result.ExitStatus != 0;
-  if (std::getenv("WEEKTIMER_UPDATE_PATCHED")) {
+  if (std::getenv("WEEKTIMER_UPDATE_TRANSCRIPTS")) {
     std::filesystem::remove(expected);
     std::filesystem::remove(refused);
     if (refusedNow)
@@ -110,12 +105,7 @@ TEST_P(PatchedBytes, AreThoseOfTheEarlierBuild) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryInput, PatchedBytes, ::testing::ValuesIn(GoldenCases()),
-                         [](const auto& test) {
-                           std::string name = test.param.Key + "_" + test.param.Settings.Name;
-                           for (auto& c : name)
-                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                           return name;
-                         });
+                         testing::CaseName);
 
 }  // namespace
 }  // namespace weektimer

@@ -27,4 +27,11 @@ struct TNamedInput {
 // the caller picks the fixtures it wants.
 std::vector<TNamedInput> FixturesAndSeeds();
 
+// The example settings of the transcripts' patch run, as options.
+extern const std::vector<std::string> ExampleSettings;
+
+// The file the transcript of `key` ("firmware-lf_16.hex") shows patch
+// writing with ExampleSettings.
+std::string PatchedWithExampleSettings(const std::string& key);
+
 }  // namespace weektimer::test

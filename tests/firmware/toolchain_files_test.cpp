@@ -1,9 +1,10 @@
 // decode and patch on the files PIC toolchains write: small programs
 // assembled with gpasm (gputils) here in the test, for the classic PIC16F628A
-// the timer runs on and for enhanced mid-range parts, in every format gpasm
-// has, and edited as real files are (what tools leave after the end record,
-// a byte-order mark, a blank line). Each file is read or refused with its
-// reason; a refused patch writes nothing; gpsim loads every file patch wrote.
+// the timer runs on, for enhanced mid-range parts and for the PIC18F452, in
+// every format gpasm has, and edited as real files are (what tools leave
+// after the end record, a byte-order mark, a blank line). Each file is read
+// or refused with its reason; a refused patch writes nothing; gpsim loads
+// every file patch wrote.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -59,6 +60,30 @@ std::string EnhancedSource(const std::string& part, bool config, unsigned codeAt
   }
   if (eeprom) source += "        org 0xF000\n" + DeLine(BuildEepromImage(test::OldSettings()));
   return source + "        end\n";
+}
+
+// A PIC18F452 program: its configuration bytes (with `config`), a loop at
+// 0x4200 of movwf words, whose high byte 0x6E no 14-bit word has, EEPROM
+// data at 0xF00000 (with `eeprom`) and ID locations at 0x200000 (with
+// `ids`).
+std::string Pic18Source(bool config, bool eeprom, bool ids) {
+  std::string source = "        list p=18f452\n        #include <p18f452.inc>\n";
+  if (config) source += "        CONFIG OSC = HS, WDT = OFF, LVP = OFF\n";
+  if (ids) source += "        __idlocs _IDLOC0, 1\n        __idlocs _IDLOC1, 2\n";
+  source +=
+      "        org 0\nstart   movlw 0x55\n        goto start\n"
+      "        org 0x4200\nloop    movwf 0x10, 0\n        movwf 0x11, 0\n"
+      "        movwf 0x12, 0\n        bra loop\n";
+  if (eeprom) source += "        org 0xF00000\n" + DeLine(BuildEepromImage(test::OldSettings()));
+  return source + "        end\n";
+}
+
+// An enhanced mid-range program whose only data past its program memory
+// are its ID locations, at word 0x8000.
+std::string EnhancedIdLocationsSource() {
+  return "        list p=16f1827\n        #include <p16f1827.inc>\n"
+         "        __idlocs 0x1234\n        org 0\nstart   movlw 0x55\n        goto start\n"
+         "        end\n";
 }
 
 // What gpasm wrote for `source`: the HEX file, or with `split` the pair of
@@ -122,6 +147,15 @@ std::string Named(std::string words, const std::string& file) {
 const std::string Enhanced =
     "weektimer: FILE: this firmware is for an enhanced mid-range PIC16 (PIC16F1xxx): its data "
     "EEPROM is at 0x1E000; the timer's settings live at 0x4200 on the classic PIC16 parts\n";
+const std::string Pic18Configuration =
+    "weektimer: FILE: this firmware is for a PIC18: it holds configuration at 0x300001; the "
+    "timer's settings live at 0x4200 on the classic PIC16 parts\n";
+const std::string Pic18Eeprom =
+    "weektimer: FILE: this firmware is for a PIC18: it holds data EEPROM at 0xF00000; the "
+    "timer's settings live at 0x4200 on the classic PIC16 parts\n";
+const std::string AboveClassic =
+    "weektimer: FILE: data above the classic PIC16 range, at 0x200000: this firmware is for "
+    "another part; the timer's settings live at 0x4200 on the classic PIC16 parts\n";
 const std::string Split =
     "weektimer: FILE looks like one half of a split low/high-byte file (INHX8S); patch the "
     "merged file (INHX8M or INHX32)\n";
@@ -144,6 +178,19 @@ const std::vector<TToolchainCase>& ToolchainCases() {
        1,
        "weektimer: FILE: 0x4201: the EEPROM region holds program words, not EEPROM bytes: is the "
        "file for another part?\n"},
+      {"Enhanced16F1827IdLocationsOnly", "timer.hex",
+       [] { return Assembled(EnhancedIdLocationsSource()); }, 1, Enhanced, 1, Enhanced},
+      {"Pic18F452WithConfigurationAndEeprom", "timer.hex",
+       [] { return Assembled(Pic18Source(true, true, false)); }, 1, Pic18Configuration, 1,
+       Pic18Configuration},
+      {"Pic18F452EepromWithoutConfiguration", "timer.hex",
+       [] { return Assembled(Pic18Source(false, true, false)); }, 1, Pic18Eeprom, 1, Pic18Eeprom},
+      // gpasm writes no split-byte files for a PIC18: the name is a mistake.
+      {"Pic18F452NamedAsASplitHalf", "timer.hxl",
+       [] { return Assembled(Pic18Source(true, false, false)); }, 1, Pic18Configuration, 1,
+       Pic18Configuration},
+      {"Pic18F452IdLocationsOnly", "timer.hex",
+       [] { return Assembled(Pic18Source(false, false, true)); }, 1, AboveClassic, 1, AboveClassic},
       {"LowByteHalfByName", "timer.hxl",
        [] {
          const auto pair = Assembled(ClassicSource(), true);

@@ -6,23 +6,23 @@
 // Any change to what these commands read, write or say shows here, so a
 // rework of the engine can show that it changed nothing a user sees. Run
 // with WEEKTIMER_UPDATE_TRANSCRIPTS=1 to write them anew after an intended
-// change; WEEKTIMER_TRANSCRIPT_COMMAND then names the build that answers
-// (by default this one).
+// change (patch_golden_test.cpp's files too); WEEKTIMER_TRANSCRIPT_COMMAND
+// then names the build that answers (by default this one).
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 
 #include "tests/firmware/bad_hex_files.h"
 #include "tests/firmware/test_support.h"
+#include "tests/support/case_name.h"
 #include "tests/support/run_command.h"
 
 namespace weektimer {
 namespace {
 
 struct TInput {
-  std::string Key;  // the name of its transcript
+  std::string Name;  // of its transcript
   std::string Bytes;
 };
 
@@ -38,6 +38,13 @@ std::vector<TInput> Inputs() {
   return inputs;
 }
 
+std::vector<std::string> WithExampleSettings() {
+  std::vector<std::string> args = {"patch", "in.hex"};
+  args.insert(args.end(), test::ExampleSettings.begin(), test::ExampleSettings.end());
+  args.insert(args.end(), {"-o", "out.hex"});
+  return args;
+}
+
 // Each way of running the commands on the input, in.hex; out.hex is the file
 // a patch writes. "-" reads the input from standard input.
 const std::vector<std::vector<std::string>>& Runs() {
@@ -46,8 +53,7 @@ const std::vector<std::vector<std::string>>& Runs() {
       {"decode", "-f", "json", "in.hex"},
       {"decode", "-"},
       {"patch", "in.hex", "-o", "out.hex"},
-      {"patch", "in.hex", "-i", "1=07:30-08:15@mon-fri", "-i", "2=22:00-06:00@sat,sun", "-s",
-       "06:00@sun", "-c", "-12", "-o", "out.hex"},
+      WithExampleSettings(),
       {"patch", "in.hex", "-i", "8=13:13-14:14@sun", "-c", "999", "--drop-text-lines", "-o",
        "out.hex"},
       {"patch", "in.hex", "-c", "5", "--dry-run"},
@@ -81,7 +87,7 @@ std::string Transcript(const std::filesystem::path& command, const std::string& 
 class Transcripts : public ::testing::TestWithParam<TInput> {};
 
 TEST_P(Transcripts, AreThoseOfTheEarlierBuild) {
-  const auto expected = test::Fixture("transcripts") / (GetParam().Key + ".txt");
+  const auto expected = test::Fixture("transcripts") / (GetParam().Name + ".txt");
   if (std::getenv("WEEKTIMER_UPDATE_TRANSCRIPTS")) {
     const char* other = std::getenv("WEEKTIMER_TRANSCRIPT_COMMAND");
     testing::WriteFileBytes(expected,
@@ -93,13 +99,7 @@ TEST_P(Transcripts, AreThoseOfTheEarlierBuild) {
   EXPECT_EQ(Transcript(WEEKTIMER_COMMAND, GetParam().Bytes), testing::ReadFileBytes(expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryInput, Transcripts, ::testing::ValuesIn(Inputs()),
-                         [](const auto& test) {
-                           std::string name = test.param.Key;
-                           for (auto& c : name)
-                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(EveryInput, Transcripts, ::testing::ValuesIn(Inputs()), testing::CaseName);
 
 }  // namespace
 }  // namespace weektimer

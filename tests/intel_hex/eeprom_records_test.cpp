@@ -10,12 +10,6 @@
 namespace weektimer {
 namespace {
 
-std::string MakeDataRecord(const TEepromImage& image, unsigned record) {
-  std::string line(DataRecordLength, ' ');
-  WriteDataRecord(image, record, std::span<char, DataRecordLength>(line.data(), DataRecordLength));
-  return line;
-}
-
 TEepromImage ImageWith(std::initializer_list<std::pair<std::size_t, std::uint8_t>> bytes) {
   std::array<std::uint8_t, EepromSize> raw{};
   for (auto [address, value] : bytes) raw[address] = value;
@@ -32,7 +26,7 @@ struct TRecordCase {
 class DataRecords : public ::testing::TestWithParam<TRecordCase> {};
 
 TEST_P(DataRecords, KnownAnswers) {
-  EXPECT_EQ(MakeDataRecord(GetParam().Image, GetParam().Record), GetParam().Line);
+  EXPECT_EQ(DataRecordLine(GetParam().Image, GetParam().Record), GetParam().Line);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -60,11 +54,11 @@ TEST(DataRecords, AddressesAndLengthOfAllSix) {
   const char* prefixes[] = {":10420000", ":10421000", ":10422000",
                             ":10423000", ":10424000", ":10425000"};
   for (unsigned r = 0; r < DataRecordCount; ++r) {
-    const auto line = MakeDataRecord(image, r);
+    const auto line = DataRecordLine(image, r);
     EXPECT_EQ(line.size(), DataRecordLength);
     EXPECT_EQ(line.substr(0, 9), prefixes[r]);
   }
-  EXPECT_THROW(MakeDataRecord(image, 6), std::out_of_range);
+  EXPECT_THROW(DataRecordLine(image, 6), std::out_of_range);
   EXPECT_EQ(EndRecord, ":00000001FF");
 }
 

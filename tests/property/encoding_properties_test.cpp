@@ -106,8 +106,7 @@ TEST_F(EncodingProperties, EveryRecordSumsToAMultipleOf256AndCarriesItsImageByte
   for (int i = 0; i < CaseCount; ++i) {
     const auto image = BuildEepromImage(random_.Next());
     for (unsigned r = 0; r < DataRecordCount; ++r) {
-      std::string record(DataRecordLength, ' ');
-      WriteDataRecord(image, r, std::span<char, DataRecordLength>(record.data(), DataRecordLength));
+      const auto record = DataRecordLine(image, r);
       ASSERT_EQ(record.size(), DataRecordLength) << record;
       const auto bytes = RecordBytes(record);
       ASSERT_EQ(bytes.size(), 21u) << record;

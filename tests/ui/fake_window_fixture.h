@@ -30,13 +30,13 @@ class TFakeWindowTest : public ::testing::Test {
   void ClickSave() { Fake(window_->SaveButton()).Click(); }
 
   std::string SummaryLine() { return window_->CodeLine().Text(); }
-  std::vector<std::string> CodeLines() { return window_->Code().Lines(); }
+  std::vector<std::string> CodeLines() { return window_->Code().Lines; }
   // The summary and the code of these settings, from the core.
   static std::string SummaryOf(const TTimerSettings& settings) {
     return SummaryText(ValueTexts(settings));
   }
   static std::vector<std::string> CodeOf(const TTimerSettings& settings) {
-    return MakeCode(BuildEepromImage(settings)).Lines();
+    return MakeCode(BuildEepromImage(settings)).Lines;
   }
 
   TFakeToolkit toolkit_;

@@ -1,6 +1,7 @@
 // Opening a firmware or code file into the window and writing the window's
 // settings into a firmware file, with the dialogs and the question replaced.
 #include "code_output/code_text.h"
+#include "tests/firmware/bad_hex_files.h"
 #include "tests/firmware/outside_region.h"
 #include "tests/support/case_name.h"
 #include "tests/ui/firmware_file_fixture.h"
@@ -66,7 +67,7 @@ TEST_F(FirmwareFileTest, WarningsLoadTheSettingsAndAreListedInOneMessage) {
   std::vector<std::uint8_t> lastRow;
   for (std::size_t i = 0x50; i < 0x60; ++i) lastRow.push_back(*region.Bytes[i]);
   const auto text = Replaced(FirmwareText(BuildEepromImage(FileSettings())),
-                             MakeCode(BuildEepromImage(FileSettings())).Lines()[6],
+                             MakeCode(BuildEepromImage(FileSettings())).Lines[6],
                              "Вставлено\r\n" + RecordLine(rtData, 0x4250, lastRow, lcUpper));
   Open(text);
   EXPECT_EQ(SummaryLine(), SummaryOf(FileSettings()));
@@ -98,13 +99,21 @@ struct TBadFileCase {
 
 void PrintTo(const TBadFileCase& row, std::ostream* out) { *out << row.Name; }
 
+// The text of a file the reader refuses, from the firmware tests' table.
+std::string BadHex(const std::string& name) {
+  for (const auto& file : test::BadHexFiles())
+    if (file.Name == name) return file.Text;
+  ADD_FAILURE() << "no bad HEX file " << name;
+  return {};
+}
+
 std::vector<TBadFileCase> BadFiles() {
   const auto settings = FileSettings();
   const auto code = CodeText(MakeCode(BuildEepromImage(settings)));
-  const auto rows = MakeCode(BuildEepromImage(settings)).Lines();
+  const auto rows = MakeCode(BuildEepromImage(settings)).Lines;
   return {
       {"BadChecksum", Replaced(code, rows[2], rows[2].substr(0, 41) + "00"),
-       "строка 3: неверная контрольная сумма"},
+       "строка 3: неверная контрольная сумма 0x00, ожидалась 0x" + rows[2].substr(41)},
       {"MissingRow", Replaced(code, rows[3] + "\r\n", ""),
        "нет байта EEPROM 0x4220: интервал 5, время включения\n"
        "нет байта EEPROM 0x4224: интервал 5, время отключения\n"
@@ -118,6 +127,34 @@ std::vector<TBadFileCase> BadFiles() {
        "день недели при сбросе — 7, больше 6"},
       {"NoEndRecord", code.substr(0, code.find(":00000001FF")),
        "строка 7: нет записи конца файла (:00000001FF)"},
+      // Each of the reader's refusals says as much as the command line's.
+      {"ChecksumAfterAHeading", BadHex("BadChecksum"),
+       "строка 2: неверная контрольная сумма 0xBF, ожидалась 0xBE"},
+      {"NonHexCharacter", BadHex("NonHexCharacter"),
+       "строка 1, столбец 10: «G» — не шестнадцатеричная цифра"},
+      {"ControlCharacter", BadHex("ControlCharacter"),
+       "строка 1, столбец 6: байт 0x01 — не шестнадцатеричная цифра"},
+      {"OddDigits", BadHex("OddDigits"), "строка 1: нечётное число шестнадцатеричных цифр (11)"},
+      {"TooShort", BadHex("TooShort"),
+       "строка 1: запись слишком короткая: в ней байтов — 4, а нужно не меньше 5"},
+      {"ByteCountTooLarge", BadHex("ByteCountTooLarge"),
+       "строка 1: число байтов записи 0x02 не совпадает со строкой: байтов данных в ней — 1"},
+      {"UnknownType", BadHex("UnknownType"), "строка 1: неизвестный тип записи 0x06"},
+      {"SegmentRecordWrongCount", BadHex("SegmentRecordWrongCount"),
+       "строка 1: неверная запись расширенного адреса сегмента: в ней должны быть число байтов 2 "
+       "и смещение 0000"},
+      {"LinearRecordWithOffset", BadHex("LinearRecordWithOffset"),
+       "строка 1: неверная запись расширенного линейного адреса: в ней должны быть число байтов "
+       "2 и смещение 0000"},
+      {"TwoValuesForOneAddress", BadHex("TwoValuesEarlierLineHigherAddress"),
+       "строка 2: адрес 0x0005 задан здесь как 0x04, а в строке 1 — как 0x43"},
+      {"TwoValuesThroughDifferentBases", BadHex("TwoValuesThroughDifferentBases"),
+       "строка 4: адрес 0x10000 задан здесь как 0x22, а в строке 2 — как 0x11"},
+      // The second byte of both records lies past 32 bits.
+      {"TwoValuesPast32Bits", ":02000004FFFFFC\n:02FFFF000102FD\n:02FFFF000103FC\n:00000001FF\n",
+       "строка 3: адрес 0x100000000 задан здесь как 0x03, а в строке 2 — как 0x02"},
+      {"LineTooLong", BadHex("RecordLineTooLong"),
+       "строка 1: строка длиннее 1024 символов (в записи Intel HEX их не больше 521)"},
   };
 }
 
@@ -250,7 +287,7 @@ TEST_F(WriteFirmware, AFileThatIsNoIntelHexIsNamedWithItsLine) {
   Click(window_->WriteButton());
   EXPECT_TRUE(toolkit_.Questions.empty());
   EXPECT_EQ(Message(), "Файл прошивки не записан:\n" + firmware_.string() +
-                           "\nстрока 4: неверная контрольная сумма");
+                           "\nстрока 4: неверная контрольная сумма 0xFE, ожидалась 0xFF");
   EXPECT_EQ(toolkit_.Messages[0].Kind, mkError);
   EXPECT_EQ(ReadFileBytes(firmware_), original_);
   EXPECT_EQ(folder_.Names(), (std::vector<std::string>{"timer.hex"}));

@@ -1,5 +1,5 @@
 // Files the window must not take settings from nor write into (firmware of
-// another PIC16, half of a split-byte file, no Intel HEX at all), and what
+// another PIC16 or of a PIC18, half of a split-byte file, no Intel HEX at all), and what
 // it says of the text PIC loaders never read, with the dialogs replaced.
 #include "code_output/code_text.h"
 #include "tests/support/case_name.h"
@@ -13,6 +13,19 @@ namespace {
 const std::string Enhanced =
     ":020000040000FA\n:0600000055308D000028C0\n:020000040001F9\n:02000E00E4FF0D\n"
     ":02001000FFDF10\n:0CE0000000001E0001002C0000000000C9\n:00000001FF\n";
+
+// What gpasm writes for a PIC18F452 program with its configuration, movwf
+// words at 0x4200 and EEPROM data at 0xF00000.
+const std::string Pic18 =
+    ":020000040000FA\n:06000000550E00EF00F0B8\n:08420000816E826E836EFCD713\n:020000040030CA\n"
+    ":03000100220F0EBD\n:02000500018177\n:060008000FC00FE00F40E5\n:0200000400F00A\n"
+    ":0400000001020304F2\n:00000001FF\n";
+
+// The same without configuration or EEPROM, with its ID locations at
+// 0x200000.
+const std::string Pic18IdLocations =
+    ":020000040000FA\n:06000000550E00EF00F0B8\n:020000040020DA\n:020000000102FB\n"
+    ":00000001FF\n";
 
 // The code file of FileSettings() with the high byte of every word 0x30, as
 // where a 16K-word part has program words.
@@ -46,6 +59,16 @@ std::vector<TRefusedCase> RefusedFiles() {
       "классических PIC16";
   return {
       {"EnhancedMidRange", "timer.hex", Enhanced, enhanced},
+      {"Pic18", "timer.hex", Pic18,
+       "это прошивка для PIC18: в ней конфигурация по адресу 0x300001, а настройки таймера лежат "
+       "по адресу 0x4200 только на классических PIC16"},
+      {"Pic18NamedAsASplitHalf", "timer.hxl", Pic18,
+       "это прошивка для PIC18: в ней конфигурация по адресу 0x300001, а настройки таймера лежат "
+       "по адресу 0x4200 только на классических PIC16"},
+      {"AboveTheClassicRange", "timer.hex", Pic18IdLocations,
+       "в файле данные за пределами адресов классических PIC16, по адресу 0x200000: это прошивка "
+       "для другой микросхемы, а настройки таймера лежат по адресу 0x4200 только на классических "
+       "PIC16"},
       {"ProgramWords", "timer.hex", ProgramWords(),
        "0x4201: в области EEPROM — слова программы, а не байты EEPROM: файл для другой "
        "микросхемы?"},

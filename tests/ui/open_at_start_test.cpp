@@ -95,8 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
         TRefusedCase{
             "BadChecksum", u8"timer.hex",
             Replaced(CodeText(MakeCode(BuildEepromImage(FileSettings()))),
-                     MakeCode(BuildEepromImage(FileSettings())).Lines()[2],
-                     MakeCode(BuildEepromImage(FileSettings())).Lines()[2].substr(0, 41) + "00"),
+                     MakeCode(BuildEepromImage(FileSettings())).Lines[2],
+                     MakeCode(BuildEepromImage(FileSettings())).Lines[2].substr(0, 41) + "00"),
             "строка 3: неверная контрольная сумма"},
         TRefusedCase{"Missing", u8"нет такого.hex", "", "такого файла нет"},
         TRefusedCase{"Folder", u8"", "", "это папка"}),

@@ -232,7 +232,7 @@ inline void ExpectTypingCase(TMainWindow& window, const TTypingCase& row,
   EXPECT_EQ(window.PassCounts().CodeRebuilds - rebuildsBefore, row.Passes);
   const TTimerSettings expected = SettingsWith(row.Field, row.Value);
   EXPECT_EQ(window.CodeLine().Text(), SummaryText(ValueTexts(expected)));
-  EXPECT_EQ(window.Code().Lines(), MakeCode(BuildEepromImage(expected)).Lines());
+  EXPECT_EQ(window.Code().Lines, MakeCode(BuildEepromImage(expected)).Lines);
   if (row.Field == fcCorrection) {
     EXPECT_EQ(window.CorrectionPanel().SecondsLabel().Caption(),
               SecondsText(CorrectionSecondsPerDay(expected.Correction)));

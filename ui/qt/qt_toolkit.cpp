@@ -33,7 +33,6 @@
 #include <algorithm>
 #include <iterator>
 #include <map>
-#include <tuple>
 #include <utility>
 
 #include "ui/toolkit/font_faces.h"
@@ -98,19 +97,6 @@ QFont FittingFont(QFont font, const QStringList& texts, int room) {
                     [&](const QString& text) { return metrics.horizontalAdvance(text) <= room; }))
       break;
   }
-  return font;
-}
-
-// FittingFont for the captions of labels and lists, remembered: their texts
-// are a few fixed words, the same in each of the eight interval panels, and
-// measuring one costs more than building its control.
-QFont FittingCaptionFont(QFont font, const QStringList& texts, int room) {
-  static std::map<std::tuple<QString, int, QStringList>, int> fitted;
-  const auto key = std::make_tuple(font.key(), room, texts);
-  auto known = fitted.find(key);
-  if (known == fitted.end())
-    known = fitted.emplace(key, FittingFont(font, texts, room).pointSize()).first;
-  font.setPointSize(known->second);
   return font;
 }
 
@@ -243,7 +229,7 @@ class TQtLabel : public TQtControl<TLabel, QLabel> {
   void SetCaption(std::string_view caption) override {
     const QString text = ToQString(caption);
     W().setText(text);
-    const QFont fitting = FittingCaptionFont(font_, {text}, room_);
+    const QFont fitting = FittingFont(font_, {text}, room_);
     if (fitting != W().font()) W().setFont(fitting);
     if (autoSize_) W().resize(W().sizeHint().width(), W().height());
   }
@@ -361,7 +347,7 @@ class TQtDropDownList : public TQtControl<TDropDownList, TQtComboBox> {
   explicit TQtDropDownList(TQtComboBox* list) : TQtControl(list) {
     QStringList items;
     for (int index = 0; index < list->count(); ++index) items << list->itemText(index);
-    const QFont fitting = FittingCaptionFont(list->font(), items, list->TextWidth());
+    const QFont fitting = FittingFont(list->font(), items, list->TextWidth());
     if (fitting != list->font()) list->setFont(fitting);
   }
   int Selected() const override { return W().currentIndex(); }
