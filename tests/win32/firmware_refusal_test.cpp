@@ -19,6 +19,30 @@ const std::string Enhanced =
     ":020000040000FA\r\n:0600000055308D000028C0\r\n:020000040001F9\r\n:02000E00E4FF0D\r\n"
     ":02001000FFDF10\r\n:0CE0000000001E0001002C0000000000C9\r\n:00000001FF\r\n";
 
+// A firmware file of each test's own in the temporary folder (the rows run
+// side by side in one prefix), which the open dialog answers with.
+class TFirmwareInTemporaryFolder : public TWin32WindowTest {
+ protected:
+  void Make(const std::wstring& name, const std::string& bytes) {
+    wchar_t temporary[MAX_PATH]{};
+    GetTempPathW(MAX_PATH, temporary);
+    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    const std::wstring owner(test.begin(), test.begin() + static_cast<long>(test.find('/')));
+    file_ = std::filesystem::path(temporary) / (L"Прошивка " + owner + L" " + name);
+    std::ofstream(file_, std::ios::binary) << bytes;
+    Toolkit().OpenAnswer = Utf8Text(file_.wstring());
+  }
+  ~TFirmwareInTemporaryFolder() override {
+    std::filesystem::remove(file_);
+    std::filesystem::remove(file_.wstring() + L".bak");
+  }
+  std::string Bytes() const {
+    std::ifstream in(file_, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  std::filesystem::path file_;
+};
+
 struct TRefusalCase {
   std::string Name;
   std::wstring FileName;
@@ -27,24 +51,10 @@ struct TRefusalCase {
 
 void PrintTo(const TRefusalCase& row, std::ostream* out) { *out << row.Name; }
 
-class WindowRefuses : public TWin32WindowTest, public ::testing::WithParamInterface<TRefusalCase> {
+class WindowRefuses : public TFirmwareInTemporaryFolder,
+                      public ::testing::WithParamInterface<TRefusalCase> {
  protected:
-  WindowRefuses() {
-    wchar_t temporary[MAX_PATH]{};
-    GetTempPathW(MAX_PATH, temporary);
-    // A name of each test's own: the rows run side by side in one prefix.
-    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    const std::wstring owner(test.begin(), test.begin() + static_cast<long>(test.find('/')));
-    file_ = std::filesystem::path(temporary) / (L"Прошивка " + owner + L" " + GetParam().FileName);
-    std::ofstream(file_, std::ios::binary) << Enhanced;
-    Toolkit().OpenAnswer = Utf8Text(file_.wstring());
-  }
-  ~WindowRefuses() override { std::filesystem::remove(file_); }
-  std::string Bytes() const {
-    std::ifstream in(file_, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
-  std::filesystem::path file_;
+  WindowRefuses() { Make(GetParam().FileName, Enhanced); }
 };
 
 TEST_P(WindowRefuses, ToLoadTheSettings) {
@@ -92,29 +102,12 @@ struct THeldCase {
 
 void PrintTo(const THeldCase& row, std::ostream* out) { *out << row.Name; }
 
-class WindowHeldFirmware : public TWin32WindowTest,
+class WindowHeldFirmware : public TFirmwareInTemporaryFolder,
                            public ::testing::WithParamInterface<THeldCase> {
  protected:
   WindowHeldFirmware() {
-    wchar_t temporary[MAX_PATH]{};
-    GetTempPathW(MAX_PATH, temporary);
-    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    file_ =
-        std::filesystem::path(temporary) /
-        (L"Занятая " +
-         std::wstring(test.begin() + static_cast<long>(test.find('/')) + 1, test.end()) + L".hex");
-    std::ofstream(file_, std::ios::binary) << Classic;
-    Toolkit().OpenAnswer = Utf8Text(file_.wstring());
+    Make(std::wstring(GetParam().Name.begin(), GetParam().Name.end()) + L".hex", Classic);
   }
-  ~WindowHeldFirmware() override {
-    std::filesystem::remove(file_);
-    std::filesystem::remove(file_.wstring() + L".bak");
-  }
-  std::string Bytes() const {
-    std::ifstream in(file_, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
-  std::filesystem::path file_;
 };
 
 TEST_P(WindowHeldFirmware, IsWrittenInPlaceOrRefusedBeforeTheQuestion) {
