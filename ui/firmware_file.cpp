@@ -55,6 +55,25 @@ std::string WrittenText(TFileWriting writing, const std::string& path) {
          BackupPath(path);
 }
 
+// After "Да": the patched file in place of the one asked about, which is
+// kept as the backup, or handed whole to a toolkit that writes it itself.
+void Write(TToolkit& toolkit, TWindow& owner, TFileWriting writing, const std::string& path,
+           const std::string& bytes, const TFirmwarePatch& patch) {
+  if (writing != fwDirect) {
+    toolkit.WriteChosenFile(
+        path, bytes, patch.Text(),
+        [&toolkit, &owner, path, writing](const std::optional<TChosenFileFailure>& failure) {
+          if (failure)
+            return Tell(toolkit, owner, NotWritten(path) + ChosenFileFailureText(*failure));
+          Tell(toolkit, owner, WrittenText(writing, path), mkInformation);
+        });
+    return;
+  }
+  if (auto failure = ReplaceKeepingBackup(path, bytes, patch.Text()))
+    return Tell(toolkit, owner, NotWritten(path) + *failure);
+  Tell(toolkit, owner, WrittenText(fwDirect, path), mkInformation);
+}
+
 }  // namespace
 
 TOpenDialogSettings OpenDialogSettings(const TSaveState& state) {
@@ -69,7 +88,8 @@ TOpenDialogSettings WriteDialogSettings(const TSaveState& state) {
   if (!state.LoadedFile.empty()) {
     const std::string folder = FolderOf(state.LoadedFile);
     settings.InitialFolder = folder.empty() ? "." : folder;
-    settings.InitialFileName = FileNameOf(state.LoadedFile);
+    // A code file is no firmware: its folder, but no name that Enter takes.
+    if (state.LoadedFirmware) settings.InitialFileName = FileNameOf(state.LoadedFile);
   }
   return settings;
 }
@@ -85,9 +105,11 @@ TSettingsFile ReadSettingsFile(std::string_view path) {
     for (const auto& finding : decode.Region.Findings)
       (finding.Severity == fsError ? errors : warnings).push_back(FindingText(finding));
     if (!decode.Region.Settings) return {std::nullopt, failed + ":" + Lines(errors)};
-    if (warnings.empty()) return {decode.Region.Settings, {}};
-    return {decode.Region.Settings, "Настройки загружены из файла\n" + std::string(path) +
-                                        ",\nно в нём:" + Lines(warnings)};
+    const bool firmware = HoldsFirmware(*read.Bytes);
+    if (warnings.empty()) return {decode.Region.Settings, {}, firmware};
+    return {decode.Region.Settings,
+            "Настройки загружены из файла\n" + std::string(path) + ",\nно в нём:" + Lines(warnings),
+            firmware};
   } catch (const THexReadError& error) {
     return {std::nullopt, failed + ":\n" + HexErrorText(error)};
   } catch (const TFileRefusalError& error) {
@@ -119,6 +141,19 @@ void WriteFirmwareFile(TToolkit& toolkit, TWindow& owner, const TEepromImage& im
     if (auto why = WhyNotWritable(path)) return Tell(toolkit, owner, NotWritten(path) + *why);
   }
 
+  if (!HoldsFirmware(bytes)) {
+    // Chosen by mistake, most likely the code file the settings came from:
+    // the write would leave only the EEPROM records and drop its heading.
+    const bool heading = !patch.TextLines.empty();
+    const std::string question =
+        path + " — это файл кода, а не прошивка: в нём нет ничего, кроме записей EEPROM" +
+        (heading ? " и заголовка" : "") + ".\nВсё равно записать в него настройки?" +
+        (heading ? " Заголовок будет удалён." : "") +
+        "\nЧтобы записать настройки в прошивку, выберите её файл.\n" +
+        OldVersionSentence(writing, path);
+    if (!toolkit.AskYesNoDefaultNo(owner, question, WriteDialogTitle)) return;
+    return Write(toolkit, owner, writing, path, bytes, patch);
+  }
   std::string question = "Записать настройки в файл прошивки?\n" + path +
                          "\nизменится строк: " + std::to_string(patch.RewrittenLines) +
                          ", добавится записей: " + std::to_string(patch.AddedRecords);
@@ -129,20 +164,7 @@ void WriteFirmwareFile(TToolkit& toolkit, TWindow& owner, const TEepromImage& im
                 LineNumbersText(patch.TextLines) + ".";
   question += "\n" + OldVersionSentence(writing, path);
   if (!toolkit.AskYesNo(owner, question, WriteDialogTitle)) return;
-
-  if (writing != fwDirect) {
-    toolkit.WriteChosenFile(
-        path, bytes, patch.Text(),
-        [&toolkit, &owner, path, writing](const std::optional<TChosenFileFailure>& failure) {
-          if (failure)
-            return Tell(toolkit, owner, NotWritten(path) + ChosenFileFailureText(*failure));
-          Tell(toolkit, owner, WrittenText(writing, path), mkInformation);
-        });
-    return;
-  }
-  if (auto failure = ReplaceKeepingBackup(path, bytes, patch.Text()))
-    return Tell(toolkit, owner, NotWritten(path) + *failure);
-  Tell(toolkit, owner, WrittenText(fwDirect, path), mkInformation);
+  Write(toolkit, owner, writing, path, bytes, patch);
 }
 
 }  // namespace weektimer

@@ -14,8 +14,9 @@ constexpr std::string_view SaveFailedTitle = "Ошибка сохранения"
 
 // What the window keeps between saves; names in UTF-8.
 struct TSaveState {
-  std::string Folder = ".";  // offered by the next dialog
-  std::string LoadedFile;    // the file the settings were last loaded from; empty: none
+  std::string Folder = ".";     // offered by the next dialog
+  std::string LoadedFile;       // the file the settings were last loaded from; empty: none
+  bool LoadedFirmware = false;  // whether that file holds a firmware, not only a code file
 };
 
 // The folder part of a path the dialog returned; empty for a bare name.
