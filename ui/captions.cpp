@@ -4,18 +4,22 @@
 
 namespace weektimer {
 
-namespace {
+std::string IntervalCaption(int number) { return "Интервал " + std::to_string(number); }
 
-std::string Interval(int number) { return "Интервал " + std::to_string(number); }
+std::string NoSuchFolderText(std::string_view folder) {
+  return "Папка «" + std::string(folder) + "» не существует.";
+}
 
-}  // namespace
+std::string DialogFailedText(std::string_view code) {
+  return "Окно выбора файла закрылось из-за ошибки (код 0x" + std::string(code) + ").";
+}
 
 std::string ControlName(TControlName control) {
   switch (control) {
     case cnStartTimeBox:
-      return "Время при сбросе";
+      return std::string(StartTimeCaption);
     case cnCorrectionBox:
-      return "Коррекция хода";
+      return std::string(CorrectionCaption);
     case cnStartWeekday:
       return "Время при сбросе, день недели";
     case cnStartHour:
@@ -23,9 +27,9 @@ std::string ControlName(TControlName control) {
     case cnStartMinute:
       return "Время при сбросе, минут";
     case cnCorrection:
-      return "Коррекция хода";
+      return std::string(CorrectionCaption);
     case cnSummary:
-      return "Код EEPROM";
+      return std::string(CodeCaption);
   }
   return {};
 }
@@ -33,13 +37,13 @@ std::string ControlName(TControlName control) {
 std::string IntervalFieldName(int number, TIntervalField field) {
   static constexpr std::array<const char*, 4> Fields = {
       ", включить в, часов", ", включить в, минут", ", отключить в, часов", ", отключить в, минут"};
-  return Interval(number) + Fields[field];
+  return IntervalCaption(number) + Fields[field];
 }
 
 std::string IntervalDayName(int number, int weekday) {
   static constexpr std::array<const char*, DaysPerWeek> Days = {
       "понедельник", "вторник", "среда", "четверг", "пятница", "суббота", "воскресенье"};
-  return Interval(number) + ", " + Days[static_cast<std::size_t>(weekday)];
+  return IntervalCaption(number) + ", " + Days[static_cast<std::size_t>(weekday)];
 }
 
 std::string IntervalStatusName(int number, TIntervalStatus status) {
@@ -47,7 +51,7 @@ std::string IntervalStatusName(int number, TIntervalStatus status) {
       // By TIntervalStatus.
       "дни не выбраны", "включение равно отключению", "включение до отключения",
       "включение после отключения"};
-  return Interval(number) + ": " + States[status];
+  return IntervalCaption(number) + ": " + States[status];
 }
 
 }  // namespace weektimer

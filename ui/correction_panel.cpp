@@ -18,9 +18,9 @@ TCorrectionPanel::TCorrectionPanel(TToolkit& toolkit, TContainer& window,
   toolkit.SetAccessibleName(correctionField_->Field(), ControlName(cnCorrection));
   secondsLabel_ = toolkit.CreateLabel(*box_, {{185, 12, 56, 19}, "0", font, taRight, false});
   unitLabel_ =
-      toolkit.CreateLabel(*box_, {{250, 12, 83, 19}, "секунд в сутки", font, taLeft, true});
+      toolkit.CreateLabel(*box_, {{250, 12, 83, 19}, std::string(CorrectionUnit), font, taLeft, true});
   captionLabel_ =
-      toolkit.CreateLabel(*box_, {{15, 12, 95, 19}, "Коррекция хода", font, taLeft, true});
+      toolkit.CreateLabel(*box_, {{15, 12, 95, 19}, std::string(CorrectionCaption), font, taLeft, true});
 }
 
 void TCorrectionPanel::Recompute() {

@@ -78,13 +78,13 @@ void Write(TToolkit& toolkit, TWindow& owner, TFileWriting writing, const std::s
 
 TOpenDialogSettings OpenDialogSettings(const TSaveState& state) {
   return {std::string(OpenDialogTitle),
-          {{"Файлы HEX и кода", "*.hex *.txt"}, {"Все файлы", "*"}},
+          {{std::string(HexAndCodeFilesFilter), "*.hex *.txt"}, {std::string(AllFilesFilter), "*"}},
           state.Folder};
 }
 
 TOpenDialogSettings WriteDialogSettings(const TSaveState& state) {
   TOpenDialogSettings settings{
-      std::string(WriteDialogTitle), {{"Файлы HEX", "*.hex"}, {"Все файлы", "*"}}, state.Folder};
+      std::string(WriteDialogTitle), {{std::string(HexFilesFilter), "*.hex"}, {std::string(AllFilesFilter), "*"}}, state.Folder};
   if (!state.LoadedFile.empty()) {
     const std::string folder = FolderOf(state.LoadedFile);
     settings.InitialFolder = folder.empty() ? "." : folder;

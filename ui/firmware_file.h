@@ -14,8 +14,6 @@
 
 namespace weektimer {
 
-constexpr std::string_view OpenDialogTitle = "Загрузка конфигурации";
-constexpr std::string_view WriteDialogTitle = "Запись в файл прошивки";
 
 // The dialogs as they open now, in the folder the last dialog left.
 TOpenDialogSettings OpenDialogSettings(const TSaveState& state);

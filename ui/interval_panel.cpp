@@ -36,30 +36,31 @@ TIntervalPanel::TIntervalPanel(TToolkit& toolkit, TContainer& window, int number
     : onIntervalChanged_(std::move(onIntervalChanged)) {
   box_ = toolkit.CreateGroupBox(
       window,
-      {{5 + 120 * (number - 1), 10, 115, 295}, "Интервал " + std::to_string(number), CaptionFont});
-  auto label = [&](TRect rect, const char* caption, const TFont& font) {
-    labels_.push_back(toolkit.CreateLabel(*box_, {rect, caption, font, taLeft, true}));
+      {{5 + 120 * (number - 1), 10, 115, 295}, IntervalCaption(number), CaptionFont});
+  auto label = [&](TRect rect, std::string_view caption, const TFont& font) {
+    labels_.push_back(
+        toolkit.CreateLabel(*box_, {rect, std::string(caption), font, taLeft, true}));
   };
   auto field = [&](TRect rect, TIntervalField which) {
     timeFields_[which] = std::make_unique<TNumberField>(toolkit, *box_, rect, ekIntervalTime,
                                                         [this](int) { Recompute(); });
     toolkit.SetAccessibleName(timeFields_[which]->Field(), IntervalFieldName(number, which));
   };
-  label({20, 22, 72, 19}, "Включить в", HeadingFont);
+  label({20, 22, 72, 19}, OnHeading, HeadingFont);
   field({13, 50, 50, 20}, ifOnHour);
-  label({70, 52, 36, 19}, "часов", UnitFont);
+  label({70, 52, 36, 19}, HoursUnit, UnitFont);
   field({13, 75, 50, 20}, ifOnMinute);
-  label({70, 77, 37, 19}, "минут", UnitFont);
-  label({20, 107, 78, 19}, "Отключить в", HeadingFont);
+  label({70, 77, 37, 19}, MinutesUnit, UnitFont);
+  label({20, 107, 78, 19}, OffHeading, HeadingFont);
   field({13, 135, 50, 20}, ifOffHour);
-  label({70, 137, 36, 19}, "часов", UnitFont);
+  label({70, 137, 36, 19}, HoursUnit, UnitFont);
   field({13, 160, 50, 20}, ifOffMinute);
-  label({70, 162, 37, 19}, "минут", UnitFont);
+  label({70, 162, 37, 19}, MinutesUnit, UnitFont);
 
-  static constexpr const char* DayLetters[DaysPerWeek] = {"П", "В", "С", "Ч", "П", "С", "В"};
   static constexpr int LetterWidths[DaysPerWeek] = {12, 11, 11, 12, 12, 11, 11};
   for (int day = 0; day < DaysPerWeek; ++day)
-    label({7 + 15 * day, 200, LetterWidths[day], 17}, DayLetters[day], SmallFont);
+    label({7 + 15 * day, 200, LetterWidths[day], 17}, DayLetters[static_cast<std::size_t>(day)],
+          SmallFont);
   for (int day = 0; day < DaysPerWeek; ++day) {
     auto& box = dayBoxes_[static_cast<std::size_t>(day)];
     box = toolkit.CreateCheckBox(*box_, {{5 + 15 * day, 215, 15, 20}, "", SmallFont});

@@ -9,7 +9,7 @@
 namespace weektimer {
 
 std::string WindowCaption() {
-  return std::string("Калькулятор для недельного таймера на 8 интервалов ") + WEEKTIMER_WEB_ADDRESS;
+  return std::string(WindowCaptionWords) + WEEKTIMER_WEB_ADDRESS;
 }
 
 namespace {
@@ -35,7 +35,7 @@ TMainWindow::TMainWindow(TToolkit& toolkit) : toolkit_(toolkit) {
       {WindowCaption(), "ICON0", WindowSize, place.Left, place.Top, {"MS Sans Serif", 8}});
 
   codeLabel_ = toolkit.CreateLabel(
-      *window_, {{10, 332, 79, 19}, "Код EEPROM", {"Arial", 9, false, csCyrillic}, taLeft, true});
+      *window_, {{10, 332, 79, 19}, std::string(CodeCaption), {"Arial", 9, false, csCyrillic}, taLeft, true});
   codeLine_ = toolkit.CreateEntryField(*window_, {.Rect = {10, 360, 950, 25},
                                                   .Text = "0",
                                                   .Font = {"Arial Narrow", 12, false, csCyrillic},
@@ -45,15 +45,15 @@ TMainWindow::TMainWindow(TToolkit& toolkit) : toolkit_(toolkit) {
   codeLine_->SetOnTextChanged([this] { CodeLineChanged(); });
   toolkit.SetAccessibleName(*codeLine_, ControlName(cnSummary));
   saveButton_ = toolkit.CreatePushButton(
-      *window_, {{10, 395, 245, 20}, "Сохранить HEX код для файла прошивки", {"MS Sans Serif", 8}});
+      *window_, {{10, 395, 245, 20}, std::string(SaveButtonCaption), {"MS Sans Serif", 8}});
   saveButton_->SetOnClicked([this] {
     if (!building_) SaveCode(toolkit_, *window_, code_, saveState_);
   });
   openButton_ = toolkit.CreatePushButton(
-      *window_, {{265, 395, 170, 20}, "Загрузить из файла…", {"MS Sans Serif", 8}});
+      *window_, {{265, 395, 170, 20}, std::string(OpenButtonCaption), {"MS Sans Serif", 8}});
   openButton_->SetOnClicked([this] { OpenClicked(); });
   writeButton_ = toolkit.CreatePushButton(
-      *window_, {{445, 395, 215, 20}, "Записать в файл прошивки…", {"MS Sans Serif", 8}});
+      *window_, {{445, 395, 215, 20}, std::string(WriteButtonCaption), {"MS Sans Serif", 8}});
   writeButton_->SetOnClicked([this] { WriteClicked(); });
   window_->SetOnFileDropped([this](const std::string& path) {
     if (!building_) OpenFile(path);

@@ -1,5 +1,6 @@
 #include "ui/program.h"
 
+#include "ui/captions.h"
 #include "ui/main_window.h"
 
 namespace weektimer {
@@ -7,7 +8,7 @@ namespace weektimer {
 int RunProgram(TToolkit& toolkit, const std::vector<std::string>& arguments) {
   // Only the first argument counts, and only exactly as written.
   if (!arguments.empty() && arguments.front() == InfoSwitch) {
-    toolkit.ShowMessageBox(nullptr, "Сделано на C++.", "Info");
+    toolkit.ShowMessageBox(nullptr, InfoText, InfoTitle);
     return 0;
   }
   TMainWindow window(toolkit);

@@ -11,7 +11,7 @@ namespace weektimer {
 TSaveDialogSettings SaveDialogSettings(const TSaveState& state) {
   // "*" rather than "*.*": on Linux the latter hides files without a dot.
   return {
-      std::string(SaveDialogTitle), {{"All", "*"}}, state.Folder, std::string(DefaultCodeFileName)};
+      std::string(SaveDialogTitle), {{std::string(AnyFileFilter), "*"}}, state.Folder, std::string(DefaultCodeFileName)};
 }
 
 namespace {

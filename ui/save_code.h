@@ -5,12 +5,11 @@
 #include <string_view>
 
 #include "code_output/code_text.h"
+#include "ui/captions.h"
 #include "ui/toolkit/toolkit.h"
 
 namespace weektimer {
 
-constexpr std::string_view SaveDialogTitle = "Сохранение конфигурации";
-constexpr std::string_view SaveFailedTitle = "Ошибка сохранения";
 
 // What the window keeps between saves; names in UTF-8.
 struct TSaveState {

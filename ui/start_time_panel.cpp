@@ -19,7 +19,7 @@ TStartTimePanel::TStartTimePanel(TToolkit& toolkit, TContainer& window,
                                               [this](int hour) { HourChanged(hour); });
   captionLabel_ = toolkit.CreateLabel(
       *box_,
-      {{10, 12, 109, 19}, "Время при сбросе", {"Arial", 9, false, csCyrillic}, taLeft, true});
+      {{10, 12, 109, 19}, std::string(StartTimeCaption), {"Arial", 9, false, csCyrillic}, taLeft, true});
   minuteField_ = std::make_unique<TNumberField>(toolkit, *box_, TRect{315, 9, 50, 21}, ekStartTime,
                                                 [this](int minute) { MinuteChanged(minute); });
   colonLabel_ = toolkit.CreateLabel(

@@ -36,6 +36,7 @@
 #include <map>
 #include <utility>
 
+#include "ui/captions.h"
 #include "ui/toolkit/font_faces.h"
 
 namespace weektimer {
@@ -406,12 +407,11 @@ class TQtPushButton : public TQtControl<TPushButton, QPushButton> {
 class TRussianFileList : public QIdentityProxyModel {
   // Qt's Russian locale data spells the units in Latin letters ("KiB").
   static QString RussianSize(const QLocale& russian, qint64 bytes) {
-    static const char* const Units[] = {"байт", "КБ", "МБ", "ГБ", "ТБ"};
     double value = static_cast<double>(bytes);
     std::size_t unit = 0;
-    for (; value >= 1024 && unit + 1 < std::size(Units); ++unit) value /= 1024;
+    for (; value >= 1024 && unit + 1 < FileSizeUnits.size(); ++unit) value /= 1024;
     const QString number = unit == 0 ? russian.toString(bytes) : russian.toString(value, 'f', 1);
-    return number + ' ' + QString::fromUtf8(Units[unit]);
+    return number + ' ' + ToQString(FileSizeUnits[unit]);
   }
 
  public:
@@ -428,7 +428,7 @@ class TRussianFileList : public QIdentityProxyModel {
         if (!files->isDir(file)) return RussianSize(russian, files->size(file));
         break;
       case 2:
-        if (files->isDir(file)) return QStringLiteral("Папка");
+        if (files->isDir(file)) return ToQString(FolderType);
         break;
       case 3:
         return russian.toString(files->lastModified(file), QLocale::ShortFormat);
@@ -453,7 +453,7 @@ class TQtSaveDialog : public QFileDialog {
       if (!folder.exists()) {
         QMessageBox::warning(
             this, windowTitle(),
-            QString("Папка «%1» не существует.").arg(QDir::toNativeSeparators(folder.path())));
+            ToQString(NoSuchFolderText(QDir::toNativeSeparators(folder.path()).toStdString())));
         return;
       }
     }
@@ -643,8 +643,8 @@ bool Ask(QWidget* owner, std::string_view text, std::string_view title, QMessage
   QMessageBox box(icon, ToQString(title), ToQString(text), QMessageBox::Yes | QMessageBox::No,
                   owner);
   // Qt's own captions follow the system's language; these are the program's.
-  box.button(QMessageBox::Yes)->setText("Да");
-  box.button(QMessageBox::No)->setText("Нет");
+  box.button(QMessageBox::Yes)->setText(ToQString(YesButton));
+  box.button(QMessageBox::No)->setText(ToQString(NoButton));
   box.setDefaultButton(defaultButton);
   box.setEscapeButton(QMessageBox::No);
   return box.exec() == QMessageBox::Yes;
@@ -673,7 +673,7 @@ void TQtToolkit::ShowMessage(TWindow* owner, std::string_view text, std::string_
   QMessageBox box(icon, ToQString(title), ToQString(text), QMessageBox::Ok,
                   owner ? QtWidget(*owner) : nullptr);
   // Qt's Russian translation keeps the Latin "OK".
-  box.button(QMessageBox::Ok)->setText(QStringLiteral("ОК"));
+  box.button(QMessageBox::Ok)->setText(ToQString(OkButton));
   box.exec();
 }
 

@@ -3,13 +3,11 @@
 // window's code, and shows the dialogs. Linked before emscripten's own code,
 // in its scope: the module is compiled and main() runs while the page's
 // script runs, so that the window's start-up timers start as early as they can.
-// Without WebAssembly the window cannot run: the page says so, and the
-// script stops here.
+// Without WebAssembly the window cannot run: the page shows its sentence
+// for that (page.html, like the one for a browser without JavaScript), and
+// the script stops here.
 if (typeof WebAssembly !== "object") {
-  var lacks = document.createElement("p");
-  lacks.className = "wt-lacks";
-  lacks.textContent = "Калькулятор не может работать: этот браузер не выполняет WebAssembly.";
-  document.body.appendChild(lacks);
+  document.getElementById("weektimer-no-wasm").hidden = false;
   throw new Error("no WebAssembly");
 }
 
@@ -335,7 +333,7 @@ var WT = (function () {
       button.addEventListener("click", function () { close(index); });
       row.appendChild(button);
     });
-    // Escape and the browser's close: the last button, as "Нет" or OK.
+    // Escape and the browser's close: the last button, "no" or OK.
     d.addEventListener("cancel", function (event) {
       event.preventDefault();
       close(buttons.length - 1);
@@ -513,7 +511,7 @@ var WT = (function () {
   function textKeptLarge() {
     var probe = document.createElement("span");
     probe.style.cssText = "position:absolute;visibility:hidden;white-space:pre;font-size:11px";
-    probe.textContent = "ММММ";
+    probe.textContent = "MMMM";
     document.body.appendChild(probe);
     var small = probe.getBoundingClientRect().width;
     probe.style.fontSize = "22px";
@@ -622,17 +620,17 @@ var WT = (function () {
       clearTimeout(timers[id]);
       delete timers[id];
     },
-    message: function (text, title) {
+    message: function (text, title, ok) {
       pending.push(function () {
-        queueDialog(function () { dialog(text, title, ["OK"], dialogClosed); });
+        queueDialog(function () { dialog(text, title, [ok], dialogClosed); });
       });
     },
-    // defaultNo: "Нет" has the focus, so that Enter alone does not say "Да".
-    question: function (text, title, defaultNo) {
+    // defaultNo: "no" has the focus, so that Enter alone does not say "yes".
+    question: function (text, title, yes, no, defaultNo) {
       var button = lastClick, name = chosenName, writing = chosenWriting;
       pending.push(function () {
         queueDialog(function () {
-          dialog(text, title, ["Да", "Нет"], function (index) {
+          dialog(text, title, [yes, no], function (index) {
             dialogClosed();
             if (index === 0) again(button, name, 1, writing);
           }, defaultNo ? 1 : 0);

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "files/file_reader.h"
+#include "ui/captions.h"
 #include "ui/toolkit/font_faces.h"
 
 namespace weektimer {
@@ -37,10 +38,13 @@ EM_JS(void, JsSetName, (int id, const char* name), { WT.setName(id, UTF8ToString
 EM_JS(void, JsTakeDrops, (int id), { WT.takeDrops(id); });
 EM_JS(void, JsStartTimer, (int id, int milliseconds), { WT.startTimer(id, milliseconds); });
 EM_JS(void, JsStopTimer, (int id), { WT.stopTimer(id); });
-EM_JS(void, JsMessage, (const char* text, const char* title),
-      { WT.message(UTF8ToString(text), UTF8ToString(title)); });
-EM_JS(void, JsQuestion, (const char* text, const char* title, int defaultNo),
-      { WT.question(UTF8ToString(text), UTF8ToString(title), defaultNo); });
+EM_JS(void, JsMessage, (const char* text, const char* title, const char* ok),
+      { WT.message(UTF8ToString(text), UTF8ToString(title), UTF8ToString(ok)); });
+EM_JS(void, JsQuestion,
+      (const char* text, const char* title, const char* yes, const char* no, int defaultNo), {
+        WT.question(UTF8ToString(text), UTF8ToString(title), UTF8ToString(yes), UTF8ToString(no),
+                    defaultNo);
+      });
 EM_JS(void, JsChooseFile, (const char* filters, const char* startIn),
       { WT.chooseFile(UTF8ToString(filters), UTF8ToString(startIn)); });
 EM_JS(int, JsCanChooseSaved, (), { return WTFiles.canSave() ? 1 : 0; });
@@ -429,12 +433,13 @@ std::optional<std::string> TWebToolkit::ShowOpenDialog(TWindow& /*owner*/,
 
 void TWebToolkit::ShowMessageBox(TWindow* /*owner*/, std::string_view text,
                                  std::string_view title) {
-  JsMessage(std::string(text).c_str(), std::string(title).c_str());
+  JsMessage(std::string(text).c_str(), std::string(title).c_str(), PageOkButton.data());
 }
 
 bool TWebToolkit::Ask(std::string_view text, std::string_view title, bool defaultNo) {
   if (answer_) return *std::exchange(answer_, std::nullopt);
-  JsQuestion(std::string(text).c_str(), std::string(title).c_str(), defaultNo ? 1 : 0);
+  JsQuestion(std::string(text).c_str(), std::string(title).c_str(), YesButton.data(),
+             NoButton.data(), defaultNo ? 1 : 0);
   return false;
 }
 

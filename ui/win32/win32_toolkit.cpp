@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "ui/captions.h"
 #include "ui/toolkit/font_faces.h"
 
 namespace weektimer {
@@ -1320,13 +1321,13 @@ enum TFileDialogKind { fdSave, fdOpen };
 std::wstring DialogErrorText(DWORD error) {
   switch (error) {
     case FNERR_BUFFERTOOSMALL:
-      return L"Путь к выбранному файлу слишком длинный.";
+      return WideText(DialogPathTooLongText);
     case FNERR_INVALIDFILENAME:
-      return L"Недопустимое имя файла.";
+      return WideText(DialogBadNameText);
     default: {
       wchar_t code[16];
       swprintf(code, std::size(code), L"%04lX", error);
-      return L"Окно выбора файла закрылось из-за ошибки (код 0x" + std::wstring(code) + L").";
+      return WideText(DialogFailedText(Utf8Text(code)));
     }
   }
 }
@@ -1449,7 +1450,7 @@ void TWin32Toolkit::ShowMessage(TWindow* owner, std::string_view text, std::stri
 
 namespace {
 
-// The message box's buttons say "Да" and "Нет" on a system in any language:
+// The message box's buttons say the window's yes and no on a system in any language:
 // a hook renames them as the box is shown.
 HHOOK questionHook = nullptr;
 WPARAM questionDefault = IDYES;
@@ -1457,8 +1458,8 @@ WPARAM questionDefault = IDYES;
 LRESULT CALLBACK RenameQuestionButtons(int code, WPARAM wParam, LPARAM lParam) {
   if (code == HCBT_ACTIVATE) {
     auto* box = reinterpret_cast<HWND>(wParam);
-    SetDlgItemTextW(box, IDYES, L"Да");
-    SetDlgItemTextW(box, IDNO, L"Нет");
+    SetDlgItemTextW(box, IDYES, WideText(YesButton).c_str());
+    SetDlgItemTextW(box, IDNO, WideText(NoButton).c_str());
     // Enter chooses the default answer also where the focus is on no button
     // (wine's box names IDOK as its default otherwise).
     SendMessageW(box, DM_SETDEFID, questionDefault, 0);
