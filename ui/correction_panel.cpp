@@ -17,10 +17,10 @@ TCorrectionPanel::TCorrectionPanel(TToolkit& toolkit, TContainer& window,
   toolkit.SetAccessibleName(*box_, ControlName(cnCorrectionBox));
   toolkit.SetAccessibleName(correctionField_->Field(), ControlName(cnCorrection));
   secondsLabel_ = toolkit.CreateLabel(*box_, {{185, 12, 56, 19}, "0", font, taRight, false});
-  unitLabel_ =
-      toolkit.CreateLabel(*box_, {{250, 12, 83, 19}, std::string(CorrectionUnit), font, taLeft, true});
-  captionLabel_ =
-      toolkit.CreateLabel(*box_, {{15, 12, 95, 19}, std::string(CorrectionCaption), font, taLeft, true});
+  unitLabel_ = toolkit.CreateLabel(
+      *box_, {{250, 12, 83, 19}, std::string(CorrectionUnit), font, taLeft, true});
+  captionLabel_ = toolkit.CreateLabel(
+      *box_, {{15, 12, 95, 19}, std::string(CorrectionCaption), font, taLeft, true});
 }
 
 void TCorrectionPanel::Recompute() {

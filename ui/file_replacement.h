@@ -1,6 +1,6 @@
-// What the window's two writes into a file the user chose share: the words
-// for why a file could not be read or written, whether a file holds a
-// firmware, and replacing a file while its old version is kept beside it.
+// What the window's two writes into a file the user chose share: whether a
+// file holds a firmware, why one cannot be written now, and replacing a file
+// while its old version is kept beside it.
 #pragma once
 
 #include <optional>
@@ -9,15 +9,9 @@
 
 #include "files/file_reader.h"
 #include "files/file_writer.h"
+#include "ui/captions.h"
 
 namespace weektimer {
-
-// The reason of a failed write in the window's words (Russian), with what
-// became of the old content.
-std::string FailureText(const TWriteFailure& failure);
-
-// Why a file could not be read, in the window's words where there are some.
-std::string ReadFailureText(const TFileRead& read);
 
 // Whether `bytes` read as Intel HEX hold data outside the EEPROM region: a
 // firmware, not a code file the window saved.

@@ -6,8 +6,8 @@
 #include "firmware/firmware_decode.h"
 #include "firmware/firmware_patch.h"
 #include "firmware/hex_reader.h"
+#include "ui/captions.h"
 #include "ui/file_replacement.h"
-#include "ui/firmware_messages.h"
 
 namespace weektimer {
 
@@ -29,10 +29,6 @@ TFileRead ReadFirmwareFile(std::string_view path) {
   return ReadFileUtf8(path, {MaxFirmwareSize, MaxHexLineLength});
 }
 
-std::string NotWritten(std::string_view path) {
-  return "Файл прошивки не записан:\n" + std::string(path) + "\n";
-}
-
 // What the window says once the settings are in the file, or in its copy.
 std::string WrittenText(TFileWriting writing, const std::string& path) {
   const std::string name = FileNameOf(path);
@@ -40,22 +36,14 @@ std::string WrittenText(TFileWriting writing, const std::string& path) {
     case fwDirect:
       break;
     case fwInPlace:
-      return "Настройки записаны в файл прошивки\n" + path +
-             "\nФайл прочитан после записи и совпадает с записанным. Файла " + BackupPath(name) +
-             " с прежней версией нет.";
+      return WrittenInPlaceText(path, BackupPath(name));
     case fwDownload:
-      return "Записанная копия файла прошивки передана браузеру для скачивания.\nИщите её в "
-             "папке загрузок браузера под именем " +
-             name +
-             " или, если файл с таким именем там уже был, под изменённым именем (например, с "
-             "номером).\nВыбранный файл " +
-             name + " не изменён: прошивайте скачанную копию.";
+      return DownloadedText(name);
   }
-  return "Настройки записаны в файл прошивки\n" + path + "\nПрежняя версия сохранена в файле\n" +
-         BackupPath(path);
+  return WrittenWithBackupText(path, BackupPath(path));
 }
 
-// After "Да": the patched file in place of the one asked about, which is
+// After a yes: the patched file in place of the one asked about, which is
 // kept as the backup, or handed whole to a toolkit that writes it itself.
 void Write(TToolkit& toolkit, TWindow& owner, TFileWriting writing, const std::string& path,
            const std::string& bytes, const TFirmwarePatch& patch) {
@@ -64,13 +52,13 @@ void Write(TToolkit& toolkit, TWindow& owner, TFileWriting writing, const std::s
         path, bytes, patch.Text(),
         [&toolkit, &owner, path, writing](const std::optional<TChosenFileFailure>& failure) {
           if (failure)
-            return Tell(toolkit, owner, NotWritten(path) + ChosenFileFailureText(*failure));
+            return Tell(toolkit, owner, NotWrittenText(path) + ChosenFileFailureText(*failure));
           Tell(toolkit, owner, WrittenText(writing, path), mkInformation);
         });
     return;
   }
   if (auto failure = ReplaceKeepingBackup(path, bytes, patch.Text()))
-    return Tell(toolkit, owner, NotWritten(path) + *failure);
+    return Tell(toolkit, owner, NotWrittenText(path) + *failure);
   Tell(toolkit, owner, WrittenText(fwDirect, path), mkInformation);
 }
 
@@ -84,7 +72,9 @@ TOpenDialogSettings OpenDialogSettings(const TSaveState& state) {
 
 TOpenDialogSettings WriteDialogSettings(const TSaveState& state) {
   TOpenDialogSettings settings{
-      std::string(WriteDialogTitle), {{std::string(HexFilesFilter), "*.hex"}, {std::string(AllFilesFilter), "*"}}, state.Folder};
+      std::string(WriteDialogTitle),
+      {{std::string(HexFilesFilter), "*.hex"}, {std::string(AllFilesFilter), "*"}},
+      state.Folder};
   if (!state.LoadedFile.empty()) {
     const std::string folder = FolderOf(state.LoadedFile);
     settings.InitialFolder = folder.empty() ? "." : folder;
@@ -95,7 +85,7 @@ TOpenDialogSettings WriteDialogSettings(const TSaveState& state) {
 }
 
 TSettingsFile ReadSettingsFile(std::string_view path) {
-  const std::string failed = "Настройки не загружены из файла\n" + std::string(path);
+  const std::string failed = NotLoadedText(path);
   const auto read = ReadFirmwareFile(path);
   if (!read.Bytes) return {std::nullopt, failed + ":\n" + ReadFailureText(read)};
   try {
@@ -107,9 +97,7 @@ TSettingsFile ReadSettingsFile(std::string_view path) {
     if (!decode.Region.Settings) return {std::nullopt, failed + ":" + Lines(errors)};
     const bool firmware = HoldsFirmware(*read.Bytes);
     if (warnings.empty()) return {decode.Region.Settings, {}, firmware};
-    return {decode.Region.Settings,
-            "Настройки загружены из файла\n" + std::string(path) + ",\nно в нём:" + Lines(warnings),
-            firmware};
+    return {decode.Region.Settings, LoadedButText(path) + Lines(warnings), firmware};
   } catch (const THexReadError& error) {
     return {std::nullopt, failed + ":\n" + HexErrorText(error)};
   } catch (const TFileRefusalError& error) {
@@ -120,25 +108,22 @@ TSettingsFile ReadSettingsFile(std::string_view path) {
 void WriteFirmwareFile(TToolkit& toolkit, TWindow& owner, const TEepromImage& image,
                        const std::string& path) {
   const auto read = ReadFirmwareFile(path);
-  if (!read.Bytes) return Tell(toolkit, owner, NotWritten(path) + ReadFailureText(read));
+  if (!read.Bytes) return Tell(toolkit, owner, NotWrittenText(path) + ReadFailureText(read));
   const std::string& bytes = *read.Bytes;
   TFirmwarePatch patch;
   try {
     // Worked out whole before anything is written; the file is small.
     patch = PatchFirmware(ReadHexFile(bytes), image, tlDrop, path);
   } catch (const THexReadError& error) {
-    return Tell(toolkit, owner, NotWritten(path) + HexErrorText(error));
+    return Tell(toolkit, owner, NotWrittenText(path) + HexErrorText(error));
   } catch (const TFileRefusalError& error) {
-    return Tell(toolkit, owner, NotWritten(path) + FileRefusalText(error.Refusal));
+    return Tell(toolkit, owner, NotWrittenText(path) + FileRefusalText(error.Refusal));
   }
-  if (patch.RegionUnchanged())
-    return Tell(toolkit, owner,
-                "В файле прошивки уже записаны эти настройки:\n" + path + "\nФайл не изменён.",
-                mkInformation);
+  if (patch.RegionUnchanged()) return Tell(toolkit, owner, AlreadyWrittenText(path), mkInformation);
   const TFileWriting writing = toolkit.WritingOf(path);
   // A file that cannot be written is said so before any question.
   if (writing == fwDirect) {
-    if (auto why = WhyNotWritable(path)) return Tell(toolkit, owner, NotWritten(path) + *why);
+    if (auto why = WhyNotWritable(path)) return Tell(toolkit, owner, NotWrittenText(path) + *why);
   }
 
   if (!HoldsFirmware(bytes)) {
@@ -146,22 +131,13 @@ void WriteFirmwareFile(TToolkit& toolkit, TWindow& owner, const TEepromImage& im
     // the write would leave only the EEPROM records and drop its heading.
     const bool heading = !patch.TextLines.empty();
     const std::string question =
-        path + " — это файл кода, а не прошивка: в нём нет ничего, кроме записей EEPROM" +
-        (heading ? " и заголовка" : "") + ".\nВсё равно записать в него настройки?" +
-        (heading ? " Заголовок будет удалён." : "") +
-        "\nЧтобы записать настройки в прошивку, выберите её файл.\n" +
-        OldVersionSentence(writing, path);
+        CodeFileQuestion(path, heading) + OldVersionSentence(writing, path);
     if (!toolkit.AskYesNoDefaultNo(owner, question, WriteDialogTitle)) return;
     return Write(toolkit, owner, writing, path, bytes, patch);
   }
-  std::string question = "Записать настройки в файл прошивки?\n" + path +
-                         "\nизменится строк: " + std::to_string(patch.RewrittenLines) +
-                         ", добавится записей: " + std::to_string(patch.AddedRecords);
-  if (patch.DroppedByteOrderMark)
-    question += "\nМетка порядка байтов UTF-8 в начале файла будет удалена.";
-  if (!patch.TextLines.empty())
-    question += "\nСтроки, которые не являются записями Intel HEX, будут удалены: " +
-                LineNumbersText(patch.TextLines) + ".";
+  std::string question = WriteQuestion(path, patch.RewrittenLines, patch.AddedRecords);
+  if (patch.DroppedByteOrderMark) question += DroppedByteOrderMarkSentence;
+  if (!patch.TextLines.empty()) question += DroppedTextLinesSentence(patch.TextLines);
   question += "\n" + OldVersionSentence(writing, path);
   if (!toolkit.AskYesNo(owner, question, WriteDialogTitle)) return;
   Write(toolkit, owner, writing, path, bytes, patch);

@@ -14,7 +14,6 @@
 
 namespace weektimer {
 
-
 // The dialogs as they open now, in the folder the last dialog left.
 TOpenDialogSettings OpenDialogSettings(const TSaveState& state);
 TOpenDialogSettings WriteDialogSettings(const TSaveState& state);
@@ -36,7 +35,7 @@ TSettingsFile ReadSettingsFile(std::string_view path);
 // The write button after the dialog: works the patch out, asks, then keeps
 // the old file as PATH.bak and writes the patched file atomically. A file
 // that cannot be written is refused before the question, and a code file
-// (nothing but the EEPROM records) is asked about in words of its own, "Нет"
+// (nothing but the EEPROM records) is asked about in words of its own, "no"
 // the default. On any failure both files stay as they were and a message
 // says why. A file only the toolkit can write (a browser's) is handed to it
 // whole, with what was read from it, and the message comes once the toolkit

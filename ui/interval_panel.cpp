@@ -35,11 +35,9 @@ TIntervalPanel::TIntervalPanel(TToolkit& toolkit, TContainer& window, int number
                                std::function<void()> onIntervalChanged)
     : onIntervalChanged_(std::move(onIntervalChanged)) {
   box_ = toolkit.CreateGroupBox(
-      window,
-      {{5 + 120 * (number - 1), 10, 115, 295}, IntervalCaption(number), CaptionFont});
+      window, {{5 + 120 * (number - 1), 10, 115, 295}, IntervalCaption(number), CaptionFont});
   auto label = [&](TRect rect, std::string_view caption, const TFont& font) {
-    labels_.push_back(
-        toolkit.CreateLabel(*box_, {rect, std::string(caption), font, taLeft, true}));
+    labels_.push_back(toolkit.CreateLabel(*box_, {rect, std::string(caption), font, taLeft, true}));
   };
   auto field = [&](TRect rect, TIntervalField which) {
     timeFields_[which] = std::make_unique<TNumberField>(toolkit, *box_, rect, ekIntervalTime,

@@ -8,21 +8,9 @@
 
 namespace weektimer {
 
-std::string WindowCaption() {
-  return std::string(WindowCaptionWords) + WEEKTIMER_WEB_ADDRESS;
-}
+std::string WindowCaption() { return std::string(WindowCaptionWords) + WEEKTIMER_WEB_ADDRESS; }
 
-namespace {
-
-std::string TooManyFilesText(const std::vector<std::string>& paths) {
-  std::string text =
-      "Настройки не загружены: программе передано файлов: " + std::to_string(paths.size()) +
-      ", а открыть она может только один:";
-  for (const auto& path : paths) text += "\n" + path;
-  return text;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 TRect CentredWindowRect(TSize screen) {
   return {(screen.Width - WindowSize.Width) / 2, (screen.Height - WindowSize.Height) / 2,
@@ -35,7 +23,8 @@ TMainWindow::TMainWindow(TToolkit& toolkit) : toolkit_(toolkit) {
       {WindowCaption(), "ICON0", WindowSize, place.Left, place.Top, {"MS Sans Serif", 8}});
 
   codeLabel_ = toolkit.CreateLabel(
-      *window_, {{10, 332, 79, 19}, std::string(CodeCaption), {"Arial", 9, false, csCyrillic}, taLeft, true});
+      *window_,
+      {{10, 332, 79, 19}, std::string(CodeCaption), {"Arial", 9, false, csCyrillic}, taLeft, true});
   codeLine_ = toolkit.CreateEntryField(*window_, {.Rect = {10, 360, 950, 25},
                                                   .Text = "0",
                                                   .Font = {"Arial Narrow", 12, false, csCyrillic},

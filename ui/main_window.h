@@ -1,5 +1,5 @@
 // The calculator's one window: eight interval panels, the start-time and
-// correction panels, the summary line under "Код EEPROM", the save button,
+// correction panels, the summary line under its caption, the save button,
 // and the buttons that open a firmware or code file into the window and
 // write the settings into a firmware file (a file dropped onto the window,
 // or the one the program is started with, opens too).
@@ -27,7 +27,7 @@ namespace weektimer {
 
 constexpr TSize WindowSize{985, 460};
 
-// "Калькулятор ..." and the publisher's web address.
+// The window's caption (WindowCaptionWords) and the publisher's web address.
 std::string WindowCaption();
 
 // Where the window stands on a screen of that size: centred, truncating.

@@ -10,8 +10,10 @@ namespace weektimer {
 
 TSaveDialogSettings SaveDialogSettings(const TSaveState& state) {
   // "*" rather than "*.*": on Linux the latter hides files without a dot.
-  return {
-      std::string(SaveDialogTitle), {{std::string(AnyFileFilter), "*"}}, state.Folder, std::string(DefaultCodeFileName)};
+  return {std::string(SaveDialogTitle),
+          {{std::string(AnyFileFilter), "*"}},
+          state.Folder,
+          std::string(DefaultCodeFileName)};
 }
 
 namespace {
@@ -37,42 +39,11 @@ std::string OldVersionSentence(TFileWriting writing, const std::string& path) {
     case fwDirect:
       break;
     case fwInPlace:
-      return "Этот браузер запишет выбранный файл сам, на его месте. Файла " + BackupPath(name) +
-             " с прежней версией не будет: страница в браузере не может создать файл рядом с "
-             "выбранным.";
+      return NoBackupInPlaceSentence(BackupPath(name));
     case fwDownload:
-      return "Этот браузер не может записать выбранный файл: он скачает записанную копию в свою "
-             "папку загрузок под именем " +
-             name +
-             ", а если файл с таким именем там уже есть, может изменить имя (например, добавить "
-             "к нему номер). Выбранный файл останется как был.";
+      return DownloadInsteadSentence(name);
   }
-  return "Прежняя версия сохранится в файле\n" + BackupPath(path);
-}
-
-std::string ChosenFileFailureText(const TChosenFileFailure& failure) {
-  static constexpr std::string_view Unchanged = "\nФайл остался как был.";
-  switch (failure.Fault) {
-    case cfRefused:
-      return "браузер не получил разрешения на запись в этот файл" + std::string(Unchanged);
-    case cfGone:
-      return "файла больше нет на прежнем месте (переименован, перенесён или удалён?)";
-    case cfChanged:
-      return "файл на диске изменился после того, как был прочитан; выберите его снова, чтобы "
-             "записать настройки в то, что в нём теперь" +
-             std::string(Unchanged);
-    case cfReadOnly:
-      return "браузер не может изменить файл: он только для чтения или занят другой программой" +
-             std::string(Unchanged);
-    case cfNoSpace:
-      return "на диске нет места" + std::string(Unchanged);
-    case cfNotReadBack:
-      return "файл записан, но прочитанное из него не совпадает с записанным: проверьте файл, "
-             "прежде чем прошивать его";
-    case cfOther:
-      break;
-  }
-  return failure.Reason + std::string(Unchanged);
+  return KeptBackupSentence(BackupPath(path));
 }
 
 std::string FolderOf(std::string_view path) {
@@ -92,7 +63,7 @@ void SaveCode(TToolkit& toolkit, TWindow& owner, const TEepromCode& code, TSaveS
   if (auto folder = FolderOf(*chosen); !folder.empty()) state.Folder = folder;
   const std::string& path = *chosen;
   auto refuse = [&toolkit, &owner, path](const std::string& why) {
-    toolkit.ShowMessage(&owner, "Код не сохранён.\n" + path + ": " + why, SaveFailedTitle, mkError);
+    toolkit.ShowMessage(&owner, CodeNotSavedText(path, why), SaveFailedTitle, mkError);
   };
   // A file only the browser can write gets the code through it; the answer
   // may come later, so `refuse` keeps its own copy of the name.
@@ -111,11 +82,7 @@ void SaveCode(TToolkit& toolkit, TWindow& owner, const TEepromCode& code, TSaveS
     if (writing == fwDirect) {
       if (auto why = WhyNotWritable(path)) return refuse(*why);
     }
-    const std::string question =
-        path +
-        " — файл прошивки. Заменить его целиком кодом EEPROM? Чтобы записать настройки в "
-        "прошивку, нажмите «Записать в файл прошивки…»\n" +
-        OldVersionSentence(writing, path);
+    const std::string question = ReplaceFirmwareQuestion(path) + OldVersionSentence(writing, path);
     if (!toolkit.AskYesNoDefaultNo(owner, question, SaveDialogTitle)) return;
     if (writing != fwDirect) return handOver(read.Bytes);
     if (auto why = ReplaceKeepingBackup(path, *read.Bytes, CodeText(code))) refuse(*why);

@@ -10,7 +10,6 @@
 
 namespace weektimer {
 
-
 // What the window keeps between saves; names in UTF-8.
 struct TSaveState {
   std::string Folder = ".";     // offered by the next dialog
@@ -27,9 +26,6 @@ std::string FileNameOf(std::string_view path);
 // of its old content: kept as PATH.bak, or, where only the browser writes
 // the file, that no backup is made, or that a copy is downloaded instead.
 std::string OldVersionSentence(TFileWriting writing, const std::string& path);
-
-// Why the browser did not write a chosen file, in the window's words.
-std::string ChosenFileFailureText(const TChosenFileFailure& failure);
 
 // The save dialog as it opens now: the remembered folder and, every time,
 // the default name.

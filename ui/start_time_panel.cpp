@@ -17,9 +17,11 @@ TStartTimePanel::TStartTimePanel(TToolkit& toolkit, TContainer& window,
   box_ = toolkit.CreateGroupBox(window, {{220, 310, 378, 35}, "", {"MS Sans Serif", 8}});
   hourField_ = std::make_unique<TNumberField>(toolkit, *box_, TRect{245, 9, 50, 21}, ekStartTime,
                                               [this](int hour) { HourChanged(hour); });
-  captionLabel_ = toolkit.CreateLabel(
-      *box_,
-      {{10, 12, 109, 19}, std::string(StartTimeCaption), {"Arial", 9, false, csCyrillic}, taLeft, true});
+  captionLabel_ = toolkit.CreateLabel(*box_, {{10, 12, 109, 19},
+                                              std::string(StartTimeCaption),
+                                              {"Arial", 9, false, csCyrillic},
+                                              taLeft,
+                                              true});
   minuteField_ = std::make_unique<TNumberField>(toolkit, *box_, TRect{315, 9, 50, 21}, ekStartTime,
                                                 [this](int minute) { MinuteChanged(minute); });
   colonLabel_ = toolkit.CreateLabel(

@@ -1,5 +1,5 @@
 // What the window says about each kind of finding, in Russian.
-#include "ui/firmware_messages.h"
+#include "ui/captions.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,8 @@ namespace {
 
 std::wstring AccessibleName(HWND window) {
   IAccessible* accessible = nullptr;
-  if (FAILED(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+  if (FAILED(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT),
+                                        __uuidof(IAccessible),
                                         reinterpret_cast<void**>(&accessible))))
     return L"";
   VARIANT self{};
@@ -51,8 +52,8 @@ TEST_F(Win32AccessibleNamesTest, EveryControlOfTheWindowHasAName) {
     GetClassNameW(control, kind, 64);
     RECT place{};
     GetWindowRect(control, &place);
-    EXPECT_NE(AccessibleName(control), L"") << "a " << Utf8Text(kind) << " at " << place.left
-                                            << "," << place.top;
+    EXPECT_NE(AccessibleName(control), L"")
+        << "a " << Utf8Text(kind) << " at " << place.left << "," << place.top;
   }
   EXPECT_NE(AccessibleName(window), L"");
 }

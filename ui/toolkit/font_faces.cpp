@@ -30,7 +30,7 @@ std::vector<std::string> NearestFaces(std::string_view name) {
   } else if (name == "Arial") {
     Append(faces, ArialFaces);
   } else if (name == "MS Sans Serif") {
-    // Its widths are closest to Arial's ("Понедельник" must fit the weekday list).
+    // Its widths are closest to Arial's (the longest weekday name must fit the weekday list).
     faces.emplace_back("Microsoft Sans Serif");
     Append(faces, ArialFaces);
   }

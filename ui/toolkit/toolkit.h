@@ -335,10 +335,11 @@ class TToolkit {
     (void)kind;
     ShowMessageBox(owner, text, title);
   }
-  // A modal question with the buttons "Да" and "Нет", "Да" the default (Enter
-  // chooses it): true for "Да", false for "Нет" or when it is closed.
+  // A modal question with the buttons yes and no (YesButton and NoButton of
+  // ui/captions.h), yes the default (Enter chooses it): true for yes, false
+  // for no or when it is closed.
   virtual bool AskYesNo(TWindow& owner, std::string_view text, std::string_view title) = 0;
-  // The same question with "Нет" the default and the warning icon: for an
+  // The same question with no the default and the warning icon: for an
   // answer that destroys something, which Enter alone must not give.
   virtual bool AskYesNoDefaultNo(TWindow& owner, std::string_view text, std::string_view title) = 0;
 

@@ -5,7 +5,7 @@
 // A browser cannot wait in a dialog, so the toolkit's modal dialogs become
 // "choose, then continue": a click whose handler asks for a file, or asks a
 // question, is first run without an answer (the dialog reports "cancelled"
-// or "Нет"; the steps before a dialog only read), the page then shows its
+// or "no"; the steps before a dialog only read), the page then shows its
 // own file chooser or question, and on an answer runs the same click again,
 // this time with the file already chosen and the answer given. Files live in
 // the page's memory. Where the browser gave a handle with a chosen file
@@ -74,7 +74,7 @@ class TWebToolkit : public TToolkit {
 
  private:
   // The question of either kind: the answer given for this click, or the
-  // page asked to show it ("Нет" for now).
+  // page asked to show it ("no" for now).
   bool Ask(std::string_view text, std::string_view title, bool defaultNo);
 
   int depth_ = 0;

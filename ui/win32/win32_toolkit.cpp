@@ -1494,7 +1494,8 @@ bool TWin32Toolkit::AskYesNoDefaultNo(TWindow& owner, std::string_view text,
 }
 
 void TWin32Toolkit::SetAccessibleName(TControl& control, std::string_view name) {
-  if (auto* handle = dynamic_cast<TWin32Handle*>(&control)) handle->SetAccessibleName(WideText(name));
+  if (auto* handle = dynamic_cast<TWin32Handle*>(&control))
+    handle->SetAccessibleName(WideText(name));
 }
 
 TSize TWin32Toolkit::PrimaryScreenSize() {

@@ -50,9 +50,9 @@ TEST_F(QtAccessibleNamesTest, NamesSayWhatAndWhere) {
   EXPECT_EQ(AccessibleName(QtWidget(panel.StatusPicture(stOnBeforeOff))),
             "Интервал 3: включение до отключения");
   // Qt names a list by its entry on Linux; what it is, it says in the description.
-  EXPECT_EQ(AccessibleText(ComboBox(window_->StartTimePanel().WeekdayList()),
-                           QAccessible::Description),
-            "Время при сбросе, день недели");
+  EXPECT_EQ(
+      AccessibleText(ComboBox(window_->StartTimePanel().WeekdayList()), QAccessible::Description),
+      "Время при сбросе, день недели");
   EXPECT_EQ(AccessibleName(LineEdit(window_->CodeLine())), "Код EEPROM");
   // A button says its caption.
   EXPECT_EQ(AccessibleName(QtWidget(window_->WriteButton())), "Записать в файл прошивки…");
