@@ -1,13 +1,12 @@
 // The names the window gives its controls for a screen reader: every
 // control the user reaches by Tab, and every status picture, has its own.
-#include "ui/captions.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 
 #include "tests/ui/fake_window_fixture.h"
+#include "ui/captions.h"
 
 namespace weektimer::testing {
 namespace {

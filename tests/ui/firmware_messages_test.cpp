@@ -1,10 +1,9 @@
 // What the window says about each kind of finding, in Russian.
-#include "ui/captions.h"
-
 #include <gtest/gtest.h>
 
 #include "firmware/eeprom_decode.h"
 #include "tests/support/case_name.h"
+#include "ui/captions.h"
 
 namespace weektimer {
 namespace {
