@@ -107,6 +107,7 @@ std::string IntervalStatusName(int number, TIntervalStatus status);
 // What the window says about a firmware or code file: the reader's
 // refusals, the findings in the EEPROM region and the lines PIC tools would
 // refuse.
+
 // "строка 12: неверная контрольная сумма 0x9F, ожидалась 0x9E",
 // "строка 3, столбец 10: «G» — не шестнадцатеричная цифра".
 std::string HexErrorText(const THexReadError& error);
