@@ -138,7 +138,8 @@ void WriteFirmwareFile(TToolkit& toolkit, TWindow& owner, const TEepromImage& im
   std::string question = WriteQuestion(path, patch.RewrittenLines, patch.AddedRecords);
   if (patch.DroppedByteOrderMark) question += DroppedByteOrderMarkSentence;
   if (!patch.TextLines.empty()) question += DroppedTextLinesSentence(patch.TextLines);
-  question += "\n" + OldVersionSentence(writing, path);
+  question += '\n';
+  question += OldVersionSentence(writing, path);
   if (!toolkit.AskYesNo(owner, question, WriteDialogTitle)) return;
   Write(toolkit, owner, writing, path, bytes, patch);
 }
