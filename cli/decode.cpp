@@ -8,11 +8,11 @@
 #include "cli/cli_error.h"
 #include "cli/firmware_file.h"
 #include "cli/io.h"
+#include "cli/messages.h"
 #include "cli/setting_options.h"
 #include "cli/settings_json.h"
 #include "code_output/code_text.h"
 #include "firmware/firmware_decode.h"
-#include "firmware/firmware_patch.h"
 #include "firmware/hex_reader.h"
 #include "settings/hex_text.h"
 #include "settings/setting_text.h"
@@ -84,7 +84,7 @@ std::string DecodeFirmware(std::string_view text, const std::string& source,
   for (const auto& finding : decode.Findings) {
     errors += finding.Severity == fsError;
     say((finding.Severity == fsWarning ? "warning: " : "") + source + ": " +
-        HexAddressText(finding.Address) + ": " + finding.Message);
+        HexAddressText(finding.Address) + ": " + FindingMessage(finding));
   }
   if (!decode.Settings)
     throw TCliError(esFileError, source + ": no settings read: " + std::to_string(errors) +

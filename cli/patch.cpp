@@ -8,12 +8,12 @@
 #include "cli/cli_error.h"
 #include "cli/firmware_file.h"
 #include "cli/io.h"
+#include "cli/messages.h"
 #include "cli/setting_options.h"
 #include "firmware/eeprom_items.h"
 #include "firmware/firmware_patch.h"
 #include "firmware/hex_reader.h"
 #include "settings/hex_text.h"
-#include "settings/setting_text.h"
 
 namespace weektimer {
 
@@ -112,7 +112,7 @@ std::vector<std::string> RegionChanges(const TEepromRegion& before, const TEepro
     const auto old = ItemValue(before, item);
     const auto now = ItemValue(after, item);
     if (old != now)
-      changes.push_back(item.Name() + ": " + ItemValueText(item, old) + " -> " +
+      changes.push_back(ItemName(item) + ": " + ItemValueText(item, old) + " -> " +
                         ItemValueText(item, now));
   }
   for (unsigned a = 0; a < EepromSize; ++a) {

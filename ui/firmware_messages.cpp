@@ -140,7 +140,7 @@ std::string HexReason(const THexReadError& error) {
       return "строка длиннее " + std::to_string(MaxHexLineLength) +
              " символов (в записи Intel HEX их не больше " + std::to_string(MaxRecordLength) + ")";
   }
-  return error.what();
+  return "файл Intel HEX с ошибкой";
 }
 
 }  // namespace
@@ -168,7 +168,7 @@ std::string FindingText(const TEepromFinding& finding) {
       return "байт " + address + " после байта EEPROM — " + HexText(finding.Value, 2) +
              " вместо 0x00";
   }
-  return finding.Message;
+  return "ошибка в области EEPROM " + address;
 }
 
 std::string LineFindingText(const TLineFinding& finding) {
