@@ -14,6 +14,7 @@
 #endif
 
 #include "cli/cli_error.h"
+#include "cli/messages.h"
 #include "files/file_reader.h"
 #include "files/file_writer.h"
 
@@ -42,7 +43,7 @@ std::string ReadInput(const std::string& name, const TReadLimits& limits,
 void WriteOutput(const std::optional<std::string>& output, std::string_view bytes) {
   if (output && *output != "-") {
     if (auto error = WriteFileAtomically(FileName(*output), bytes))
-      throw TCliError(esFileError, error->Message());
+      throw TCliError(esFileError, FileErrorMessage(*error));
     return;
   }
 #ifdef _WIN32

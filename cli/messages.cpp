@@ -187,6 +187,17 @@ std::string FirmwareTooLargeMessage(std::optional<std::uint64_t> size) {
          std::to_string(MaxFirmwareSize / MiB) + " MiB)";
 }
 
+std::string FileErrorMessage(const TFileError& error) {
+  // As UTF-8 on every system: Windows' narrow form of a name would lose
+  // whatever its code page cannot spell.
+  const auto name = error.Path.u8string();
+  std::string text = std::string(name.begin(), name.end()) + ": " + error.Reason;
+  if (!error.LinkedTo.empty()) text += " (the link leads to " + error.LinkedTo + ")";
+  if (error.OldContent == ocWrittenBack) text += "; the old content was written back";
+  if (error.OldContent == ocLost) text += "; the old content could not be written back";
+  return text;
+}
+
 std::string ItemName(const TEepromItem& item) {
   const auto interval = "interval " + std::to_string(item.Interval);
   switch (item.Kind) {

@@ -11,6 +11,7 @@
 #include "firmware/eeprom_decode.h"
 #include "firmware/file_refusal.h"
 #include "firmware/firmware_decode.h"
+#include "files/file_writer.h"
 #include "firmware/hex_file.h"
 #include "settings/eeprom_layout.h"
 
@@ -35,6 +36,10 @@ std::string LineWarning(const std::string& source, const TLineFinding& finding);
 // any PIC16 firmware (the limit is 16 MiB)"; for an input whose size is not
 // known, one that was read past the limit, "more than 16 MiB is ...".
 std::string FirmwareTooLargeMessage(std::optional<std::uint64_t> size);
+
+// Why the file could not be written: "PATH: REASON", with where a link led
+// and what became of the old content.
+std::string FileErrorMessage(const TFileError& error);
 
 // "interval 3 off time", "start weekday", "correction word", "filler".
 std::string ItemName(const TEepromItem& item);
