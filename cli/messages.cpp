@@ -1,11 +1,14 @@
 #include "cli/messages.h"
 
+#include <algorithm>
 #include <bit>
 
+#include "cli/cli_error.h"
 #include "firmware/hex_reader.h"
 #include "firmware/part_family.h"
 #include "settings/hex_text.h"
 #include "settings/setting_text.h"
+#include "settings/start_correction.h"
 
 namespace weektimer {
 
@@ -259,5 +262,219 @@ std::string ItemValueText(const TEepromItem& item, std::optional<unsigned> value
   }
   return {};
 }
+
+namespace {
+
+std::string Counted(std::size_t count, const std::string& one, const std::string& many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+std::string Padded(std::string text, std::size_t width) {
+  text.resize(std::max(width, text.size()), ' ');
+  return text;
+}
+
+std::string StatusWords(TIntervalStatus status) {
+  switch (status) {
+    case stNoDays:
+      return "no days";
+    case stOnEqualsOff:
+      return "on equals off";
+    case stOnBeforeOff:
+      return "within the day";
+    case stOnAfterOff:
+      return "over midnight";
+  }
+  return {};
+}
+
+std::string LeftOut(bool dryRun) { return dryRun ? "to leave out" : "left out"; }
+
+}  // namespace
+
+std::string IntervalItem(unsigned interval) { return "interval " + std::to_string(interval); }
+
+std::string IntervalTimeItem(unsigned interval, bool on) {
+  return IntervalItem(interval) + (on ? ": on time" : ": off time");
+}
+
+const std::string StartTimeItem = "start time";
+const std::string StartWeekdayItem = "start weekday";
+const std::string CorrectionItem = "correction";
+
+std::string NotATimeMessage(const std::string& item, std::string_view text) {
+  return item + " " + Quoted(text) + " is not a time (write H:MM or HH:MM)";
+}
+
+std::string TimeOutOfRangeMessage(const std::string& item, unsigned hour, unsigned minute) {
+  return item + " " + ClockTimeText(hour, minute) + " is out of range 00:00..23:59";
+}
+
+std::string UnknownDayMessage(const std::string& item, std::string_view text) {
+  return item + ": unknown day " + Quoted(text) + " (write mon tue wed thu fri sat sun)";
+}
+
+std::string NoDaysMessage(const std::string& item) {
+  return item + ": no days given (write e.g. mon-fri,sun or none)";
+}
+
+std::string CorrectionOutOfRangeMessage(const std::string& item, std::string_view value) {
+  return item + " " + Shortened(value) + " is out of range " + std::to_string(MinCorrectionSteps) +
+         ".." + std::to_string(MaxCorrectionSteps);
+}
+
+std::string CorrectionNotANumberMessage(const std::string& item, std::string_view text) {
+  return item + " " + Quoted(text) +
+         " is not a number (write decimal with an optional sign, $hex or 0xhex)";
+}
+
+std::string IntervalOptionFormMessage(std::string_view text) {
+  return "interval " + Quoted(text) + " is not of the form N=ON-OFF[@DAYS]";
+}
+
+std::string IntervalNumberOutOfRangeMessage(std::string_view number) {
+  return "interval " + Shortened(number) + " is out of range 1.." + std::to_string(IntervalCount);
+}
+
+std::string IntervalTimesFormMessage(const std::string& item, std::string_view text) {
+  return item + ": " + Quoted(text) + " is not of the form ON-OFF[@DAYS]";
+}
+
+std::string NotAnObjectMessage(const std::string& where) { return where + " must be an object"; }
+
+std::string UnknownKeyMessage(std::string_view key, const std::string& where) {
+  return "unknown key " + Quoted(key) + " in " + where;
+}
+
+std::string NotATextMessage(const std::string& where) { return where + " must be a text"; }
+
+std::string DaysNotAListMessage(const std::string& where) {
+  return where + " days must be a list such as [\"mon\", \"fri\"]";
+}
+
+const std::string SettingsFilePlace = "the settings";
+const std::string IntervalsNotAList = "intervals must be a list";
+
+std::string TooManyIntervalsMessage(std::size_t entries) {
+  return "intervals holds " + std::to_string(entries) + " entries, at most " +
+         std::to_string(IntervalCount) + " are allowed";
+}
+
+const std::string CorrectionNotANumberOrText =
+    "correction must be a whole number or a text such as \"$ff\"";
+
+std::string DuplicateKeyMessage(const std::string& where) { return "duplicate key " + where; }
+
+std::string JsonNumberOutOfRangeMessage(const std::string& where, std::string_view number) {
+  return (where.empty() ? "" : where + ": ") + Shortened(number) + " is out of range";
+}
+
+std::string NotValidJsonMessage(std::string parserWords, const std::string& lastToken) {
+  // The text read last can be most of the file: a string never closed.
+  const std::string lastRead = "last read: '" + lastToken + "'";
+  if (const auto at = parserWords.find(lastRead); at != std::string::npos)
+    parserWords.replace(at, lastRead.size(), "last read: " + Quoted(lastToken));
+  return "not valid JSON: " + parserWords;
+}
+
+std::string SettingsFileTooLargeMessage(std::optional<std::uint64_t>) {
+  return "larger than 1 MiB, too large for a settings file";
+}
+
+std::string InputName(const std::string& name) { return name == "-" ? "standard input" : name; }
+std::string OutputName(const std::string& name) { return name == "-" ? "standard output" : name; }
+
+std::string UnreadableMessage(const std::string& reason) { return "could not be read: " + reason; }
+
+std::string StandardOutputMessage(std::optional<std::string> reason) {
+  return "standard output: could not be written" + (reason ? ": " + *reason : std::string());
+}
+
+const std::string EmptyFileName = "the file name is empty";
+
+std::string SettingsTable(const TTimerSettings& settings) {
+  constexpr std::size_t DaysWidth = 29;  // "Mon Tue Wed Thu Fri Sat Sun" and two blanks
+  std::string text = "Interval  On     Off    " + Padded("Days", DaysWidth) + "Status\n";
+  for (int n = 0; n < IntervalCount; ++n) {
+    const auto& interval = settings.Intervals[static_cast<std::size_t>(n)];
+    text += Padded(std::to_string(n + 1), 10) +
+            ItemValueText(LayoutItem(ikOnTime, n + 1), interval.OnTime()) + "  " +
+            ItemValueText(LayoutItem(ikOffTime, n + 1), interval.OffTime()) + "  " +
+            Padded(DaysText(interval.DayMask()), DaysWidth) +
+            StatusWords(IntervalStatus(interval)) + "\n";
+  }
+  const auto& start = settings.Start;
+  text += "\nStart       " +
+          ItemValueText(LayoutItem(ikStartTime), MinuteOfDay(start.StartHour, start.StartMinute)) +
+          " " + ItemValueText(LayoutItem(ikStartWeekday), start.StartWeekday) + "\n";
+  const auto& correction = settings.Correction;
+  text += "Correction  " + std::to_string(correction.CorrectionSteps) + " steps, " +
+          SecondsText(CorrectionSecondsPerDay(correction)) + " seconds per day, word " +
+          CorrectionText(correction) + "\n";
+  return text;
+}
+
+const std::string WarningPrefix = "warning: ";
+
+std::string RegionFindingLine(const std::string& source, const TEepromFinding& finding) {
+  return (finding.Severity == fsWarning ? WarningPrefix : "") + source + ": " +
+         HexAddressText(finding.Address) + ": " + FindingMessage(finding);
+}
+
+std::string NoSettingsReadMessage(const std::string& source, std::size_t errors) {
+  return source + ": no settings read: " + Counted(errors, "error", "errors") +
+         " in the EEPROM region 0x4200..0x425F";
+}
+
+const std::string PatchNeedsOutput = "patch: give the file to write with -o OUT.hex (or --dry-run)";
+const std::string PatchBothFromStandardInput =
+    "patch: the firmware and the settings cannot both be standard input";
+
+std::string ItemChangeText(const TEepromItem& item, std::optional<unsigned> before,
+                           std::optional<unsigned> after) {
+  return ItemName(item) + ": " + ItemValueText(item, before) + " -> " + ItemValueText(item, after);
+}
+
+std::string PadChangeText(std::uint64_t address, unsigned before, unsigned after) {
+  return "pad byte at " + HexAddressText(address) + ": " + ValueText(before, 1) + " -> " +
+         ValueText(after, 1);
+}
+
+std::string ByteOrderMarkDroppedNote(const std::string& source, bool dryRun) {
+  return source + ": the UTF-8 byte-order mark of line 1 " + LeftOut(dryRun);
+}
+
+std::string TextLinesDroppedNote(const std::string& source, const std::vector<std::size_t>& lines,
+                                 bool dryRun) {
+  std::string numbers;
+  for (const auto number : lines) numbers += (numbers.empty() ? "" : ", ") + std::to_string(number);
+  return source + ": " + Counted(lines.size(), "line", "lines") + " without a record " +
+         LeftOut(dryRun) + " (" + numbers + ")";
+}
+
+std::string DryRunSummary(std::size_t changes, std::size_t rewritten, std::size_t added) {
+  return (changes == 0 ? std::string("no change to the EEPROM region")
+                       : Counted(changes, "change", "changes")) +
+         "; " + Counted(rewritten, "line", "lines") + " to rewrite, " +
+         Counted(added, "record", "records") + " to add";
+}
+
+std::string PatchedSummary(const std::string& target, bool regionUnchanged, std::size_t changes,
+                           std::size_t rewritten, std::size_t added) {
+  const auto done = Counted(rewritten, "line", "lines") + " rewritten, " +
+                    Counted(added, "record", "records") + " added";
+  if (regionUnchanged) return target + ": the EEPROM region already held these settings; " + done;
+  return target + ": " + Counted(changes, "change", "changes") + " to the EEPROM region; " + done;
+}
+
+const std::string ProgramPrefix = "weektimer: ";
+
+std::string UnknownSubcommandMessage(std::string_view word) {
+  return "unknown subcommand '" + std::string(word) +
+         "' (the subcommands are encode, decode and patch)";
+}
+
+const std::string UsageHint = "Run 'weektimer --help' for the usage.";
+const std::string OutOfMemory = "out of memory";
 
 }  // namespace weektimer

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/io.h"
+#include "cli/messages.h"
 #include "cli/setting_values.h"
 #include "cli/settings_json.h"
 
@@ -11,23 +12,21 @@ namespace weektimer {
 TTimerSettings ResolveSettings(const TSettingOptions& options) {
   TTimerSettings settings;
   if (!options.SettingsFile.empty()) {
-    const auto tooLarge = [](std::optional<std::uint64_t>) -> std::string {
-      return "larger than 1 MiB, too large for a settings file";
-    };
-    ApplySettingsJson(ReadInput(options.SettingsFile, {.MaxSize = MaxSettingsFileSize}, tooLarge),
+    ApplySettingsJson(ReadInput(options.SettingsFile, {.MaxSize = MaxSettingsFileSize},
+                                SettingsFileTooLargeMessage),
                       InputName(options.SettingsFile), settings);
   }
   for (const auto& interval : options.Intervals) ApplyIntervalOption(interval, settings);
   for (const auto& start : options.Starts) ApplyStartOption(start, settings);
   for (const auto& correction : options.Corrections)
-    settings.Correction.CorrectionSteps = ParseCorrection(correction, "correction");
+    settings.Correction.CorrectionSteps = ParseCorrection(correction, CorrectionItem);
   return settings;
 }
 
 const CLI::Validator& FileNameGiven() {
   static const CLI::Validator validator(
       [](const std::string& name) {
-        return name.empty() ? std::string("the file name is empty") : std::string();
+        return name.empty() ? EmptyFileName : std::string();
       },
       "");
   return validator;
