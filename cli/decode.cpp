@@ -49,16 +49,9 @@ void RunDecode(const TDecodeOptions& options) {
 
 void AddDecodeCommand(CLI::App& app) {
   auto options = std::make_shared<TDecodeOptions>();
-  auto* command = app.add_subcommand(
-      "decode", "Show the settings in the EEPROM region of a firmware or saved code file");
-  command
-      ->add_option("file", options->File,
-                   "HEX file: firmware or saved code; - reads standard input")
-      ->required()
-      ->check(FileNameGiven());
-  command
-      ->add_option("-f,--format", options->Format,
-                   "Output: table (default) or json (a settings file)")
+  auto* command = app.add_subcommand("decode", DecodeHelp);
+  command->add_option("file", options->File, DecodeFileHelp)->required()->check(FileNameGiven());
+  command->add_option("-f,--format", options->Format, DecodeFormatHelp)
       ->check(CLI::IsMember({"table", "json"}));
   command->callback([options] { RunDecode(*options); });
 }

@@ -23,8 +23,7 @@ namespace weektimer {
 namespace {
 
 int Run(int argc, char** argv) {
-  CLI::App app{"Settings of the eight-interval weekly timer: EEPROM code and firmware files",
-               "weektimer"};
+  CLI::App app{ProgramHelp, "weektimer"};
   app.require_subcommand(1);
   // A command names its subcommand first: only that one's options are built,
   // which is most of a short command's own start. Anything else (--help, a

@@ -146,8 +146,8 @@ std::string FindingMessage(const TEepromFinding& finding) {
     case fkMissingByte:
       return ItemName(*finding.Item) + ": the file holds no byte here";
     case fkUnusableValue:
-      return ItemName(*finding.Item) + " " + ValueText(finding.Value, finding.Item->Size) +
-             " is " + RangeText(*finding.Item);
+      return ItemName(*finding.Item) + " " + ValueText(finding.Value, finding.Item->Size) + " is " +
+             RangeText(*finding.Item);
     case fkFillerByte:
       return "filler byte " + ValueText(finding.Value, 1) + ", expected 0xFF";
     case fkMissingPad:
@@ -476,5 +476,32 @@ std::string UnknownSubcommandMessage(std::string_view word) {
 
 const std::string UsageHint = "Run 'weektimer --help' for the usage.";
 const std::string OutOfMemory = "out of memory";
+
+const std::string ProgramHelp =
+    "Settings of the eight-interval weekly timer: EEPROM code and firmware files";
+const std::string DecodeHelp =
+    "Show the settings in the EEPROM region of a firmware or saved code file";
+const std::string DecodeFileHelp = "HEX file: firmware or saved code; - reads standard input";
+const std::string DecodeFormatHelp = "Output: table (default) or json (a settings file)";
+const std::string EncodeHelp =
+    "Write the EEPROM code text (or the summary line, image or settings file)";
+const std::string EncodeFormatHelp = "Output: code (default), summary, image, json";
+const std::string EncodeOutputHelp = "Write to FILE (atomically) instead of standard output";
+const std::string PatchHelp =
+    "Write a firmware HEX file with its EEPROM region set to the settings";
+const std::string PatchFirmwareHelp = "Firmware HEX file; - reads standard input";
+const std::string PatchOutputHelp =
+    "Write the patched firmware to FILE (atomically; may be the input itself); - writes standard "
+    "output";
+const std::string PatchDryRunHelp = "Show what would change in the EEPROM region and write nothing";
+const std::string PatchDropTextLinesHelp =
+    "Leave out lines that are not Intel HEX records (a pasted heading, a comment) instead of "
+    "refusing the file";
+const std::string SettingsFileHelp = "Settings file (JSON); - reads standard input";
+const std::string IntervalOptionHelp =
+    "Interval N=ON-OFF[@DAYS], e.g. 1=07:30-08:15@mon-fri,sun; repeatable";
+const std::string StartOptionHelp = "Clock time and weekday after reset, e.g. 06:00@sun";
+const std::string CorrectionOptionHelp =
+    "Correction steps -99..999: decimal with an optional sign, $hex or 0xhex";
 
 }  // namespace weektimer

@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "files/file_writer.h"
 #include "firmware/eeprom_decode.h"
 #include "firmware/file_refusal.h"
 #include "firmware/firmware_decode.h"
-#include "files/file_writer.h"
 #include "firmware/hex_file.h"
 #include "settings/eeprom_image.h"
 #include "settings/eeprom_layout.h"
@@ -64,9 +64,9 @@ std::string ItemValueText(const TEepromItem& item, std::optional<unsigned> value
 std::string IntervalItem(unsigned interval);
 // "interval 3: on time", "interval 3: off time".
 std::string IntervalTimeItem(unsigned interval, bool on);
-extern const std::string StartTimeItem;      // "start time"
-extern const std::string StartWeekdayItem;   // "start weekday"
-extern const std::string CorrectionItem;     // "correction"
+extern const std::string StartTimeItem;     // "start time"
+extern const std::string StartWeekdayItem;  // "start weekday"
+extern const std::string CorrectionItem;    // "correction"
 
 std::string NotATimeMessage(const std::string& item, std::string_view text);
 std::string TimeOutOfRangeMessage(const std::string& item, unsigned hour, unsigned minute);
@@ -139,5 +139,24 @@ extern const std::string ProgramPrefix;  // "weektimer: ", before every message
 std::string UnknownSubcommandMessage(std::string_view word);
 extern const std::string UsageHint;
 extern const std::string OutOfMemory;
+
+// The help: what the program, each subcommand and each option is for.
+
+extern const std::string ProgramHelp;
+extern const std::string DecodeHelp;
+extern const std::string DecodeFileHelp;
+extern const std::string DecodeFormatHelp;
+extern const std::string EncodeHelp;
+extern const std::string EncodeFormatHelp;
+extern const std::string EncodeOutputHelp;
+extern const std::string PatchHelp;
+extern const std::string PatchFirmwareHelp;
+extern const std::string PatchOutputHelp;
+extern const std::string PatchDryRunHelp;
+extern const std::string PatchDropTextLinesHelp;
+extern const std::string SettingsFileHelp;
+extern const std::string IntervalOptionHelp;
+extern const std::string StartOptionHelp;
+extern const std::string CorrectionOptionHelp;
 
 }  // namespace weektimer

@@ -17,8 +17,7 @@
 namespace weektimer {
 
 void RunPatch(const TPatchOptions& options) {
-  if (!options.DryRun && !options.Output)
-    throw TCliError(esUsageError, PatchNeedsOutput);
+  if (!options.DryRun && !options.Output) throw TCliError(esUsageError, PatchNeedsOutput);
   if (options.Firmware == "-" && options.Settings.SettingsFile == "-")
     throw TCliError(esUsageError, PatchBothFromStandardInput);
   const auto image = BuildEepromImage(ResolveSettings(options.Settings));
@@ -64,23 +63,16 @@ void RunPatch(const TPatchOptions& options) {
 
 void AddPatchCommand(CLI::App& app) {
   auto options = std::make_shared<TPatchOptions>();
-  auto* command = app.add_subcommand(
-      "patch", "Write a firmware HEX file with its EEPROM region set to the settings");
-  command->add_option("firmware", options->Firmware, "Firmware HEX file; - reads standard input")
+  auto* command = app.add_subcommand("patch", PatchHelp);
+  command->add_option("firmware", options->Firmware, PatchFirmwareHelp)
       ->required()
       ->check(FileNameGiven());
   AddSettingOptions(*command, options->Settings);
-  command
-      ->add_option("-o,--output", options->Output,
-                   "Write the patched firmware to FILE (atomically; may be the input itself); "
-                   "- writes standard output")
+  command->add_option("-o,--output", options->Output, PatchOutputHelp)
       ->type_name("FILE")
       ->check(FileNameGiven());
-  command->add_flag("--dry-run", options->DryRun,
-                    "Show what would change in the EEPROM region and write nothing");
-  command->add_flag("--drop-text-lines", options->DropTextLines,
-                    "Leave out lines that are not Intel HEX records (a pasted heading, a comment) "
-                    "instead of refusing the file");
+  command->add_flag("--dry-run", options->DryRun, PatchDryRunHelp);
+  command->add_flag("--drop-text-lines", options->DropTextLines, PatchDropTextLinesHelp);
   command->callback([options] { RunPatch(*options); });
 }
 

@@ -25,30 +25,19 @@ TTimerSettings ResolveSettings(const TSettingOptions& options) {
 
 const CLI::Validator& FileNameGiven() {
   static const CLI::Validator validator(
-      [](const std::string& name) {
-        return name.empty() ? EmptyFileName : std::string();
-      },
-      "");
+      [](const std::string& name) { return name.empty() ? EmptyFileName : std::string(); }, "");
   return validator;
 }
 
 void AddSettingOptions(CLI::App& command, TSettingOptions& options) {
-  command
-      .add_option("settings", options.SettingsFile, "Settings file (JSON); - reads standard input")
-      ->check(FileNameGiven());
-  command
-      .add_option("-i,--interval", options.Intervals,
-                  "Interval N=ON-OFF[@DAYS], e.g. 1=07:30-08:15@mon-fri,sun; repeatable")
+  command.add_option("settings", options.SettingsFile, SettingsFileHelp)->check(FileNameGiven());
+  command.add_option("-i,--interval", options.Intervals, IntervalOptionHelp)
       ->type_name("N=ON-OFF[@DAYS]")
       ->allow_extra_args(false);
-  command
-      .add_option("-s,--start", options.Starts,
-                  "Clock time and weekday after reset, e.g. 06:00@sun")
+  command.add_option("-s,--start", options.Starts, StartOptionHelp)
       ->type_name("HH:MM[@DAY]")
       ->allow_extra_args(false);
-  command
-      .add_option("-c,--correction", options.Corrections,
-                  "Correction steps -99..999: decimal with an optional sign, $hex or 0xhex")
+  command.add_option("-c,--correction", options.Corrections, CorrectionOptionHelp)
       ->type_name("N")
       ->allow_extra_args(false);
 }

@@ -120,8 +120,7 @@ int ParseCorrection(std::string_view text, const std::string& item) {
 void ApplyIntervalOption(std::string_view text, TTimerSettings& settings) {
   const auto equals = text.find('=');
   const auto number = text.substr(0, equals);
-  if (equals == std::string_view::npos || !AllDigits(number))
-    Fail(IntervalOptionFormMessage(text));
+  if (equals == std::string_view::npos || !AllDigits(number)) Fail(IntervalOptionFormMessage(text));
   if (number.size() > 2 || DigitsValue(number) < 1 || DigitsValue(number) > IntervalCount)
     Fail(IntervalNumberOutOfRangeMessage(number));
   const unsigned n = DigitsValue(number);
@@ -131,8 +130,7 @@ void ApplyIntervalOption(std::string_view text, TTimerSettings& settings) {
   const auto at = rest.find('@');
   const auto times = rest.substr(0, at);
   const auto dash = times.find('-');
-  if (dash == std::string_view::npos)
-    Fail(IntervalTimesFormMessage(item, rest));
+  if (dash == std::string_view::npos) Fail(IntervalTimesFormMessage(item, rest));
   const auto on = ParseClockTime(times.substr(0, dash), IntervalTimeItem(n, true));
   const auto off = ParseClockTime(times.substr(dash + 1), IntervalTimeItem(n, false));
 

@@ -62,18 +62,14 @@ THexRecord ParseRecord(std::string_view digits, std::size_t lineNumber, std::siz
     for (std::size_t i = 0; i < digits.size(); ++i)
       if (HexDigitValue(digits[i]) < 0)
         fail(heBadCharacter, static_cast<unsigned char>(digits[i]), 0, firstColumn + i);
-  if (digits.size() % 2 != 0)
-    fail(heOddDigits, digits.size());
-  if (size < RecordOverhead)
-    fail(heTooShort, size);
+  if (digits.size() % 2 != 0) fail(heOddDigits, digits.size());
+  if (size < RecordOverhead) fail(heTooShort, size);
 
   const std::size_t dataSize = size - RecordOverhead;
-  if (bytes[0] != dataSize)
-    fail(heCountMismatch, bytes[0], dataSize);
+  if (bytes[0] != dataSize) fail(heCountMismatch, bytes[0], dataSize);
   const std::uint8_t checksum = bytes[size - 1];
   const auto expected = ChecksumOfSum(sum - checksum);
-  if (checksum != expected)
-    fail(heBadChecksum, checksum, expected);
+  if (checksum != expected) fail(heBadChecksum, checksum, expected);
   if (bytes[3] > rtStartLinear) fail(heUnknownType, bytes[3]);
 
   THexRecord record;
@@ -191,9 +187,7 @@ std::size_t LineEnd(std::string_view text, std::size_t begin) {
   return begin + std::min(window.substr(0, lf).find('\r'), lf);
 }
 
-[[noreturn]] void ThrowTooLong(std::size_t number) {
-  throw THexReadError(number, heTooLong);
-}
+[[noreturn]] void ThrowTooLong(std::size_t number) { throw THexReadError(number, heTooLong); }
 
 // The base in force, set by the last extended address record.
 struct TBase {

@@ -70,17 +70,16 @@ INSTANTIATE_TEST_SUITE_P(
     Failures, FileErrorWords,
     ::testing::Values(
         TFileErrorCase{"Reason", {{"is a folder", ffIsFolder}, "out"}, "out: is a folder"},
-        TFileErrorCase{"Link",
-                       {{"No such file or directory", ffNoSuchFolder, ocUntouched, "/x/code.txt"},
-                        "code.txt"},
-                       "code.txt: No such file or directory (the link leads to /x/code.txt)"},
+        TFileErrorCase{
+            "Link",
+            {{"No such file or directory", ffNoSuchFolder, ocUntouched, "/x/code.txt"}, "code.txt"},
+            "code.txt: No such file or directory (the link leads to /x/code.txt)"},
         TFileErrorCase{"WrittenBack",
                        {{"No space left on device", ffNoSpace, ocWrittenBack}, "t.hex"},
                        "t.hex: No space left on device; the old content was written back"},
-        TFileErrorCase{
-            "Lost",
-            {{"Input/output error", ffOther, ocLost}, "t.hex"},
-            "t.hex: Input/output error; the old content could not be written back"}),
+        TFileErrorCase{"Lost",
+                       {{"Input/output error", ffOther, ocLost}, "t.hex"},
+                       "t.hex: Input/output error; the old content could not be written back"}),
     testing::CaseName);
 
 }  // namespace
