@@ -311,7 +311,7 @@ std::optional<TWriteFailure> WriteThroughTemporary(const std::filesystem::path& 
       return SystemFailure(errno);
     }
   }
-  if (fd < 0) return TWriteFailure{"no temporary file could be made"};
+  if (fd < 0) return TWriteFailure{"no temporary file could be made", ffNoTemporaryFile};
   if (rights) TakeOwnerAndMode(fd, *rights);
 
   auto fail = [&](int code) {

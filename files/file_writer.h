@@ -50,6 +50,7 @@ enum TFileFault {
   ffNotRegularFile,      // a pipe, device or socket
   ffLinkLoop,            // symbolic links that lead round in a circle
   ffNoName,              // no file name at all
+  ffNoTemporaryFile,     // every temporary name tried beside the target was taken
   ffTooLarge,            // larger than the reader's limit (reading only)
 };
 

@@ -28,6 +28,7 @@ std::string FailureText(const TWriteFailure& failure) {
       {ffNotRegularFile, "это не обычный файл"},
       {ffLinkLoop, "символические ссылки замкнуты в кольцо"},
       {ffNoName, "не задано имя файла"},
+      {ffNoTemporaryFile, "не удалось создать временный файл рядом с файлом"},
   };
   const auto* known = std::find_if(std::begin(Reasons), std::end(Reasons), [&](const auto& reason) {
     return reason.first == failure.Fault;
