@@ -162,7 +162,8 @@ void WriteFirmwareFile(TToolkit& toolkit, TWindow& owner, const TEepromImage& im
   if (!patch.TextLines.empty())
     question += "\nСтроки, которые не являются записями Intel HEX, будут удалены: " +
                 LineNumbersText(patch.TextLines) + ".";
-  question += "\n" + OldVersionSentence(writing, path);
+  question += '\n';
+  question += OldVersionSentence(writing, path);
   if (!toolkit.AskYesNo(owner, question, WriteDialogTitle)) return;
   Write(toolkit, owner, writing, path, bytes, patch);
 }

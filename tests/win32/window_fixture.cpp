@@ -42,17 +42,44 @@ void ShiftKey(HWND control, WPARAM key) {
   SetKeyboardState(state);
 }
 
-// Puts `text` on the clipboard and has the edit control paste it.
+// Opens the clipboard for `owner`; wine's own clipboard process may hold it
+// for a moment, most of all on a busy machine.
+bool OpenClipboardSoon(HWND owner) {
+  for (int tries = 0; tries < 200; ++tries) {
+    if (OpenClipboard(owner)) return true;
+    Sleep(10);
+  }
+  return false;
+}
+
+// What the clipboard holds as text now.
+std::wstring ClipboardText(HWND owner) {
+  if (!OpenClipboardSoon(owner)) return {};
+  std::wstring text;
+  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+    if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) text = chars;
+    GlobalUnlock(data);
+  }
+  CloseClipboard();
+  return text;
+}
+
+// Puts `text` on the clipboard and has the edit control paste it, once the
+// clipboard reads back as `text`: under wine it goes through the X server,
+// and a paste sent before it is there pastes nothing.
 void PasteText(HWND edit, std::string_view text) {
   const std::wstring wide = WideText(text);
-  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (wide.size() + 1) * sizeof(wchar_t));
-  std::copy(wide.c_str(), wide.c_str() + wide.size() + 1,
-            static_cast<wchar_t*>(GlobalLock(memory)));
-  GlobalUnlock(memory);
-  ASSERT_TRUE(OpenClipboard(edit));
-  EmptyClipboard();
-  SetClipboardData(CF_UNICODETEXT, memory);
-  CloseClipboard();
+  for (int tries = 0; tries < 20 && ClipboardText(edit) != wide; ++tries) {
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (wide.size() + 1) * sizeof(wchar_t));
+    std::copy(wide.c_str(), wide.c_str() + wide.size() + 1,
+              static_cast<wchar_t*>(GlobalLock(memory)));
+    GlobalUnlock(memory);
+    ASSERT_TRUE(OpenClipboardSoon(edit));
+    EmptyClipboard();
+    SetClipboardData(CF_UNICODETEXT, memory);
+    CloseClipboard();
+  }
+  ASSERT_EQ(ClipboardText(edit), wide);
   SendMessageW(edit, WM_PASTE, 0, 0);
 }
 

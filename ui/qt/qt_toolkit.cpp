@@ -33,7 +33,6 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
-#include <map>
 #include <utility>
 
 #include "ui/toolkit/font_faces.h"
@@ -47,21 +46,14 @@ QString ToQString(std::string_view text) {
 }
 
 // The first of the font's nearest faces that is installed; where none is,
-// the name as it stands, for Qt's own fallback to the sans font.
-// Asking the font database goes through fontconfig's alias rules each time,
-// and the window asks for the same few names for each of its controls: each
-// name is looked up once.
+// the name as it stands, for Qt's own fallback to the sans font. The
+// installed families are listed once: asking the font database for each
+// face goes through fontconfig's alias rules every time.
 QString InstalledFace(const std::string& name) {
-  static std::map<std::string, QString, std::less<>> chosen;
-  if (const auto known = chosen.find(name); known != chosen.end()) return known->second;
-  QString family = ToQString(name);
-  for (const std::string& face : NearestFaces(name)) {
-    if (QFontDatabase::hasFamily(ToQString(face))) {
-      family = ToQString(face);
-      break;
-    }
-  }
-  return chosen.emplace(name, family).first->second;
+  static const QStringList installed = QFontDatabase::families();
+  for (const std::string& face : NearestFaces(name))
+    if (installed.contains(ToQString(face), Qt::CaseInsensitive)) return ToQString(face);
+  return ToQString(name);
 }
 
 // The font at the window's scale (Place).
