@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "cli/io.h"
+#include "cli/messages.h"
 #include "cli/setting_options.h"
 #include "cli/settings_json.h"
 #include "code_output/code_text.h"
@@ -28,15 +29,11 @@ void RunEncode(const TEncodeOptions& options) {
 
 void AddEncodeCommand(CLI::App& app) {
   auto options = std::make_shared<TEncodeOptions>();
-  auto* command = app.add_subcommand(
-      "encode", "Write the EEPROM code text (or the summary line, image or settings file)");
+  auto* command = app.add_subcommand("encode", EncodeHelp);
   AddSettingOptions(*command, options->Settings);
-  command
-      ->add_option("-f,--format", options->Format, "Output: code (default), summary, image, json")
+  command->add_option("-f,--format", options->Format, EncodeFormatHelp)
       ->check(CLI::IsMember({"code", "summary", "image", "json"}));
-  command
-      ->add_option("-o,--output", options->Output,
-                   "Write to FILE (atomically) instead of standard output")
+  command->add_option("-o,--output", options->Output, EncodeOutputHelp)
       ->type_name("FILE")
       ->check(FileNameGiven());
   command->callback([options] { RunEncode(*options); });

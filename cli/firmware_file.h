@@ -6,7 +6,6 @@
 
 #include "cli/cli_error.h"
 #include "firmware/file_refusal.h"
-#include "firmware/firmware_decode.h"
 #include "firmware/hex_file.h"
 
 namespace weektimer {
@@ -21,10 +20,6 @@ std::string ReadFirmwareInput(const std::string& name);
 
 // The error for a file the reader refused: "SOURCE:LINE: reason".
 TCliError FirmwareFileError(const std::string& source, const THexReadError& error);
-
-// A warning about a line of `source`, after "weektimer: warning: ": its
-// number and what PIC tools make of it.
-std::string LineWarning(const std::string& source, const TLineFinding& finding);
 
 // The error for a file refused as a whole: "SOURCE is empty".
 TCliError FirmwareFileError(const std::string& source, const TFileRefusalError& error);

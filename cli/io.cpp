@@ -14,6 +14,7 @@
 #endif
 
 #include "cli/cli_error.h"
+#include "cli/messages.h"
 #include "files/file_reader.h"
 #include "files/file_writer.h"
 
@@ -26,23 +27,20 @@ std::filesystem::path FileName(const std::string& utf8) {
   return std::u8string(utf8.begin(), utf8.end());
 }
 
-std::string InputName(const std::string& name) { return name == "-" ? "standard input" : name; }
-std::string OutputName(const std::string& name) { return name == "-" ? "standard output" : name; }
-
 std::string ReadInput(const std::string& name, const TReadLimits& limits,
                       TTooLargeReason tooLarge) {
   auto read = name == "-" ? ReadStandardInput(limits) : ReadFileUtf8(name, limits);
   if (read.Bytes) return std::move(*read.Bytes);
   std::string reason = read.Reason;
   if (read.Fault == ffTooLarge) reason = tooLarge(read.Size);
-  if (read.Unreadable) reason = "could not be read: " + reason;
+  if (read.Unreadable) reason = UnreadableMessage(reason);
   throw TCliError(esFileError, InputName(name) + ": " + reason);
 }
 
 void WriteOutput(const std::optional<std::string>& output, std::string_view bytes) {
   if (output && *output != "-") {
     if (auto error = WriteFileAtomically(FileName(*output), bytes))
-      throw TCliError(esFileError, error->Message());
+      throw TCliError(esFileError, FileErrorMessage(*error));
     return;
   }
 #ifdef _WIN32
@@ -50,12 +48,12 @@ void WriteOutput(const std::optional<std::string>& output, std::string_view byte
   _setmode(_fileno(stdout), _O_BINARY);
   std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   std::cout.flush();
-  if (!std::cout) throw TCliError(esFileError, "standard output: could not be written");
+  if (!std::cout) throw TCliError(esFileError, StandardOutputMessage(std::nullopt));
 #else
   // Straight to the descriptor, as a file is written, with no stream's
   // buffer or look at the terminal in between.
   if (const auto reason = WriteToDescriptor(STDOUT_FILENO, bytes))
-    throw TCliError(esFileError, "standard output: could not be written: " + *reason);
+    throw TCliError(esFileError, StandardOutputMessage(*reason));
 #endif
 }
 

@@ -14,11 +14,6 @@ namespace weektimer {
 // A file name of the command line (UTF-8 on every system) as a path.
 std::filesystem::path FileName(const std::string& utf8);
 
-// The name of an input in messages: "standard input" for "-".
-std::string InputName(const std::string& name);
-// The name of an output in messages: "standard output" for "-".
-std::string OutputName(const std::string& name);
-
 // The command's words for an input past its size limit: given the size of a
 // file refused before it was read, nothing for one that passed the limit
 // while it was read.

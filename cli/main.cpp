@@ -11,6 +11,7 @@
 #include "cli/console.h"
 #include "cli/decode.h"
 #include "cli/encode.h"
+#include "cli/messages.h"
 #include "cli/patch.h"
 #include "cli/running_mark.h"
 
@@ -22,8 +23,7 @@ namespace weektimer {
 namespace {
 
 int Run(int argc, char** argv) {
-  CLI::App app{"Settings of the eight-interval weekly timer: EEPROM code and firmware files",
-               "weektimer"};
+  CLI::App app{ProgramHelp, "weektimer"};
   app.require_subcommand(1);
   // A command names its subcommand first: only that one's options are built,
   // which is most of a short command's own start. Anything else (--help, a
@@ -58,16 +58,15 @@ int Run(int argc, char** argv) {
     // A first word that is no option and no subcommand: the parser would
     // only say that a subcommand is required.
     const std::string message = !named && argc > 1 && argv[1][0] != '-'
-                                    ? "unknown subcommand '" + std::string(argv[1]) +
-                                          "' (the subcommands are encode, decode and patch)"
+                                    ? UnknownSubcommandMessage(argv[1])
                                     : std::string(error.what());
     // The parser repeats a bad argument whole, however long.
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
-    std::cerr << "weektimer: " << ArgumentsShortened(message, arguments) << "\n"
-              << "Run 'weektimer --help' for the usage.\n";
+    std::cerr << ProgramPrefix << ArgumentsShortened(message, arguments) << "\n"
+              << UsageHint << "\n";
     return esUsageError;
   } catch (const TCliError& error) {
-    std::cerr << "weektimer: " << error.what() << "\n";
+    std::cerr << ProgramPrefix << error.what() << "\n";
     return error.Status;
   }
   return esDone;
@@ -83,12 +82,12 @@ int main(int argc, char** argv) {
     return weektimer::Run(argc, argv);
   } catch (const std::bad_alloc&) {
     // An input larger than this machine can hold.
-    std::cerr << "weektimer: out of memory\n";
+    std::cerr << weektimer::ProgramPrefix << weektimer::OutOfMemory << "\n";
     return weektimer::esFileError;
   } catch (const std::exception& error) {
     // What no command expects is said and ends the run like any other
     // failure, rather than aborting it.
-    std::cerr << "weektimer: " << error.what() << "\n";
+    std::cerr << weektimer::ProgramPrefix << error.what() << "\n";
     return weektimer::esFileError;
   }
 }

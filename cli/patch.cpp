@@ -8,29 +8,18 @@
 #include "cli/cli_error.h"
 #include "cli/firmware_file.h"
 #include "cli/io.h"
+#include "cli/messages.h"
 #include "cli/setting_options.h"
 #include "firmware/eeprom_items.h"
 #include "firmware/firmware_patch.h"
 #include "firmware/hex_reader.h"
-#include "settings/hex_text.h"
-#include "settings/setting_text.h"
 
 namespace weektimer {
 
-namespace {
-
-std::string Counted(std::size_t count, const std::string& one, const std::string& many) {
-  return std::to_string(count) + " " + (count == 1 ? one : many);
-}
-
-}  // namespace
-
 void RunPatch(const TPatchOptions& options) {
-  if (!options.DryRun && !options.Output)
-    throw TCliError(esUsageError, "patch: give the file to write with -o OUT.hex (or --dry-run)");
+  if (!options.DryRun && !options.Output) throw TCliError(esUsageError, PatchNeedsOutput);
   if (options.Firmware == "-" && options.Settings.SettingsFile == "-")
-    throw TCliError(esUsageError,
-                    "patch: the firmware and the settings cannot both be standard input");
+    throw TCliError(esUsageError, PatchBothFromStandardInput);
   const auto image = BuildEepromImage(ResolveSettings(options.Settings));
   const auto source = InputName(options.Firmware);
   // Read whole and closed, then checked through, before the output is
@@ -49,60 +38,41 @@ void RunPatch(const TPatchOptions& options) {
   }
   if (!options.DryRun) WriteOutput(options.Output, patch.Text());
   if (blankLine != 0)
-    std::cerr << "weektimer: warning: " << LineWarning(source, {blankLine, lkBlankLine}) << "\n";
+    std::cerr << ProgramPrefix << WarningPrefix << LineWarning(source, {blankLine, lkBlankLine})
+              << "\n";
   if (patch.DroppedByteOrderMark)
-    std::cerr << "weektimer: " << source << ": the UTF-8 byte-order mark of line 1 "
-              << (options.DryRun ? "to leave out" : "left out") << "\n";
-  if (!patch.TextLines.empty()) {
-    std::string numbers;
-    for (const auto number : patch.TextLines)
-      numbers += (numbers.empty() ? "" : ", ") + std::to_string(number);
-    std::cerr << "weektimer: " << source << ": " << Counted(patch.TextLines.size(), "line", "lines")
-              << " without a record " << (options.DryRun ? "to leave out" : "left out") << " ("
-              << numbers << ")\n";
-  }
+    std::cerr << ProgramPrefix << ByteOrderMarkDroppedNote(source, options.DryRun) << "\n";
+  if (!patch.TextLines.empty())
+    std::cerr << ProgramPrefix << TextLinesDroppedNote(source, patch.TextLines, options.DryRun)
+              << "\n";
   const auto changes = RegionChanges(patch.OldRegion, ImageRegion(image));
 
-  const auto lines = Counted(patch.RewrittenLines, "line", "lines");
-  const auto records = Counted(patch.AddedRecords, "record", "records");
   if (options.DryRun) {
     std::string report;
     for (const auto& change : changes) report += change + "\n";
-    report += changes.empty() ? "no change to the EEPROM region"
-                              : Counted(changes.size(), "change", "changes");
-    report += "; " + lines + " to rewrite, " + records + " to add\n";
+    report += DryRunSummary(changes.size(), patch.RewrittenLines, patch.AddedRecords) + "\n";
     WriteOutput(std::nullopt, report);
     return;
   }
-  const auto target = OutputName(*options.Output);
   // Missing pad bytes are no change of a value, but they are added.
-  if (patch.RegionUnchanged())
-    std::cerr << "weektimer: " << target << ": the EEPROM region already held these settings; "
-              << lines << " rewritten, " << records << " added\n";
-  else
-    std::cerr << "weektimer: " << target << ": " << Counted(changes.size(), "change", "changes")
-              << " to the EEPROM region; " << lines << " rewritten, " << records << " added\n";
+  std::cerr << ProgramPrefix
+            << PatchedSummary(OutputName(*options.Output), patch.RegionUnchanged(), changes.size(),
+                              patch.RewrittenLines, patch.AddedRecords)
+            << "\n";
 }
 
 void AddPatchCommand(CLI::App& app) {
   auto options = std::make_shared<TPatchOptions>();
-  auto* command = app.add_subcommand(
-      "patch", "Write a firmware HEX file with its EEPROM region set to the settings");
-  command->add_option("firmware", options->Firmware, "Firmware HEX file; - reads standard input")
+  auto* command = app.add_subcommand("patch", PatchHelp);
+  command->add_option("firmware", options->Firmware, PatchFirmwareHelp)
       ->required()
       ->check(FileNameGiven());
   AddSettingOptions(*command, options->Settings);
-  command
-      ->add_option("-o,--output", options->Output,
-                   "Write the patched firmware to FILE (atomically; may be the input itself); "
-                   "- writes standard output")
+  command->add_option("-o,--output", options->Output, PatchOutputHelp)
       ->type_name("FILE")
       ->check(FileNameGiven());
-  command->add_flag("--dry-run", options->DryRun,
-                    "Show what would change in the EEPROM region and write nothing");
-  command->add_flag("--drop-text-lines", options->DropTextLines,
-                    "Leave out lines that are not Intel HEX records (a pasted heading, a comment) "
-                    "instead of refusing the file");
+  command->add_flag("--dry-run", options->DryRun, PatchDryRunHelp);
+  command->add_flag("--drop-text-lines", options->DropTextLines, PatchDropTextLinesHelp);
   command->callback([options] { RunPatch(*options); });
 }
 
@@ -111,16 +81,13 @@ std::vector<std::string> RegionChanges(const TEepromRegion& before, const TEepro
   for (const auto& item : EepromLayout) {
     const auto old = ItemValue(before, item);
     const auto now = ItemValue(after, item);
-    if (old != now)
-      changes.push_back(item.Name() + ": " + ItemValueText(item, old) + " -> " +
-                        ItemValueText(item, now));
+    if (old != now) changes.push_back(ItemChangeText(item, old, now));
   }
   for (unsigned a = 0; a < EepromSize; ++a) {
     const auto& old = before.PadByte(a);
     const auto& now = after.PadByte(a);
     if (old && now && old != now)
-      changes.push_back("pad byte at " + HexAddressText(EepromHexAddress(a) + 1) + ": 0x" +
-                        ToHexText(*old, 2) + " -> 0x" + ToHexText(*now, 2));
+      changes.push_back(PadChangeText(EepromHexAddress(a) + 1, *old, *now));
   }
   return changes;
 }

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/io.h"
+#include "cli/messages.h"
 #include "cli/setting_values.h"
 #include "cli/settings_json.h"
 
@@ -11,45 +12,32 @@ namespace weektimer {
 TTimerSettings ResolveSettings(const TSettingOptions& options) {
   TTimerSettings settings;
   if (!options.SettingsFile.empty()) {
-    const auto tooLarge = [](std::optional<std::uint64_t>) -> std::string {
-      return "larger than 1 MiB, too large for a settings file";
-    };
-    ApplySettingsJson(ReadInput(options.SettingsFile, {.MaxSize = MaxSettingsFileSize}, tooLarge),
+    ApplySettingsJson(ReadInput(options.SettingsFile, {.MaxSize = MaxSettingsFileSize},
+                                SettingsFileTooLargeMessage),
                       InputName(options.SettingsFile), settings);
   }
   for (const auto& interval : options.Intervals) ApplyIntervalOption(interval, settings);
   for (const auto& start : options.Starts) ApplyStartOption(start, settings);
   for (const auto& correction : options.Corrections)
-    settings.Correction.CorrectionSteps = ParseCorrection(correction, "correction");
+    settings.Correction.CorrectionSteps = ParseCorrection(correction, CorrectionItem);
   return settings;
 }
 
 const CLI::Validator& FileNameGiven() {
   static const CLI::Validator validator(
-      [](const std::string& name) {
-        return name.empty() ? std::string("the file name is empty") : std::string();
-      },
-      "");
+      [](const std::string& name) { return name.empty() ? EmptyFileName : std::string(); }, "");
   return validator;
 }
 
 void AddSettingOptions(CLI::App& command, TSettingOptions& options) {
-  command
-      .add_option("settings", options.SettingsFile, "Settings file (JSON); - reads standard input")
-      ->check(FileNameGiven());
-  command
-      .add_option("-i,--interval", options.Intervals,
-                  "Interval N=ON-OFF[@DAYS], e.g. 1=07:30-08:15@mon-fri,sun; repeatable")
+  command.add_option("settings", options.SettingsFile, SettingsFileHelp)->check(FileNameGiven());
+  command.add_option("-i,--interval", options.Intervals, IntervalOptionHelp)
       ->type_name("N=ON-OFF[@DAYS]")
       ->allow_extra_args(false);
-  command
-      .add_option("-s,--start", options.Starts,
-                  "Clock time and weekday after reset, e.g. 06:00@sun")
+  command.add_option("-s,--start", options.Starts, StartOptionHelp)
       ->type_name("HH:MM[@DAY]")
       ->allow_extra_args(false);
-  command
-      .add_option("-c,--correction", options.Corrections,
-                  "Correction steps -99..999: decimal with an optional sign, $hex or 0xhex")
+  command.add_option("-c,--correction", options.Corrections, CorrectionOptionHelp)
       ->type_name("N")
       ->allow_extra_args(false);
 }

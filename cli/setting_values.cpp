@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "cli/cli_error.h"
+#include "cli/messages.h"
 
 namespace weektimer {
 
@@ -51,8 +52,7 @@ bool HasCorrectionForm(std::string_view text) {
 }
 
 [[noreturn]] void FailCorrectionRange(const std::string& item, const std::string& value) {
-  Fail(item + " " + Shortened(value) + " is out of range " + std::to_string(MinCorrectionSteps) +
-       ".." + std::to_string(MaxCorrectionSteps));
+  Fail(CorrectionOutOfRangeMessage(item, value));
 }
 
 }  // namespace
@@ -64,10 +64,10 @@ TClockTime ParseClockTime(std::string_view text, const std::string& item) {
       colon == std::string_view::npos ? std::string_view{} : text.substr(colon + 1);
   if (colon == std::string_view::npos || !AllDigits(hours) || hours.size() > 2 ||
       !AllDigits(minutes) || minutes.size() != 2)
-    Fail(item + " " + Quoted(text) + " is not a time (write H:MM or HH:MM)");
+    Fail(NotATimeMessage(item, text));
   TClockTime time{DigitsValue(hours), DigitsValue(minutes)};
   if (time.Hour >= 24 || time.Minute >= 60)
-    Fail(item + " " + ClockTimeText(time.Hour, time.Minute) + " is out of range 00:00..23:59");
+    Fail(TimeOutOfRangeMessage(item, time.Hour, time.Minute));
   return time;
 }
 
@@ -75,13 +75,13 @@ unsigned ParseWeekday(std::string_view text, const std::string& item) {
   const auto key = Lower(Trimmed(text));
   for (unsigned day = 0; day < DayKeys.size(); ++day)
     if (key == DayKeys[day]) return day;
-  Fail(item + ": unknown day " + Quoted(text) + " (write mon tue wed thu fri sat sun)");
+  Fail(UnknownDayMessage(item, text));
 }
 
 std::array<bool, DaysPerWeek> ParseDayList(std::string_view text, const std::string& item) {
   std::array<bool, DaysPerWeek> days{};
   if (Lower(Trimmed(text)) == "none") return days;
-  if (Trimmed(text).empty()) Fail(item + ": no days given (write e.g. mon-fri,sun or none)");
+  if (Trimmed(text).empty()) Fail(NoDaysMessage(item));
   std::size_t begin = 0;
   while (begin <= text.size()) {
     const auto end = std::min(text.find(',', begin), text.size());
@@ -110,8 +110,7 @@ int ParseCorrection(std::string_view text, const std::string& item) {
   if (!value) {
     // Tell a number too large for any field apart from text that is no number.
     if (HasCorrectionForm(trimmed)) FailCorrectionRange(item, trimmed);
-    Fail(item + " " + Quoted(text) +
-         " is not a number (write decimal with an optional sign, $hex or 0xhex)");
+    Fail(CorrectionNotANumberMessage(item, text));
   }
   if (*value < MinCorrectionSteps || *value > MaxCorrectionSteps)
     FailCorrectionRange(item, std::to_string(*value));
@@ -121,21 +120,19 @@ int ParseCorrection(std::string_view text, const std::string& item) {
 void ApplyIntervalOption(std::string_view text, TTimerSettings& settings) {
   const auto equals = text.find('=');
   const auto number = text.substr(0, equals);
-  if (equals == std::string_view::npos || !AllDigits(number))
-    Fail("interval " + Quoted(text) + " is not of the form N=ON-OFF[@DAYS]");
+  if (equals == std::string_view::npos || !AllDigits(number)) Fail(IntervalOptionFormMessage(text));
   if (number.size() > 2 || DigitsValue(number) < 1 || DigitsValue(number) > IntervalCount)
-    Fail("interval " + Shortened(number) + " is out of range 1..8");
+    Fail(IntervalNumberOutOfRangeMessage(number));
   const unsigned n = DigitsValue(number);
-  const std::string item = "interval " + std::to_string(n);
+  const std::string item = IntervalItem(n);
 
   auto rest = text.substr(equals + 1);
   const auto at = rest.find('@');
   const auto times = rest.substr(0, at);
   const auto dash = times.find('-');
-  if (dash == std::string_view::npos)
-    Fail(item + ": " + Quoted(rest) + " is not of the form ON-OFF[@DAYS]");
-  const auto on = ParseClockTime(times.substr(0, dash), item + ": on time");
-  const auto off = ParseClockTime(times.substr(dash + 1), item + ": off time");
+  if (dash == std::string_view::npos) Fail(IntervalTimesFormMessage(item, rest));
+  const auto on = ParseClockTime(times.substr(0, dash), IntervalTimeItem(n, true));
+  const auto off = ParseClockTime(times.substr(dash + 1), IntervalTimeItem(n, false));
 
   auto& interval = settings.Intervals[n - 1];
   interval.OnHour = on.Hour;
@@ -148,11 +145,11 @@ void ApplyIntervalOption(std::string_view text, TTimerSettings& settings) {
 
 void ApplyStartOption(std::string_view text, TTimerSettings& settings) {
   const auto at = text.find('@');
-  const auto time = ParseClockTime(text.substr(0, at), "start time");
+  const auto time = ParseClockTime(text.substr(0, at), StartTimeItem);
   settings.Start.StartHour = time.Hour;
   settings.Start.StartMinute = time.Minute;
   if (at != std::string_view::npos)
-    settings.Start.StartWeekday = ParseWeekday(text.substr(at + 1), "start weekday");
+    settings.Start.StartWeekday = ParseWeekday(text.substr(at + 1), StartWeekdayItem);
 }
 
 }  // namespace weektimer

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/cli_error.h"
+#include "cli/messages.h"
 #include "cli/setting_values.h"
 
 namespace weektimer {
@@ -20,35 +21,37 @@ using nlohmann::ordered_json;
 
 void CheckKeys(const json& object, const std::string& where,
                std::initializer_list<std::string_view> allowed) {
-  if (!object.is_object()) Fail(where + " must be an object");
+  if (!object.is_object()) Fail(NotAnObjectMessage(where));
   for (const auto& [key, value] : object.items()) {
     bool known = false;
     for (auto name : allowed) known = known || key == name;
-    if (!known) Fail("unknown key " + Quoted(key) + " in " + where);
+    if (!known) Fail(UnknownKeyMessage(key, where));
   }
 }
 
 const std::string& StringAt(const json& value, const std::string& where) {
-  if (!value.is_string()) Fail(where + " must be a text");
+  if (!value.is_string()) Fail(NotATextMessage(where));
   return value.get_ref<const std::string&>();
 }
 
 void ApplyInterval(const json& entry, int n, TSwitchInterval& interval) {
-  const std::string where = "interval " + std::to_string(n);
+  const std::string where = IntervalItem(static_cast<unsigned>(n));
   CheckKeys(entry, where, {"on", "off", "days"});
   if (entry.contains("on")) {
-    const auto on = ParseClockTime(StringAt(entry["on"], where + " on"), where + ": on time");
+    const auto on = ParseClockTime(StringAt(entry["on"], where + " on"),
+                                   IntervalTimeItem(static_cast<unsigned>(n), true));
     interval.OnHour = on.Hour;
     interval.OnMinute = on.Minute;
   }
   if (entry.contains("off")) {
-    const auto off = ParseClockTime(StringAt(entry["off"], where + " off"), where + ": off time");
+    const auto off = ParseClockTime(StringAt(entry["off"], where + " off"),
+                                    IntervalTimeItem(static_cast<unsigned>(n), false));
     interval.OffHour = off.Hour;
     interval.OffMinute = off.Minute;
   }
   if (entry.contains("days")) {
     const auto& days = entry["days"];
-    if (!days.is_array()) Fail(where + " days must be a list such as [\"mon\", \"fri\"]");
+    if (!days.is_array()) Fail(DaysNotAListMessage(where));
     interval.Days = {};
     for (const auto& day : days) {
       const auto listed = ParseDayList(StringAt(day, where + " days"), where);
@@ -59,13 +62,11 @@ void ApplyInterval(const json& entry, int n, TSwitchInterval& interval) {
 }
 
 void ApplyDocument(const json& document, TTimerSettings& settings) {
-  CheckKeys(document, "the settings", {"intervals", "start", "correction"});
+  CheckKeys(document, SettingsFilePlace, {"intervals", "start", "correction"});
   if (document.contains("intervals")) {
     const auto& intervals = document["intervals"];
-    if (!intervals.is_array()) Fail("intervals must be a list");
-    if (intervals.size() > IntervalCount)
-      Fail("intervals holds " + std::to_string(intervals.size()) +
-           " entries, at most 8 are allowed");
+    if (!intervals.is_array()) Fail(IntervalsNotAList);
+    if (intervals.size() > IntervalCount) Fail(TooManyIntervalsMessage(intervals.size()));
     for (std::size_t i = 0; i < intervals.size(); ++i)
       ApplyInterval(intervals[i], static_cast<int>(i) + 1, settings.Intervals[i]);
   }
@@ -73,25 +74,25 @@ void ApplyDocument(const json& document, TTimerSettings& settings) {
     const auto& start = document["start"];
     CheckKeys(start, "start", {"time", "weekday"});
     if (start.contains("time")) {
-      const auto time = ParseClockTime(StringAt(start["time"], "start time"), "start time");
+      const auto time = ParseClockTime(StringAt(start["time"], StartTimeItem), StartTimeItem);
       settings.Start.StartHour = time.Hour;
       settings.Start.StartMinute = time.Minute;
     }
     if (start.contains("weekday"))
       settings.Start.StartWeekday =
-          ParseWeekday(StringAt(start["weekday"], "start weekday"), "start weekday");
+          ParseWeekday(StringAt(start["weekday"], StartWeekdayItem), StartWeekdayItem);
   }
   if (document.contains("correction")) {
     const auto& correction = document["correction"];
     if (correction.is_number_integer()) {
       // Read through its decimal text: get<long long>() would wrap a number
       // above 2^63 round into the allowed range (2^64 - 1 became -1).
-      settings.Correction.CorrectionSteps = ParseCorrection(correction.dump(), "correction");
+      settings.Correction.CorrectionSteps = ParseCorrection(correction.dump(), CorrectionItem);
     } else if (correction.is_string()) {
       settings.Correction.CorrectionSteps =
-          ParseCorrection(correction.get_ref<const std::string&>(), "correction");
+          ParseCorrection(correction.get_ref<const std::string&>(), CorrectionItem);
     } else {
-      Fail("correction must be a whole number or a text such as \"$ff\"");
+      Fail(CorrectionNotANumberOrText);
     }
   }
 }
@@ -126,7 +127,7 @@ class TDocumentBuilder {
   bool key(std::string& name) {
     auto& frame = frames_.back();
     frame.Key = std::move(name);
-    if (frame.Container->contains(frame.Key)) return Refuse("duplicate key " + Where());
+    if (frame.Container->contains(frame.Key)) return Refuse(DuplicateKeyMessage(Where()));
     return true;
   }
   bool end_object() { return Close(); }
@@ -135,12 +136,7 @@ class TDocumentBuilder {
   bool parse_error(std::size_t, const std::string& lastToken, const json::exception& error) {
     // 406: a number whose double is infinite, such as 1e400.
     if (error.id == 406) return OutOfRange(lastToken);
-    // The text read last can be most of the file: a string never closed.
-    std::string what = WithoutExceptionName(error);
-    const std::string lastRead = "last read: '" + lastToken + "'";
-    if (const auto at = what.find(lastRead); at != std::string::npos)
-      what.replace(at, lastRead.size(), "last read: " + Quoted(lastToken));
-    return Refuse("not valid JSON: " + what);
+    return Refuse(NotValidJsonMessage(WithoutExceptionName(error), lastToken));
   }
 
   const std::string& Error() const { return error_; }
@@ -172,7 +168,7 @@ class TDocumentBuilder {
   }
 
   bool OutOfRange(const std::string& number) {
-    return Refuse((frames_.empty() ? "" : Where() + ": ") + Shortened(number) + " is out of range");
+    return Refuse(JsonNumberOutOfRangeMessage(frames_.empty() ? "" : Where(), number));
   }
 
   bool Refuse(const std::string& message) {

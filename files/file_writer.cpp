@@ -19,13 +19,6 @@
 
 namespace weektimer {
 
-std::string TFileError::Message() const {
-  // As UTF-8 on every system: Windows' narrow form of a name would lose
-  // whatever its code page cannot spell.
-  const auto name = Path.u8string();
-  return std::string(name.begin(), name.end()) + ": " + Text();
-}
-
 #ifdef _WIN32
 
 std::optional<TFileError> WriteFileAtomically(const std::filesystem::path& target,
@@ -318,7 +311,7 @@ std::optional<TWriteFailure> WriteThroughTemporary(const std::filesystem::path& 
       return SystemFailure(errno);
     }
   }
-  if (fd < 0) return TWriteFailure{"no temporary file could be made"};
+  if (fd < 0) return TWriteFailure{"no temporary file could be made", ffNoTemporaryFile};
   if (rights) TakeOwnerAndMode(fd, *rights);
 
   auto fail = [&](int code) {

@@ -50,6 +50,7 @@ enum TFileFault {
   ffNotRegularFile,      // a pipe, device or socket
   ffLinkLoop,            // symbolic links that lead round in a circle
   ffNoName,              // no file name at all
+  ffNoTemporaryFile,     // every temporary name tried beside the target was taken
   ffTooLarge,            // larger than the reader's limit (reading only)
 };
 
@@ -60,24 +61,18 @@ enum TOldContent {
   ocLost,         // it was written in place, and its old bytes could not be put back
 };
 
-// Why a write failed.
+// Why a write failed, in parts: the command line and the window word it.
 struct TWriteFailure {
-  // The system's words (e.g. "No space left on device") or ours, in English.
+  // The system's words (e.g. "No space left on device"), or a short name of
+  // ours where the system gave none ("is a folder").
   std::string Reason = {};
   TFileFault Fault = ffOther;
   TOldContent OldContent = ocUntouched;
   std::string LinkedTo = {};  // the file a symbolic link led to, when that is what failed
-
-  // The reason with what became of the old content and where a link led,
-  // in English.
-  std::string Text() const;
 };
 
 struct TFileError : TWriteFailure {
   std::filesystem::path Path;
-
-  // "PATH: TEXT", for messages.
-  std::string Message() const;
 };
 
 // Writes `bytes` to `target`, replacing it atomically. Nothing on success.

@@ -307,7 +307,8 @@ std::optional<TWriteFailure> WriteThroughTemporary(const std::wstring& target, c
       return SystemFailure(code);
     }
   }
-  if (file == INVALID_HANDLE_VALUE) return TWriteFailure{"no temporary file could be made"};
+  if (file == INVALID_HANDLE_VALUE)
+    return TWriteFailure{"no temporary file could be made", ffNoTemporaryFile};
   const bool marked = RemoveOnClose(file, true);
 
   auto removeTemporary = [&] {

@@ -1,45 +1,12 @@
 #include "firmware/eeprom_decode.h"
 
 #include <algorithm>
-#include <bit>
 
 #include "firmware/eeprom_items.h"
-#include "settings/hex_text.h"
-#include "settings/setting_text.h"
 
 namespace weektimer {
 
 namespace {
-
-std::string ValueText(unsigned value, unsigned bytes) {
-  return "0x" + ToHexText(value, static_cast<int>(2 * bytes));
-}
-
-// What is wrong with a value outside the item's range.
-std::string RangeText(const TEepromItem& item) {
-  const unsigned max = item.MaxValue;
-  switch (item.Kind) {
-    case ikOnTime:
-    case ikOffTime:
-    case ikStartTime:
-      return "above " + std::to_string(max) + " minutes (" + ClockTimeText(max / 60, max % 60) +
-             ")";
-    case ikDays:
-      return "above " + ValueText(max, item.Size) + " (bit " + std::to_string(std::bit_width(max)) +
-             " set)";
-    case ikStartWeekday:
-      return "above " + std::to_string(max) + " (" + LongDayName(max) + ")";
-    case ikCorrection: {
-      auto steps = [](unsigned word) { return std::to_string(CorrectionStepsOfWord(word)); };
-      return "out of range " + ValueText(item.MinValue, item.Size) + ".." +
-             ValueText(max, item.Size) + " (" + steps(item.MinValue) + ".." + steps(max) +
-             " steps)";
-    }
-    case ikFiller:
-      break;
-  }
-  return {};
-}
 
 void SetItem(TTimerSettings& settings, const TEepromItem& item, unsigned value) {
   auto& interval =
@@ -77,14 +44,12 @@ void SetItem(TTimerSettings& settings, const TEepromItem& item, unsigned value) 
 TEepromDecode DecodeEepromRegion(const TEepromRegion& region) {
   TEepromDecode decode;
   if (region.Empty()) {
-    decode.Findings.push_back({fsError, fkNoRegion, EepromHexBase,
-                               "the file holds no byte of the EEPROM region 0x4200..0x425F"});
+    decode.Findings.push_back({fsError, fkNoRegion, EepromHexBase});
     return decode;
   }
   auto report = [&decode](TFindingSeverity severity, TFindingKind kind, unsigned eepromAddress,
-                          std::string message, const TEepromItem& item, unsigned value) {
-    decode.Findings.push_back(
-        {severity, kind, EepromHexAddress(eepromAddress), std::move(message), item, value});
+                          const TEepromItem& item, unsigned value) {
+    decode.Findings.push_back({severity, kind, EepromHexAddress(eepromAddress), item, value});
   };
 
   bool failed = false;
@@ -95,20 +60,16 @@ TEepromDecode DecodeEepromRegion(const TEepromRegion& region) {
       // Named once, at its first missing byte.
       unsigned missing = item.Address;
       while (region.EepromByte(missing)) ++missing;
-      report(fsError, fkMissingByte, missing, item.Name() + ": the file holds no byte here", item,
-             0);
+      report(fsError, fkMissingByte, missing, item, 0);
       failed = true;
       continue;
     }
     if (item.Kind == ikFiller) {
       for (unsigned i = 0; i < item.Size; ++i)
         if (const unsigned byte = *region.EepromByte(item.Address + i); byte != 0xFF)
-          report(fsWarning, fkFillerByte, item.Address + i,
-                 "filler byte " + ValueText(byte, 1) + ", expected 0xFF", item, byte);
+          report(fsWarning, fkFillerByte, item.Address + i, item, byte);
     } else if (!ItemValueUsable(item, *value)) {
-      report(fsError, fkUnusableValue, item.Address,
-             item.Name() + " " + ValueText(*value, item.Size) + " is " + RangeText(item), item,
-             *value);
+      report(fsError, fkUnusableValue, item.Address, item, *value);
       failed = true;
     } else {
       SetItem(settings, item, *value);
@@ -119,12 +80,9 @@ TEepromDecode DecodeEepromRegion(const TEepromRegion& region) {
     const auto address = EepromHexAddress(a) + 1;
     // A pad byte missing beside a missing EEPROM byte says nothing more.
     if (!pad && region.EepromByte(a))
-      decode.Findings.push_back(
-          {fsWarning, fkMissingPad, address, "pad byte: the file holds no byte here"});
+      decode.Findings.push_back({fsWarning, fkMissingPad, address});
     else if (pad && *pad != 0)
-      decode.Findings.push_back({fsWarning, fkPadByte, address,
-                                 "pad byte " + ValueText(*pad, 1) + ", expected 0x00", std::nullopt,
-                                 *pad});
+      decode.Findings.push_back({fsWarning, fkPadByte, address, std::nullopt, *pad});
   }
   std::stable_sort(decode.Findings.begin(), decode.Findings.end(),
                    [](const auto& a, const auto& b) { return a.Address < b.Address; });

@@ -9,7 +9,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "firmware/eeprom_items.h"
@@ -28,13 +27,11 @@ enum TFindingKind {
   fkPadByte,        // a pad byte holds Value instead of 0x00
 };
 
-// One thing wrong in the region, as data for messages in any language, and
-// in the command line's words.
+// One thing wrong in the region, as data for messages in any language.
 struct TEepromFinding {
   TFindingSeverity Severity;
   TFindingKind Kind;
   std::uint64_t Address;                           // HEX address of the byte concerned
-  std::string Message;                             // names the item and the value
   std::optional<TEepromItem> Item = std::nullopt;  // the item concerned; none for pad bytes
   unsigned Value = 0;                              // the value found, where one was
 };

@@ -4,8 +4,6 @@
 
 #include <cstdint>
 #include <stdexcept>
-#include <string>
-#include <string_view>
 
 namespace weektimer {
 
@@ -28,14 +26,12 @@ struct TFileRefusal {
   bool operator==(const TFileRefusal&) const = default;
 };
 
-// The command line's words for `refusal` of the file named `file`:
-// "timer.hex is empty".
-std::string FileRefusalMessage(const TFileRefusal& refusal, std::string_view file);
-
+// A refusal as an exception; what() is only a short name, the command line
+// and the window word the refusal from its kind.
 class TFileRefusalError : public std::runtime_error {
  public:
   explicit TFileRefusalError(const TFileRefusal& refusal)
-      : std::runtime_error(FileRefusalMessage(refusal, "the file")), Refusal(refusal) {}
+      : std::runtime_error("file refused"), Refusal(refusal) {}
   TFileRefusal Refusal;
 };
 

@@ -279,8 +279,7 @@ TFirmwarePatch PatchFirmware(const THexFile& file, const TEepromImage& image, TT
   }
   for (const auto& line : lines) {
     if (line.IsText()) {
-      if (textLines == tlRefuse)
-        throw THexReadError(line.Number, heTextLine, std::string(TextLineReason));
+      if (textLines == tlRefuse) throw THexReadError(line.Number, heTextLine);
       patch.TextLines.push_back(line.Number);
     }
     patch.TrimmedLines += line.HasBlanksAround();

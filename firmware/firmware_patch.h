@@ -132,7 +132,4 @@ TNewRecords MakeRecords(const THexFile& file, const TPatchPlan& plan, const TEep
 // only where `keepMark`, the trailer as it was.
 std::string AssembleFile(const THexFile& file, const TNewRecords& records, bool keepMark);
 
-// The reason of heTextLine, for the command line.
-constexpr std::string_view TextLineReason = "not an Intel HEX record (a pasted heading?)";
-
 }  // namespace weektimer

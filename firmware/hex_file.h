@@ -100,8 +100,9 @@ class THexFile {
   std::size_t firstBlankLine_ = 0;
 };
 
-// What is wrong with a refused file, for messages in other words than the
-// reason's.
+// What is wrong with a refused file. The reader words nothing: the command
+// line and the window each say it in their language from the kind and the
+// values.
 enum THexErrorKind {
   heBadCharacter,      // a character that is not a hex digit
   heOddDigits,         // an odd number of hex digits
@@ -117,12 +118,12 @@ enum THexErrorKind {
   heTooLong,           // a line longer than any record
 };
 
-// A reason the reader refused a file, with the line it concerns.
+// A reason the reader refused a file, with the line it concerns; what() is
+// only a short name.
 class THexReadError : public std::runtime_error {
  public:
-  THexReadError(std::size_t line, THexErrorKind kind, const std::string& reason,
-                std::uint64_t address = 0)
-      : std::runtime_error(reason), Line(line), Kind(kind), Address(address) {}
+  THexReadError(std::size_t line, THexErrorKind kind, std::uint64_t address = 0)
+      : std::runtime_error("Intel HEX file refused"), Line(line), Kind(kind), Address(address) {}
   std::size_t Line;
   THexErrorKind Kind;
   std::uint64_t Address;  // the address given twice, for heConflict

@@ -15,14 +15,6 @@ namespace weektimer {
 
 namespace {
 
-std::string ByteText(unsigned value) { return "0x" + ToHexText(value, 2); }
-
-std::string CharacterText(char c) {
-  const auto code = static_cast<unsigned char>(c);
-  if (code >= 0x20 && code < 0x7F) return std::string("'") + c + "'";
-  return "byte " + ByteText(code);
-}
-
 struct TRecordSpan {
   std::size_t Begin;  // of the ":"
   std::size_t End;    // one past the last character that is not a blank
@@ -45,10 +37,10 @@ std::optional<TRecordSpan> FindRecord(std::string_view text, bool firstLine) {
 // the first of them at `firstColumn` (1-based) of the line. Every rule about
 // a single record is here.
 THexRecord ParseRecord(std::string_view digits, std::size_t lineNumber, std::size_t firstColumn) {
-  // The values go with the reason, for messages in other words.
-  auto fail = [lineNumber](THexErrorKind kind, const std::string& reason, std::uint64_t value,
-                           std::uint64_t otherValue = 0, std::size_t column = 0) {
-    THexReadError error(lineNumber, kind, reason);
+  // The values go with the kind, for the messages that word it.
+  auto fail = [lineNumber](THexErrorKind kind, std::uint64_t value, std::uint64_t otherValue = 0,
+                           std::size_t column = 0) {
+    THexReadError error(lineNumber, kind);
     error.Value = value;
     error.OtherValue = otherValue;
     error.Column = column;
@@ -69,30 +61,16 @@ THexRecord ParseRecord(std::string_view digits, std::size_t lineNumber, std::siz
   if (!allDigits)
     for (std::size_t i = 0; i < digits.size(); ++i)
       if (HexDigitValue(digits[i]) < 0)
-        fail(heBadCharacter,
-             CharacterText(digits[i]) + " at column " + std::to_string(firstColumn + i) +
-                 " is not a hex digit",
-             static_cast<unsigned char>(digits[i]), 0, firstColumn + i);
-  if (digits.size() % 2 != 0)
-    fail(heOddDigits, "odd number of hex digits (" + std::to_string(digits.size()) + ")",
-         digits.size());
-  if (size < RecordOverhead)
-    fail(heTooShort,
-         "record too short: " + std::to_string(size) + " bytes, a record needs at least 5", size);
+        fail(heBadCharacter, static_cast<unsigned char>(digits[i]), 0, firstColumn + i);
+  if (digits.size() % 2 != 0) fail(heOddDigits, digits.size());
+  if (size < RecordOverhead) fail(heTooShort, size);
 
   const std::size_t dataSize = size - RecordOverhead;
-  if (bytes[0] != dataSize)
-    fail(heCountMismatch,
-         "byte count " + ByteText(bytes[0]) + " does not match the " + std::to_string(dataSize) +
-             " data bytes on the line",
-         bytes[0], dataSize);
+  if (bytes[0] != dataSize) fail(heCountMismatch, bytes[0], dataSize);
   const std::uint8_t checksum = bytes[size - 1];
   const auto expected = ChecksumOfSum(sum - checksum);
-  if (checksum != expected)
-    fail(heBadChecksum, "bad checksum " + ByteText(checksum) + ", expected " + ByteText(expected),
-         checksum, expected);
-  if (bytes[3] > rtStartLinear)
-    fail(heUnknownType, "unknown record type " + ByteText(bytes[3]), bytes[3]);
+  if (checksum != expected) fail(heBadChecksum, checksum, expected);
+  if (bytes[3] > rtStartLinear) fail(heUnknownType, bytes[3]);
 
   THexRecord record;
   record.Offset = static_cast<std::uint16_t>(bytes[1] << 8 | bytes[2]);
@@ -100,11 +78,7 @@ THexRecord ParseRecord(std::string_view digits, std::size_t lineNumber, std::siz
   record.Data.assign(bytes.begin() + 4, bytes.begin() + 4 + static_cast<std::ptrdiff_t>(dataSize));
   if ((record.Type == rtExtendedSegment || record.Type == rtExtendedLinear) &&
       (record.Data.size() != 2 || record.Offset != 0))
-    fail(heBadAddressRecord,
-         std::string(record.Type == rtExtendedSegment ? "bad extended segment address record"
-                                                      : "bad extended linear address record") +
-             ": it needs a byte count of 2 and an offset of 0000",
-         record.Type);
+    fail(heBadAddressRecord, record.Type);
   return record;
 }
 
@@ -194,11 +168,7 @@ void CheckAddressConflicts(const THexFile& file) {
       const auto here = lines[later ? run.LineIndex : first->LineIndex].Number;
       const auto there = lines[later ? first->LineIndex : run.LineIndex].Number;
       const std::uint8_t hereValue = later ? value : seen, thereValue = later ? seen : value;
-      THexReadError error(here, heConflict,
-                          "address " + HexAddressText(address) + " given 0x" +
-                              ToHexText(hereValue, 2) + " here and 0x" + ToHexText(thereValue, 2) +
-                              " on line " + std::to_string(there),
-                          address);
+      THexReadError error(here, heConflict, address);
       error.OtherLine = there;
       error.Value = hereValue;
       error.OtherValue = thereValue;
@@ -217,12 +187,7 @@ std::size_t LineEnd(std::string_view text, std::size_t begin) {
   return begin + std::min(window.substr(0, lf).find('\r'), lf);
 }
 
-[[noreturn]] void ThrowTooLong(std::size_t number) {
-  throw THexReadError(number, heTooLong,
-                      "line longer than " + std::to_string(MaxHexLineLength) +
-                          " characters (a record has at most " + std::to_string(MaxRecordLength) +
-                          ")");
-}
+[[noreturn]] void ThrowTooLong(std::size_t number) { throw THexReadError(number, heTooLong); }
 
 // The base in force, set by the last extended address record.
 struct TBase {
@@ -275,9 +240,7 @@ std::size_t ReadTrailer(THexLineSplitter& after, std::optional<std::string_view>
     // Loaders stop at the end record: what follows is kept, not read, but
     // data there means a file the user did not mean to write.
     if (RecordAfterEnd(text)) {
-      THexReadError error(number, heAfterEnd,
-                          "a record after the end record of line " + std::to_string(end) +
-                              ": two files joined? Loaders read only up to the first end record");
+      THexReadError error(number, heAfterEnd);
       error.OtherLine = end;
       throw error;
     }
@@ -289,18 +252,6 @@ std::size_t ReadTrailer(THexLineSplitter& after, std::optional<std::string_view>
 }
 
 }  // namespace
-
-std::string FirmwareTooLargeReason(std::optional<std::uint64_t> size) {
-  constexpr std::size_t MiB = std::size_t{1} << 20;
-  std::string amount = "more than " + std::to_string(MaxFirmwareSize / MiB) + " MiB";
-  if (size) {
-    // One decimal, rounded down, so that a file just past the limit does not read as the limit.
-    const auto tenths = *size * 10 / MiB;
-    amount = std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " MiB";
-  }
-  return amount + " is larger than any PIC16 firmware (the limit is " +
-         std::to_string(MaxFirmwareSize / MiB) + " MiB)";
-}
 
 std::optional<TSplitLine> THexLineSplitter::Take() {
   if (begin_ >= text_.size()) return std::nullopt;
@@ -356,7 +307,7 @@ THexFile ReadHexFile(std::string_view text) {
     CheckAddressConflicts(file);
     return file;
   }
-  throw THexReadError(lastLine, heNoEnd, "no end record (:00000001FF)");
+  throw THexReadError(lastLine, heNoEnd);
 }
 
 }  // namespace weektimer

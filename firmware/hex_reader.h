@@ -49,11 +49,6 @@ constexpr std::size_t MaxHexLineLength = 1024;
 // toolchain writes and refuses a stray disk image or log before it is read.
 constexpr std::size_t MaxFirmwareSize = std::size_t{16} << 20;
 
-// Why a file of `size` bytes is refused: "20.0 MiB is larger than any PIC16
-// firmware (the limit is 16 MiB)"; for an input whose size is not known, one
-// that was read past the limit, "more than 16 MiB is ...".
-std::string FirmwareTooLargeReason(std::optional<std::uint64_t> size);
-
 // One line of a text as split, before its record is read.
 struct TSplitLine {
   // Without its line end; of a line longer than MaxHexLineLength only its

@@ -8,7 +8,6 @@
 
 #include <array>
 #include <cstddef>
-#include <string>
 #include <utility>
 
 #include "settings/start_correction.h"
@@ -33,9 +32,6 @@ struct TEepromItem {
   unsigned Size;      // in EEPROM bytes
   unsigned MinValue;  // the values the firmware can use, high byte first
   unsigned MaxValue;
-
-  // "interval 3 off time", "start weekday", "correction word", "filler".
-  std::string Name() const;
 };
 
 constexpr std::size_t EepromSize = 48;

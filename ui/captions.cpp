@@ -197,7 +197,7 @@ std::string HexReason(const THexReadError& error) {
       return "строка длиннее " + std::to_string(MaxHexLineLength) +
              " символов (в записи Intel HEX их не больше " + std::to_string(MaxRecordLength) + ")";
   }
-  return error.what();
+  return "файл Intel HEX с ошибкой";
 }
 
 }  // namespace
@@ -225,7 +225,7 @@ std::string FindingText(const TEepromFinding& finding) {
       return "байт " + address + " после байта EEPROM — " + HexText(finding.Value, 2) +
              " вместо 0x00";
   }
-  return finding.Message;
+  return "ошибка в области EEPROM " + address;
 }
 
 std::string LineFindingText(const TLineFinding& finding) {
@@ -314,6 +314,7 @@ std::string FailureText(const TWriteFailure& failure) {
       {ffNotRegularFile, "это не обычный файл"},
       {ffLinkLoop, "символические ссылки замкнуты в кольцо"},
       {ffNoName, "не задано имя файла"},
+      {ffNoTemporaryFile, "не удалось создать временный файл рядом с файлом"},
   };
   const auto* known = std::find_if(std::begin(Reasons), std::end(Reasons), [&](const auto& reason) {
     return reason.first == failure.Fault;

@@ -106,7 +106,8 @@ TEST_P(UnwritableTarget, ReportsPathAndReasonAndChangesNothing) {
   const auto error = WriteFileAtomically(target, NewContent);
   ASSERT_TRUE(error);
   ASSERT_TRUE(checked);
-  EXPECT_EQ(checked->Text(), error->Text());
+  EXPECT_EQ(checked->Reason, error->Reason);
+  EXPECT_EQ(checked->LinkedTo, error->LinkedTo);
   EXPECT_EQ(checked->Fault, error->Fault);
   EXPECT_EQ(error->Path, target);
   EXPECT_EQ(error->Reason, GetParam().Reason);
@@ -115,8 +116,6 @@ TEST_P(UnwritableTarget, ReportsPathAndReasonAndChangesNothing) {
   const std::string linked =
       GetParam().LinkedTo.empty() ? "" : (folder_ / GetParam().LinkedTo).string();
   EXPECT_EQ(error->LinkedTo, linked);
-  EXPECT_EQ(error->Message(), target.string() + ": " + GetParam().Reason +
-                                  (linked.empty() ? "" : " (the link leads to " + linked + ")"));
   EXPECT_EQ(folder_.Names(), (std::vector<std::string>{"file.txt", "folder", "into-missing",
                                                        "locked.txt", "loop-a", "loop-b", "pipe"}));
   EXPECT_TRUE(std::filesystem::is_fifo(folder_ / "pipe"));
@@ -174,7 +173,7 @@ TEST(FileWriter, FullDiskLeavesTheTargetAsItWasAndReportsIt) {
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(3);
     const auto error = WriteFileAtomically(target, NewContent);
     if (!error) ::_exit(1);
-    const auto message = error->Message();
+    const auto message = error->Reason;
     ::_exit(::write(pipeEnds[1], message.data(), message.size()) ==
                     static_cast<ssize_t>(message.size())
                 ? 0
@@ -192,7 +191,7 @@ TEST(FileWriter, FullDiskLeavesTheTargetAsItWasAndReportsIt) {
   ASSERT_NE(WEXITSTATUS(status), 1) << "a write past the limit was reported as success";
   ASSERT_EQ(WEXITSTATUS(status), 0);
 
-  EXPECT_EQ(message, target.string() + ": File too large");
+  EXPECT_EQ(message, "File too large");
   EXPECT_EQ(ReadFileBytes(target), OldContent);
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"code.txt"});
 }

@@ -187,7 +187,8 @@ TEST_P(FileWriterCheckTest, AnswersAsTheWriteDoes) {
   const auto written = SaveFileUtf8(name, NewBytes);
   EXPECT_EQ(written ? std::optional(written->Fault) : std::nullopt, row.Fault);
   if (checked && written) {
-    EXPECT_EQ(checked->Text(), written->Text());
+    EXPECT_EQ(checked->Reason, written->Reason);
+    EXPECT_EQ(checked->LinkedTo, written->LinkedTo);
   }
 }
 
@@ -358,7 +359,8 @@ TEST_F(FileWriterTest, RefusesAReadOnlyFile) {
   SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
   ASSERT_NE(error, std::nullopt);
   EXPECT_EQ(error->Fault, ffReadOnly);
-  EXPECT_EQ(error->Message(), target.string() + ": the file is read-only");
+  EXPECT_EQ(error->Path, target);
+  EXPECT_EQ(error->Reason, "the file is read-only");
   EXPECT_TRUE(attributes & FILE_ATTRIBUTE_READONLY);
   EXPECT_EQ(testing::ReadFileBytes(target), "old content");
   EXPECT_EQ(Names(), std::vector<std::string>{"code.txt"});

@@ -236,7 +236,6 @@ TEST_P(FirmwarePatchLines, OnlyRecordsInWholeWords) {
     } catch (const THexReadError& error) {
       EXPECT_EQ(error.Line, row.RefusedLine);
       EXPECT_EQ(error.Kind, heTextLine);
-      EXPECT_EQ(std::string(error.what()), "not an Intel HEX record (a pasted heading?)");
     }
     return;
   }

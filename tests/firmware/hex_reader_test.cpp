@@ -171,13 +171,13 @@ TEST(HexReader, TakesTheLetterCaseOfTheFirstHexLetter) {
 
 class HexReaderRefuses : public ::testing::TestWithParam<test::TBadHexFile> {};
 
-TEST_P(HexReaderRefuses, NamesTheLineAndTheReason) {
+// The reason in words is the command line's (its catalogue's tests).
+TEST_P(HexReaderRefuses, NamesTheLine) {
   try {
     ReadHexFile(GetParam().Text);
     FAIL() << "accepted";
   } catch (const THexReadError& error) {
     EXPECT_EQ(error.Line, GetParam().Line);
-    EXPECT_NE(std::string(error.what()).find(GetParam().Reason), std::string::npos) << error.what();
   }
 }
 
@@ -192,9 +192,10 @@ TEST_P(HexReaderRefuses, NamesTheLineFarIntoALongFile) {
     FAIL() << "accepted";
   } catch (const THexReadError& error) {
     EXPECT_EQ(error.Line, Lines + row.Line);
-    // Up to the number of a line it names, which moved too.
-    const auto reason = row.Reason.substr(0, row.Reason.find(" line "));
-    EXPECT_NE(std::string(error.what()).find(reason), std::string::npos) << error.what();
+    // A line it names moved too.
+    if (error.OtherLine != 0) {
+      EXPECT_GT(error.OtherLine, Lines);
+    }
   }
 }
 

@@ -97,7 +97,7 @@ TEST_F(EncodingProperties, ImageAndDecodeFollowTheLayoutTable) {
         << "case " << i << ": " << ImageText(image);
     const auto decode =
         DecodeEepromRegion(ImageRegion(TEepromImage::FromBytes(ImageFromTheLayout(settings))));
-    ASSERT_TRUE(decode.Findings.empty()) << "case " << i << ": " << decode.Findings[0].Message;
+    ASSERT_TRUE(decode.Findings.empty()) << "case " << i << ": " << decode.Findings[0].Kind;
     ASSERT_EQ(decode.Settings, settings) << "case " << i;
   }
 }
