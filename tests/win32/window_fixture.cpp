@@ -23,25 +23,6 @@ bool PumpUntil(TWin32Toolkit& toolkit, const std::function<bool()>& done, int mi
   return true;
 }
 
-namespace {
-
-void Key(HWND control, WPARAM key) {
-  SendMessageW(control, WM_KEYDOWN, key, 1);
-  SendMessageW(control, WM_KEYUP, key, 1 | (3u << 30));
-}
-
-// A key pressed while Shift is held, as the thread's keyboard state says.
-void ShiftKey(HWND control, WPARAM key) {
-  BYTE state[256];
-  GetKeyboardState(state);
-  const BYTE before = state[VK_SHIFT];
-  state[VK_SHIFT] |= 0x80;
-  SetKeyboardState(state);
-  Key(control, key);
-  state[VK_SHIFT] = before;
-  SetKeyboardState(state);
-}
-
 // Opens the clipboard for `owner`; wine's own clipboard process may hold it
 // for a moment, most of all on a busy machine.
 bool OpenClipboardSoon(HWND owner) {
@@ -64,23 +45,55 @@ std::wstring ClipboardText(HWND owner) {
   return text;
 }
 
-// Puts `text` on the clipboard and has the edit control paste it, once the
-// clipboard reads back as `text`: under wine it goes through the X server,
-// and a paste sent before it is there pastes nothing.
+TClipboardTurn::TClipboardTurn()
+    : mutex_(CreateMutexW(nullptr, FALSE, L"weektimer-tests-clipboard")) {
+  if (mutex_) WaitForSingleObject(mutex_, INFINITE);
+}
+
+TClipboardTurn::~TClipboardTurn() {
+  if (!mutex_) return;
+  ReleaseMutex(mutex_);
+  CloseHandle(mutex_);
+}
+
+namespace {
+
+void Key(HWND control, WPARAM key) {
+  SendMessageW(control, WM_KEYDOWN, key, 1);
+  SendMessageW(control, WM_KEYUP, key, 1 | (3u << 30));
+}
+
+// A key pressed while Shift is held, as the thread's keyboard state says.
+void ShiftKey(HWND control, WPARAM key) {
+  BYTE state[256];
+  GetKeyboardState(state);
+  const BYTE before = state[VK_SHIFT];
+  state[VK_SHIFT] |= 0x80;
+  SetKeyboardState(state);
+  Key(control, key);
+  state[VK_SHIFT] = before;
+  SetKeyboardState(state);
+}
+
+// Puts `text` on the clipboard and has the edit control paste it, in the
+// clipboard's turn, once the clipboard reads back as `text` (under wine it
+// goes through the X server).
 void PasteText(HWND edit, std::string_view text) {
   const std::wstring wide = WideText(text);
+  const TClipboardTurn turn;
   for (int tries = 0; tries < 20 && ClipboardText(edit) != wide; ++tries) {
     HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (wide.size() + 1) * sizeof(wchar_t));
     std::copy(wide.c_str(), wide.c_str() + wide.size() + 1,
               static_cast<wchar_t*>(GlobalLock(memory)));
     GlobalUnlock(memory);
-    ASSERT_TRUE(OpenClipboardSoon(edit));
+    if (!OpenClipboardSoon(edit)) break;
     EmptyClipboard();
     SetClipboardData(CF_UNICODETEXT, memory);
     CloseClipboard();
   }
-  ASSERT_EQ(ClipboardText(edit), wide);
-  SendMessageW(edit, WM_PASTE, 0, 0);
+  const bool ready = ClipboardText(edit) == wide;
+  if (ready) SendMessageW(edit, WM_PASTE, 0, 0);
+  ASSERT_TRUE(ready) << "the clipboard did not take the text to paste";
 }
 
 }  // namespace

@@ -23,6 +23,26 @@ namespace weektimer::testing {
 // whether it holds.
 bool PumpUntil(TWin32Toolkit& toolkit, const std::function<bool()>& done, int milliseconds);
 
+// Opens the clipboard for `owner`, waiting a moment where another process
+// holds it; whether it opened.
+bool OpenClipboardSoon(HWND owner);
+
+// What the clipboard holds as text now.
+std::wstring ClipboardText(HWND owner);
+
+// The tests run side by side in one wine and share its clipboard: while one
+// of these lives, no other test's text goes onto it.
+class TClipboardTurn {
+ public:
+  TClipboardTurn();
+  ~TClipboardTurn();
+  TClipboardTurn(const TClipboardTurn&) = delete;
+  TClipboardTurn& operator=(const TClipboardTurn&) = delete;
+
+ private:
+  HANDLE mutex_;
+};
+
 // Sends a key sequence of tests/ui/key_sequence.h to a control: characters
 // as WM_CHAR, the other keys as WM_KEYDOWN and WM_KEYUP; "select all" as
 // End and Shift+Home, Shift held in the thread's keyboard state.

@@ -63,12 +63,9 @@ TEST_F(KeyboardTest, SummaryLineIsTheLastTabStopItsWholeTextSelectedToCopy) {
   Press(VK_TAB, true);  // from interval 1's on-hour field, the first
   ASSERT_EQ(GetFocus(), summary);
   EXPECT_EQ(Shown(summary).Selected, SummaryText(ValueTexts({})));
+  const TClipboardTurn turn;
   SendMessageW(summary, WM_COPY, 0, 0);
-  ASSERT_TRUE(OpenClipboard(summary));
-  const auto* copied = static_cast<const wchar_t*>(GlobalLock(GetClipboardData(CF_UNICODETEXT)));
-  const std::string text = copied ? Utf8Text(copied) : "";
-  CloseClipboard();
-  EXPECT_EQ(text, SummaryText(ValueTexts({})));
+  EXPECT_EQ(Utf8Text(ClipboardText(summary)), SummaryText(ValueTexts({})));
 }
 
 TEST_F(KeyboardTest, ArrowKeysGoRoundThePanelsDayBoxes) {
