@@ -3,6 +3,8 @@
 // file_writer_test.cpp.
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -216,26 +218,14 @@ std::string Outcome(const std::optional<TWriteFailure>& error) {
          std::to_string(error->OldContent) + ": " + error->Reason;
 }
 
-// Runs `act` in a child process as UnprivilegedUser(), under a file-size
-// limit when one is given and with the supplementary groups given (when
-// the tests run as root), and returns what it returned.
-std::string AsUnprivilegedUser(const std::function<std::string()>& act,
-                               std::optional<rlim_t> fileSizeLimit = {},
-                               const std::vector<gid_t>& groups = {}) {
+// Runs `act` in a child process and returns what it returned.
+std::string InChildProcess(const std::function<std::string()>& act) {
   int ends[2];
   if (::pipe(ends) != 0) return "no pipe";
   const pid_t pid = ::fork();
   if (pid < 0) return "no fork";
   if (pid == 0) {
     ::close(ends[0]);
-    const TUser user = UnprivilegedUser();
-    if (::geteuid() == 0 && (::setgroups(groups.size(), groups.data()) != 0 ||
-                             ::setgid(user.Gid) != 0 || ::setuid(user.Uid) != 0))
-      ::_exit(3);
-    if (fileSizeLimit) {
-      const rlimit limit{*fileSizeLimit, *fileSizeLimit};
-      if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(4);
-    }
     const std::string result = act();
     const bool sent =
         ::write(ends[1], result.data(), result.size()) == static_cast<ssize_t>(result.size());
@@ -252,6 +242,25 @@ std::string AsUnprivilegedUser(const std::function<std::string()>& act,
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
     return "the child failed with status " + std::to_string(status);
   return result;
+}
+
+// Runs `act` in a child process as UnprivilegedUser(), under a file-size
+// limit when one is given and with the supplementary groups given (when
+// the tests run as root), and returns what it returned.
+std::string AsUnprivilegedUser(const std::function<std::string()>& act,
+                               std::optional<rlim_t> fileSizeLimit = {},
+                               const std::vector<gid_t>& groups = {}) {
+  return InChildProcess([&]() -> std::string {
+    const TUser user = UnprivilegedUser();
+    if (::geteuid() == 0 && (::setgroups(groups.size(), groups.data()) != 0 ||
+                             ::setgid(user.Gid) != 0 || ::setuid(user.Uid) != 0))
+      ::_exit(3);
+    if (fileSizeLimit) {
+      const rlimit limit{*fileSizeLimit, *fileSizeLimit};
+      if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(4);
+    }
+    return act();
+  });
 }
 
 ino_t InodeOf(const std::filesystem::path& path) {
@@ -382,6 +391,31 @@ INSTANTIATE_TEST_SUITE_P(
                       false,
                       true}),
     testing::CaseName);
+
+// A rename the folder allows can still fail: a file that is a mount point
+// ("Device or resource busy"). Only refused rights let the writer fall back
+// to writing in place; any other failure leaves the file as it was. The
+// mount is made in a child's own mount namespace, so none outlives the test.
+TEST(FileWriter, RenameRefusedForAnotherReasonLeavesTheFileAsItWas) {
+  TScratchFolder folder;
+  const auto target = folder / "code.txt";
+  const auto mounted = folder / "mounted.txt";
+  WriteFileBytes(target, OldContent);
+  WriteFileBytes(mounted, OldContent);
+  const std::string result = InChildProcess([&]() -> std::string {
+    if (::unshare(CLONE_NEWNS) != 0 ||
+        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount(mounted.c_str(), target.c_str(), nullptr, MS_BIND, nullptr) != 0)
+      return "no mount";
+    return Outcome(WriteFileAtomically(target, NewContent)) + "\n" + ReadFileBytes(target);
+  });
+  if (result == "no mount") GTEST_SKIP() << "may not mount a file over another here";
+
+  EXPECT_EQ(result, "fault " + std::to_string(ffBusy) +
+                        ", old content 0: Device or resource busy\n" + OldContent);
+  EXPECT_EQ(ReadFileBytes(mounted), OldContent);
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"code.txt", "mounted.txt"}));
+}
 
 // Only root may give a file to another user: a file of someone else's that
 // root saves must stay theirs.
