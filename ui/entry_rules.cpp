@@ -8,18 +8,18 @@ namespace weektimer {
 
 int EntryMaxLength(TEntryKind kind) { return kind == ekIntervalTime ? 2 : 3; }
 
-int EntryControlLength(TEntryKind kind) {
-  return kind == ekIntervalTime ? 0 : EntryMaxLength(kind);
-}
-
 namespace {
 
+// The number of a text of decimal digits; a paste can bring any number of
+// them, so past the fields' numbers it stays at a bound instead of running
+// over.
 std::optional<int> DecimalValue(std::string_view text) {
+  constexpr int Bound = 100000;
   if (text.empty()) return std::nullopt;
   int value = 0;
   for (char c : text) {
     if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + (c - '0');
+    value = std::min(value * 10 + (c - '0'), Bound);
   }
   return value;
 }
@@ -45,14 +45,21 @@ TEntryState WithoutSurplusZeros(TEntryKind kind, TEntryState state) {
   return state;
 }
 
-// The change typed into an emptied field without its refill "0": the text
-// was inserted at the caret, before or after that "0".
-TEntryState WithoutRefill(const TEntryState& before, TEntryState changed) {
-  if (!before.Emptied || before.Anchor || changed.Text.size() <= before.Text.size()) return changed;
-  if (before.Caret == 0 && changed.Text.back() == '0') {
-    changed.Text.pop_back();
-  } else if (before.Caret == 1 && changed.Text.front() == '0') {
-    changed.Text.erase(0, 1);
+// The change typed into a field whose whole text is "0", without that "0":
+// the text was inserted at the caret, before or after it. An emptied
+// field's refill gives way to anything; any other "0" to digits that make
+// a number other than 0, so a sign or an "x" beside it and a typed "0" stand.
+TEntryState WithoutLoneZero(const TEntryState& before, TEntryState changed) {
+  if (before.Text != "0" || before.Anchor || changed.Text.size() <= before.Text.size())
+    return changed;
+  const bool after = before.Caret == 1;
+  const std::size_t zero = after ? 0 : changed.Text.size() - 1;
+  if (changed.Text[zero] != '0') return changed;
+  std::string typed = changed.Text;
+  typed.erase(zero, 1);
+  if (!before.Emptied && DecimalValue(typed).value_or(0) == 0) return changed;
+  changed.Text = std::move(typed);
+  if (after) {
     changed.Caret = std::max(changed.Caret - 1, 0);
     if (changed.Anchor) changed.Anchor = std::max(*changed.Anchor - 1, 0);
   }
@@ -72,7 +79,7 @@ std::optional<int> EntryValue(TEntryKind kind, std::string_view text) {
 TEntryOutcome ApplyEntryRule(TEntryKind kind, const TEntryState& before,
                              const TEntryState& changed) {
   if (changed.Text.empty()) return {{"0", 1, std::nullopt, true}, 0};
-  TEntryState state = WithoutSurplusZeros(kind, WithoutRefill(before, changed));
+  TEntryState state = WithoutSurplusZeros(kind, WithoutLoneZero(before, changed));
   state.Emptied = false;
   if (auto value = EntryValue(kind, state.Text)) {
     const int length = static_cast<int>(state.Text.size());

@@ -20,12 +20,11 @@ enum TEntryKind {
   ekCorrection,    // correction steps: up to 3 characters of a correction number
 };
 
-// The longest text a field of that kind holds.
+// The longest text a field of that kind holds. The rules keep to it, not
+// the control: a control's own limit would cut a paste ("0x1f" to "0x1")
+// where the rules refuse it whole, and would keep a digit typed after an
+// interval field's leading zero from reaching them.
 int EntryMaxLength(TEntryKind kind);
-// The longest text the control lets the user type or paste before the rule
-// sees it; 0: no limit of its own. An interval field takes more than its two
-// characters, so that a digit typed after a leading zero reaches the rule.
-int EntryControlLength(TEntryKind kind);
 
 // What a field shows: its text, the caret position in characters and the
 // other end of the selection.
@@ -55,10 +54,15 @@ struct TEntryOutcome {
 //   so what the field shows is what the panel computes with; characters
 //   typed into that refill (no selection) take the place of its "0", so "-"
 //   gives "-" and "5" typed before it gives "5", not "50";
+// - digits other than zeros typed or pasted into any field whose whole text
+//   is "0" (no selection) take the place of that "0" too, on either side of
+//   it ("5" typed before it gives "5"); a sign, an "x" or a "0" stand beside
+//   it ("-0", "0x", "00");
 // - in a correction field, a started number ("+", "-", "$", "0x") stands and
 //   counts as 0 at once;
-// - anything else (a letter, a sign, a blank, too long) is refused: `before`
-//   comes back whole, text, caret and selection, and nothing changes.
+// - anything else (a letter, a sign, a blank, too long: also a paste longer
+//   than the field) is refused: `before` comes back whole, text, caret and
+//   selection, and nothing changes.
 TEntryOutcome ApplyEntryRule(TEntryKind kind, const TEntryState& before,
                              const TEntryState& changed);
 

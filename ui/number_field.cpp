@@ -31,7 +31,6 @@ TNumberField::TNumberField(TToolkit& toolkit, TContainer& parent, TRect rect, TE
                                             .Text = text_,
                                             .Font = EntryFont,
                                             .Alignment = taCenter,
-                                            .MaxLength = EntryControlLength(kind),
                                             .Keypad = kind == ekCorrection ? kpText : kpDigits})),
       onValueChange_(std::move(onValueChange)) {
   field_->SetOnTextChanged([this] { HandleTextChanged(); });
@@ -51,9 +50,14 @@ void TNumberField::HandleTextChanged() {
   // Between changes the field shows the last accepted text, so the state
   // before this change is that text with the selection it had then.
   TEntryState before = StateOf(text_, field_->SelectionBeforeChange());
-  // The panel's own write replaces the whole text, refill or not.
-  before.Emptied = emptied_ && !keptCaret_;
+  before.Emptied = emptied_;
   if (keptCaret_) {
+    // The panel's own write replaces the whole text, as if it were all
+    // selected: nothing of a lone "0" or a refill stays, and none gives
+    // way to what is written ("100" written before a "0" is 100, not 10).
+    before.Anchor = 0;
+    before.Caret = static_cast<int>(text_.size());
+    before.Emptied = false;
     field_->SetCaret(std::min(*keptCaret_, static_cast<int>(text.size())));
     keptCaret_.reset();
   }

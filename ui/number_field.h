@@ -15,7 +15,8 @@ namespace weektimer {
 
 class TNumberField {
  public:
-  // Creates the field with the text "0" and its kind's maximum length.
+  // Creates the field with the text "0"; its kind's rules, not the control,
+  // keep it to its maximum length.
   // `onValueChange` runs for every value change, with the number.
   TNumberField(TToolkit& toolkit, TContainer& parent, TRect rect, TEntryKind kind,
                std::function<void(int)> onValueChange);

@@ -79,7 +79,18 @@ INSTANTIATE_TEST_SUITE_P(
         TRuleCase{"RefillLetterRefused", ekIntervalTime, Refill, {"0a", 2}, {Refill, None}},
         TRuleCase{
             "RefillSelectedReplaced", ekStartTime, {"0", 1, 0, true}, {"9", 1}, {{"9", 1}, 9}},
-        TRuleCase{"TypedZeroStays", ekStartTime, {"0", 1}, {"05", 2}, {{"05", 2}, 5}},
+        // Any lone "0" gives way to digits typed or pasted beside it.
+        TRuleCase{"ZeroGivesWayAfterIt", ekStartTime, {"0", 1}, {"05", 2}, {{"5", 1}, 5}},
+        TRuleCase{"ZeroGivesWayBeforeIt", ekIntervalTime, {"0", 0}, {"50", 1}, {{"5", 1}, 5}},
+        TRuleCase{"ZeroGivesWayToPaste", ekCorrection, {"0", 0}, {"120", 2}, {{"12", 2}, 12}},
+        TRuleCase{"TypedZeroStays", ekStartTime, {"0", 1}, {"00", 2}, {{"00", 2}, 0}},
+        TRuleCase{"ZeroAfterSignStays", ekCorrection, {"0", 0}, {"-0", 1}, {{"-0", 1}, 0}},
+        TRuleCase{"LongPasteRefused", ekStartTime, {"0", 1}, {"01234", 5}, {{"0", 1}, None}},
+        TRuleCase{"HugePasteRefused",
+                  ekIntervalTime,
+                  {"1", 1},
+                  {"199999999999999999999", 21},
+                  {{"1", 1}, None}},
         TRuleCase{"StartThreeDigits", ekStartTime, {"02", 2}, {"025", 3}, {{"025", 3}, 25}},
         TRuleCase{
             "StartLeadingZerosCount", ekStartTime, {"007", 3}, {"0071", 4}, {{"007", 3}, None}},

@@ -184,9 +184,22 @@ TShownField TFakeEntryField::Shown() const {
                               static_cast<std::size_t>(last - first)))};
 }
 
-void TFakeEntryField::Type(std::string_view keys) {
+void TFakeEntryField::Type(std::string_view sequence) {
   ExpectReachable("typing");
-  for (const char32_t key : Decode(keys)) Key(key);
+  const TKeysAndPaste split = SplitPaste(sequence);
+  for (const char32_t key : Decode(split.Keys)) Key(key);
+  if (split.Pastes) Paste(Decode(split.Paste));
+}
+
+// As the system's controls paste: the text replaces the selection, cut to
+// the room the maximum length leaves.
+void TFakeEntryField::Paste(std::u32string text) {
+  const auto [first, last] = SelectedRange();
+  if (settings_.MaxLength > 0) {
+    const int room = settings_.MaxLength - static_cast<int>(text_.size()) + (last - first);
+    text.resize(static_cast<std::size_t>(std::clamp(room, 0, static_cast<int>(text.size()))));
+  }
+  if (!text.empty() || first != last) ReplaceSelection(text);
 }
 
 void TFakeEntryField::Key(char32_t key) {

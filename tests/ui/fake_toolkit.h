@@ -155,7 +155,8 @@ class TFakeEntryField : public TFakeControl<TEntryField> {
 
   // For the test: runs after the program's handler, on every "text changed".
   void Watch(std::function<void()> watcher) { watcher_ = std::move(watcher); }
-  // The user types `keys` (tests/ui/key_sequence.h), one key after the other.
+  // The user types `keys` (tests/ui/key_sequence.h), one key after the other,
+  // and pastes what follows a KeyPaste.
   void Type(std::string_view keys);
   // The selected characters, first and one past the last; equal when none.
   std::pair<int, int> SelectedRange() const;
@@ -165,6 +166,7 @@ class TFakeEntryField : public TFakeControl<TEntryField> {
 
  private:
   void Key(char32_t key);
+  void Paste(std::u32string text);
   // Replaces the selection with `inserted` as the user's edit.
   void ReplaceSelection(std::u32string_view inserted);
   void Changed();

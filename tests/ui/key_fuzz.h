@@ -97,11 +97,6 @@ inline TFuzzKind FuzzKind(int field) {
   return which == ifOnHour || which == ifOffHour ? fkIntervalHour : fkIntervalMinute;
 }
 
-// The characters the control itself lets in; 0: no limit.
-inline int FuzzControlLength(TFuzzKind kind) {
-  return kind == fkIntervalHour || kind == fkIntervalMinute ? 0 : 3;
-}
-
 inline bool AllDigits(const std::string& text) {
   return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
 }
@@ -159,25 +154,20 @@ inline TTimerSettings SettingsShown(TFuzzWindow& window, const std::vector<std::
 }
 
 // What an edit does to a field before its rules see it: the control's own
-// editing, with its length limit. Nothing when the control changes nothing.
+// editing, which limits no length (the rules refuse a text too long whole).
+// Nothing when the control changes nothing.
 struct TFuzzEdit {
   std::string Text;
   int Caret;
 };
 
-inline std::optional<TFuzzEdit> ControlEdit(const TFuzzField& before, const TFuzzStep& step,
-                                            int controlLength) {
+inline std::optional<TFuzzEdit> ControlEdit(const TFuzzField& before, const TFuzzStep& step) {
   const std::string& text = before.Text;
   const auto start = static_cast<std::size_t>(before.SelectionStart);
   const auto end = static_cast<std::size_t>(before.SelectionEnd);
   const std::string kept = text.substr(0, start) + text.substr(end);
   if (step.Action == fzType || step.Action == fzPaste) {
-    std::string inserted = step.Text;
-    if (controlLength > 0) {
-      const std::size_t room = static_cast<std::size_t>(controlLength) -
-                               std::min(kept.size(), std::size_t(controlLength));
-      inserted = inserted.substr(0, room);
-    }
+    const std::string& inserted = step.Text;
     if (inserted.empty() && start == end) return std::nullopt;
     return TFuzzEdit{kept.substr(0, start) + inserted + kept.substr(start),
                      static_cast<int>(start + inserted.size())};
@@ -196,18 +186,23 @@ inline std::optional<TFuzzEdit> ControlEdit(const TFuzzField& before, const TFuz
 // field as before), refilled, stripped of surplus leading zeros, clamped.
 // `emptied`: the field showed the "0" it was refilled with, which gives way
 // to what is typed at either side of it; afterwards, whether it still does.
+// Any other lone "0" gives way to digits that are not all zeros.
 inline TFuzzField FieldAfterEdit(TFuzzKind kind, const TFuzzField& before, TFuzzEdit edited,
                                  bool& emptied) {
   if (edited.Text.empty()) {
     emptied = true;
     return {"0", 1, 1};
   }
-  if (emptied && before.SelectionStart == before.SelectionEnd && edited.Text.size() > 1) {
-    if (before.SelectionStart == 0) {
-      edited.Text.pop_back();
-    } else {
-      edited.Text.erase(0, 1);
-      --edited.Caret;
+  if (before.Text == "0" && before.SelectionStart == before.SelectionEnd &&
+      edited.Text.size() > 1) {
+    const bool after = before.SelectionStart == 1;
+    const std::string typed =
+        after ? edited.Text.substr(1) : edited.Text.substr(0, edited.Text.size() - 1);
+    const char zero = after ? edited.Text.front() : edited.Text.back();
+    if (zero == '0' &&
+        (emptied || (AllDigits(typed) && typed.find_first_not_of('0') != std::string::npos))) {
+      edited.Text = typed;
+      if (after) --edited.Caret;
     }
   }
   const bool interval = kind == fkIntervalHour || kind == fkIntervalMinute;
@@ -357,7 +352,7 @@ inline std::optional<TFuzzFailure> RunFuzzSteps(const TFuzzWindowFactory& factor
       case fzKey: {
         const TFuzzKind kind = FuzzKind(step.Target);
         const TFuzzField before = window->Field(step.Target);
-        if (auto edited = ControlEdit(before, step, FuzzControlLength(kind))) {
+        if (auto edited = ControlEdit(before, step)) {
           bool refill = emptied[static_cast<std::size_t>(step.Target)] != 0;
           expected = FieldAfterEdit(kind, before, *edited, refill);
           emptied[static_cast<std::size_t>(step.Target)] = refill;

@@ -4,6 +4,7 @@
 
 #include <ostream>
 #include <string>
+#include <string_view>
 
 namespace weektimer::testing {
 
@@ -14,6 +15,26 @@ constexpr char KeyHome = '\x02';
 constexpr char KeyEnd = '\x03';
 constexpr char KeyLeft = '\x04';
 constexpr char KeyRight = '\x05';
+// What follows it, to the end of the sequence, is pasted whole: through the
+// clipboard and the control's own paste.
+constexpr char KeyPaste = '\x06';
+
+// The key sequence that pastes `text`.
+inline std::string Pasted(std::string_view text) { return KeyPaste + std::string(text); }
+
+// A key sequence as the keys typed first and the text pasted after them
+// (empty where nothing is pasted).
+struct TKeysAndPaste {
+  std::string_view Keys;
+  std::string_view Paste;
+  bool Pastes = false;
+};
+
+inline TKeysAndPaste SplitPaste(std::string_view keys) {
+  const std::size_t paste = keys.find(KeyPaste);
+  if (paste == std::string_view::npos) return {keys, {}, false};
+  return {keys.substr(0, paste), keys.substr(paste + 1), true};
+}
 
 // What a field's control shows: its text, the caret (the end of the
 // selection, where text is selected) and the selected text.

@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
             Replaced(CodeText(MakeCode(BuildEepromImage(FileSettings()))),
                      MakeCode(BuildEepromImage(FileSettings())).Lines[2],
                      MakeCode(BuildEepromImage(FileSettings())).Lines[2].substr(0, 41) + "00"),
-            "строка 3: неверная контрольная сумма"},
+            "строка 3: неверная контрольная сумма 0x00, ожидалась 0x9E"},
         TRefusedCase{"Missing", u8"нет такого.hex", "", "такого файла нет"},
         TRefusedCase{"Folder", u8"", "", "это папка"}),
     CaseName);

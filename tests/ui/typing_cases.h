@@ -136,13 +136,23 @@ inline std::vector<TTypingCase> IntervalFieldCases() {
       {"EmptiedMinuteThree", fcOnMinute3, Empty, "3", "3", 1, 1, 3},
       {"EmptiedThenTwelve", fcOnHour3, Empty, "12", "12", 2, 2, 12},
       {"EmptiedLetterKeepsRefill", fcOnMinute3, Empty + Home, "a7", "7", 1, 1, 7},
+      // So does any field's lone "0", to digits: a click left of it, then 5, gives 5.
+      {"FreshZeroHomeFive", fcOnHour3, Home, "5", "5", 1, 1, 5},
+      {"FreshZeroThenSeven", fcOnMinute3, "", "7", "7", 1, 1, 7},
+      {"ZeroLeftByDeleteGivesWay", fcOnHour3, SelectAll + "10" + Home + Del, "4", "4", 1, 1, 4},
+      // A paste the field cannot take whole is refused whole.
+      {"PasteTooLongRefused", fcOnMinute3, SelectAll + "12" + SelectAll, Pasted("123"), "12", 2, 0,
+       12, "12"},
+      {"PasteWithLetterRefused", fcOnHour3, SelectAll + "1", Pasted("2a"), "1", 1, 0, 1},
+      {"PasteIntoFreshZero", fcOffHour3, Home, Pasted("21"), "21", 2, 1, 21},
   };
 }
 
 inline std::vector<TTypingCase> StartFieldCases() {
   using namespace typing_keys;
   return {
-      {"HourTwo", fcStartHour, "", "2", "02", 2, 1, 2},
+      {"HourTwo", fcStartHour, "", "2", "2", 1, 1, 2},
+      {"FreshHourHomeFive", fcStartHour, Home, "5", "5", 1, 1, 5},
       {"HourTwentyFiveIs23", fcStartHour, "", "25", "23", 2, 2, 23},
       {"MinuteNineNineNine", fcStartMinute, "", "999", "59", 2, 3, 59},
       {"LeadingZerosCount", fcStartMinute, "", SelectAll + "007", "007", 3, 3, 7},
@@ -152,6 +162,10 @@ inline std::vector<TTypingCase> StartFieldCases() {
        1, 0},
       {"EmptiedHourNineteen", fcStartHour, Empty, "19", "19", 2, 2, 19},
       {"EmptiedMinuteFive", fcStartMinute, Empty, "5", "5", 1, 1, 5},
+      {"PasteTooLongRefused", fcStartHour, SelectAll + "12" + SelectAll, Pasted("1234"), "12", 2, 0,
+       12, "12"},
+      {"PasteAfterTextTooLongRefused", fcStartMinute, SelectAll + "5", Pasted("555"), "5", 1, 0, 5},
+      {"PasteIntoFreshZero", fcStartMinute, "", Pasted("45"), "45", 2, 1, 45},
   };
 }
 
@@ -180,6 +194,14 @@ inline std::vector<TTypingCase> CorrectionFieldCases() {
       {"Emptied999", fcCorrection, Empty, "999", "999", 3, 3, 999},
       {"EmptiedHomeMinusSeven", fcCorrection, Empty + Home, "-7", "-7", 2, 2, -7},
       {"EmptiedThenRefillAgain", fcCorrection, Empty + "5" + Back, "-", "-", 1, 1, 0},
+      {"FreshZeroHomeFive", fcCorrection, Home, "5", "5", 1, 1, 5},
+      {"PasteTooLongRefused", fcCorrection, SelectAll + "5" + SelectAll, Pasted("0x1f"), "5", 1, 0,
+       5, "5"},
+      {"PasteAfterTextTooLongRefused", fcCorrection, SelectAll + "12", Pasted("34"), "12", 2, 0,
+       12},
+      {"PasteFitsStands", fcCorrection, SelectAll + "5" + SelectAll, Pasted("-12"), "-12", 3, 1,
+       -12},
+      {"PasteHexIntoFreshZero", fcCorrection, SelectAll, Pasted("$1f"), "$1f", 3, 1, 31},
   };
 }
 

@@ -176,6 +176,25 @@ TEST_P(StatusPictureTest, ExactlyThePictureOfTheStatusIsVisible) {
 
 INSTANTIATE_TEST_SUITE_P(Statuses, StatusPictureTest, ::testing::ValuesIn(StatusCases()), CaseName);
 
+// Settings the window shows (from a loaded file) stand as they are, also in
+// a field whose caret stands before its lone "0".
+TEST_F(UpdateFlowTest, ShownSettingsStandWhereverTheCaretIs) {
+  StartUp();
+  TTimerSettings settings;
+  settings.Intervals[2].OnMinute = 50;
+  settings.Start.StartHour = 10;
+  settings.Correction.CorrectionSteps = 100;
+  for (TNumberField* field :
+       {&window_->IntervalPanel(3).TimeField(ifOnMinute), &window_->StartTimePanel().HourField(),
+        &window_->CorrectionPanel().CorrectionField()})
+    Fake(field->Field()).Type(std::string(1, KeyHome));
+  window_->ShowSettings(settings);
+  EXPECT_EQ(window_->IntervalPanel(3).TimeField(ifOnMinute).Field().Text(), "50");
+  EXPECT_EQ(window_->StartTimePanel().HourField().Field().Text(), "10");
+  EXPECT_EQ(window_->CorrectionPanel().CorrectionField().Field().Text(), "100");
+  EXPECT_EQ(SummaryLine(), SummaryOf(settings));
+}
+
 TEST_F(UpdateFlowTest, WindowGivesItsToolkitTheFixedLayout) {
   const TWindowSettings& window = Fake(window_->Window()).Settings();
   EXPECT_EQ(window.OuterSize, (TSize{985, 460}));

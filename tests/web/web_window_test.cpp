@@ -89,8 +89,12 @@ TEST_P(WebTyping, LeavesTheFieldAndTheSummaryAsTheTableSays) {
   auto& browser = Browser();
   browser.Do({{"do", "open"}});
   const int field = FieldNumber(row.Field);
-  browser.Do({{"do", "keys"}, {"field", field}, {"keys", row.Prepare}});
-  browser.Do({{"do", "keys"}, {"field", field}, {"keys", row.Keys}});
+  for (const std::string& sequence : {row.Prepare, row.Keys}) {
+    const testing::TKeysAndPaste split = testing::SplitPaste(sequence);
+    browser.Do({{"do", "keys"}, {"field", field}, {"keys", std::string(split.Keys)}});
+    if (split.Pastes)
+      browser.Do({{"do", "paste"}, {"field", field}, {"text", std::string(split.Paste)}});
+  }
 
   const auto state = browser.Do({{"do", "state"}});
   const auto& shown = state["fields"][static_cast<std::size_t>(field)];

@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "tests/ui/key_sequence.h"
 
 namespace weektimer::testing {
@@ -40,10 +42,25 @@ void ShiftKey(HWND control, WPARAM key) {
   SetKeyboardState(state);
 }
 
+// Puts `text` on the clipboard and has the edit control paste it.
+void PasteText(HWND edit, std::string_view text) {
+  const std::wstring wide = WideText(text);
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (wide.size() + 1) * sizeof(wchar_t));
+  std::copy(wide.c_str(), wide.c_str() + wide.size() + 1,
+            static_cast<wchar_t*>(GlobalLock(memory)));
+  GlobalUnlock(memory);
+  ASSERT_TRUE(OpenClipboard(edit));
+  EmptyClipboard();
+  SetClipboardData(CF_UNICODETEXT, memory);
+  CloseClipboard();
+  SendMessageW(edit, WM_PASTE, 0, 0);
+}
+
 }  // namespace
 
-void TypeKeys(HWND control, std::string_view keys) {
-  for (char key : keys) {
+void TypeKeys(HWND control, std::string_view sequence) {
+  const TKeysAndPaste split = SplitPaste(sequence);
+  for (char key : split.Keys) {
     switch (key) {
       case KeyBackspace:
         SendMessageW(control, WM_KEYDOWN, VK_BACK, 1);
@@ -75,6 +92,7 @@ void TypeKeys(HWND control, std::string_view keys) {
         break;
     }
   }
+  if (split.Pastes) PasteText(control, split.Paste);
 }
 
 TShownField Shown(HWND edit) {

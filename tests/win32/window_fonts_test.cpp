@@ -194,6 +194,48 @@ TEST_F(FontsTest, EveryLabelAndListShowsItsTextWithinItsPlace) {
   EXPECT_EQ(Clipped(Win32Handle(window_->Window())), "");
 }
 
+// The texts of the controls whose font has no glyph for one of their
+// letters (drawn as boxes), with the face.
+BOOL CALLBACK CollectBoxes(HWND control, LPARAM found) {
+  const std::wstring text = WideText(Shown(control).Text);
+  if (text.empty()) return TRUE;
+  HDC dc = GetDC(control);
+  HGDIOBJ previous =
+      SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+  std::vector<WORD> glyphs(text.size());
+  GetGlyphIndicesW(dc, text.c_str(), static_cast<int>(text.size()), glyphs.data(),
+                   GGI_MARK_NONEXISTING_GLYPHS);
+  wchar_t face[LF_FACESIZE]{};
+  GetTextFaceW(dc, LF_FACESIZE, face);
+  SelectObject(dc, previous);
+  ReleaseDC(control, dc);
+  if (std::find(glyphs.begin(), glyphs.end(), WORD{0xFFFF}) != glyphs.end())
+    *reinterpret_cast<std::string*>(found) +=
+        "\"" + Utf8Text(text) + "\" in " + Utf8Text(face) + "; ";
+  return TRUE;
+}
+
+// Also in a face that stands in for one the window names, and with the
+// caption as tall as the system's fonts make it.
+TEST_F(FontsTest, EveryLetterHasItsGlyphAndEveryButtonShowsWhole) {
+  StartUp();
+  HWND window = Win32Handle(window_->Window());
+  std::string boxes;
+  EnumChildWindows(window, &CollectBoxes, reinterpret_cast<LPARAM>(&boxes));
+  EXPECT_EQ(boxes, "");
+
+  RECT client{};
+  GetClientRect(window, &client);
+  for (TPushButton* button :
+       {&window_->SaveButton(), &window_->OpenButton(), &window_->WriteButton()}) {
+    RECT rect{};
+    GetWindowRect(Win32Handle(*button), &rect);
+    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&rect), 2);
+    EXPECT_LE(rect.bottom, client.bottom) << Shown(Win32Handle(*button)).Text;
+    EXPECT_LE(rect.right, client.right) << Shown(Win32Handle(*button)).Text;
+  }
+}
+
 TEST_F(FontsTest, WithoutNarrowFacesTheSummaryTakesArialsTwinSmaller) {
   for (const char* narrow : {"Arial Narrow", "Liberation Sans Narrow", "Nimbus Sans Narrow"})
     if (Installed(narrow)) GTEST_SKIP() << narrow << " is installed";

@@ -30,20 +30,7 @@ class TWin32FuzzWindow : public TFuzzWindow {
     SetFocus(edit);
     TypeKeys(edit, keys);
   }
-  void Paste(int field, const std::string& text) override {
-    const std::wstring wide = WideText(text);
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (wide.size() + 1) * sizeof(wchar_t));
-    std::copy(wide.c_str(), wide.c_str() + wide.size() + 1,
-              static_cast<wchar_t*>(GlobalLock(memory)));
-    GlobalUnlock(memory);
-    HWND edit = Edit(field);
-    ASSERT_TRUE(OpenClipboard(edit));
-    EmptyClipboard();
-    SetClipboardData(CF_UNICODETEXT, memory);
-    CloseClipboard();
-    SetFocus(edit);
-    SendMessageW(edit, WM_PASTE, 0, 0);
-  }
+  void Paste(int field, const std::string& text) override { Keys(field, Pasted(text)); }
   void ClickDay(int panel, int weekday) override {
     Click(Win32Handle(window_.IntervalPanel(panel).DayBox(weekday)));
   }

@@ -143,20 +143,28 @@ TEST_F(KeyboardTest, AnotherDpiMovesAndRescalesTheWindow) {
     return font.lfHeight;
   };
   ASSERT_EQ(placeOf(field), (std::vector<long>{13, 75, 50, 20}));  // the tests run at 96 DPI
-  RECT suggested{100, 50, 100 + 1478, 50 + 690};
-  SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+  // 120 DPI: the window still fits the test's 1280 x 1024 screen.
+  RECT suggested{100, 50, 100 + 1231, 50 + 575};
+  SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(120, 120), reinterpret_cast<LPARAM>(&suggested));
 
   RECT outer{};
   GetWindowRect(window, &outer);
   EXPECT_EQ(std::vector<long>(
                 {outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top}),
-            std::vector<long>({100, 50, 1478, 690}));
-  EXPECT_EQ(placeOf(field), (std::vector<long>{20, 113, 75, 30}));
-  EXPECT_EQ(fontHeight(field), -18);  // 9 points at 144 DPI
+            std::vector<long>({100, 50, 1231, 575}));
+  EXPECT_EQ(placeOf(field), (std::vector<long>{16, 94, 63, 25}));
+  EXPECT_EQ(fontHeight(field), -15);  // 9 points at 120 DPI
   MINMAXINFO limits{};
   SendMessageW(window, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
-  EXPECT_EQ(limits.ptMinTrackSize.x, 1478);
-  EXPECT_EQ(limits.ptMaxTrackSize.y, 690);
+  EXPECT_EQ(limits.ptMinTrackSize.x, 1231);
+  EXPECT_EQ(limits.ptMaxTrackSize.y, 575);
+
+  // 144 DPI would make it 1478 wide: it is laid out smaller, to fit.
+  suggested = {0, 0, 1478, 690};
+  SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+  GetWindowRect(window, &outer);
+  EXPECT_LE(outer.right - outer.left, GetSystemMetrics(SM_CXSCREEN));
+  EXPECT_GT(outer.right - outer.left, 1231);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // What the Win32 controls make of the window's layout: the outer size and
 // place on the screen, the frame's style, the caption and icon,
 // and the places of the controls in their parents.
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -63,6 +64,52 @@ TEST_F(Win32WindowTest, WindowHasItsFixedLayout) {
   wchar_t title[40]{};
   GetWindowTextW(panel8, title, 40);
   EXPECT_EQ(Utf8Text(title), "Интервал 8");
+}
+
+// On a screen too small for the window at its DPI (the test
+// "...OnASmallScreen" runs it on a 1366 x 768 screen at 144 DPI), the
+// window is laid out at the largest scale at which it fits the work area,
+// every control alike, and stands in the middle of it.
+TEST_F(Win32WindowTest, WindowTooLargeForTheScreenFitsItsWorkArea) {
+  HWND window = Win32Handle(window_->Window());
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  RECT area{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+  const long areaWidth = area.right - area.left;
+  const long areaHeight = area.bottom - area.top;
+  if (MulDiv(985, dpi, 96) <= areaWidth && MulDiv(460, dpi, 96) <= areaHeight)
+    GTEST_SKIP() << "the window fits the screen at " << dpi << " DPI";
+
+  RECT outer{};
+  GetWindowRect(window, &outer);
+  const long width = outer.right - outer.left;
+  const long height = outer.bottom - outer.top;
+  EXPECT_LE(width, areaWidth);
+  EXPECT_LE(height, areaHeight);
+  EXPECT_NEAR(outer.left - area.left, (areaWidth - width) / 2.0, 1);
+  EXPECT_NEAR(outer.top - area.top, (areaHeight - height) / 2.0, 1);
+  // The largest scale: one side all but fills the work area.
+  EXPECT_GE(std::max(width * 100 / areaWidth, height * 100 / areaHeight), 98);
+  // Every control scaled alike: the summary line and interval 8 keep their
+  // proportions to each other and to the client area.
+  RECT client{};
+  GetClientRect(window, &client);
+  const RECT line = PlaceInParent(Win32Handle(window_->CodeLine()));
+  const RECT box =
+      PlaceInParent(GetParent(Win32Handle(window_->IntervalPanel(8).TimeField(ifOnHour).Field())));
+  const double scale = (line.right - line.left) / 950.0;
+  EXPECT_LT(scale, dpi / 96.0);
+  EXPECT_NEAR(line.left, 10 * scale, 1);
+  EXPECT_NEAR(line.top, 360 * scale, 1);
+  EXPECT_NEAR(line.bottom - line.top, 25 * scale, 1);
+  EXPECT_NEAR(box.right, 960 * scale, 1);
+  EXPECT_NEAR(box.bottom, 305 * scale, 1);
+  const RECT button = PlaceInParent(Win32Handle(window_->WriteButton()));
+  EXPECT_NEAR(button.bottom, 415 * scale, 1);
+  EXPECT_LE(button.bottom, client.bottom);
+  EXPECT_LE(box.right, client.right);
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <map>
 #include <utility>
@@ -63,8 +64,10 @@ QString InstalledFace(const std::string& name) {
   return chosen.emplace(name, family).first->second;
 }
 
-QFont ToQFont(const TFont& font) {
-  QFont qfont(InstalledFace(font.Name), font.PointSize, font.Bold ? QFont::Bold : QFont::Normal);
+// The font at the window's scale (Place).
+QFont ToQFont(const TFont& font, double scale) {
+  QFont qfont(InstalledFace(font.Name), -1, font.Bold ? QFont::Bold : QFont::Normal);
+  qfont.setPointSizeF(font.PointSize * scale);
   qfont.setStyleHint(QFont::SansSerif);
   return qfont;
 }
@@ -81,8 +84,15 @@ Qt::Alignment ToQAlignment(TAlignment alignment) {
   return Qt::AlignLeft;
 }
 
-void Place(QWidget& widget, const TRect& rect) {
-  widget.setGeometry(rect.Left, rect.Top, rect.Width, rect.Height);
+// The rectangle at the window's scale: 1, or less where the window is laid
+// out smaller to fit the screen. Both edges are scaled, so that controls
+// that meet in the layout still meet.
+void Place(QWidget& widget, const TRect& rect, double scale) {
+  auto scaled = [scale](int pixels) { return static_cast<int>(std::lround(pixels * scale)); };
+  const int left = scaled(rect.Left);
+  const int top = scaled(rect.Top);
+  widget.setGeometry(left, top, scaled(rect.Left + rect.Width) - left,
+                     scaled(rect.Top + rect.Height) - top);
 }
 
 // `font` at the largest point size up to its own at which each of `texts`
@@ -90,8 +100,8 @@ void Place(QWidget& widget, const TRect& rect) {
 // window names; a stand-in with wider letters (DejaVu Sans, where
 // fonts-liberation is missing) would be cut off or run into its neighbour.
 QFont FittingFont(QFont font, const QStringList& texts, int room) {
-  for (int size = font.pointSize(); size > 1; --size) {
-    font.setPointSize(size);
+  for (double size = font.pointSizeF(); size > 1; --size) {
+    font.setPointSizeF(size);
     const QFontMetrics metrics(font);
     if (std::all_of(texts.begin(), texts.end(),
                     [&](const QString& text) { return metrics.horizontalAdvance(text) <= room; }))
@@ -258,7 +268,7 @@ class TQtLineEdit : public QLineEdit {
 class TQtEntryField : public TQtControl<TEntryField, TQtLineEdit> {
  public:
   TQtEntryField(TQtLineEdit* edit, bool fitText) : TQtControl(edit), fitText_(fitText) {
-    fullSize_ = edit->font().pointSize();
+    fullSize_ = edit->font().pointSizeF();
     before_ = Selection();
     // The selection as the field last reported it: QLineEdit reports a
     // change of the text before the caret and selection it moved, so while
@@ -304,12 +314,12 @@ class TQtEntryField : public TQtControl<TEntryField, TQtLineEdit> {
   void FitText() {
     if (!fitText_) return;
     QFont font = W().font();
-    font.setPointSize(fullSize_);
+    font.setPointSizeF(fullSize_);
     font = FittingFont(font, {W().text()}, W().TextWidth());
     if (font != W().font()) W().setFont(font);
   }
   bool fitText_;
-  int fullSize_ = 0;
+  double fullSize_ = 0;
   TTextSelection before_;
   std::function<void()> handler_;
 };
@@ -474,34 +484,50 @@ QWidget* QtWidget(TControl& control) {
 QString QtResourcePath(std::string_view name) { return ":/" + ToQString(name); }
 
 std::unique_ptr<TWindow> TQtToolkit::CreateMainWindow(const TWindowSettings& settings) {
-  const QSize outer(settings.OuterSize.Width, settings.OuterSize.Height);
+  QSize outer(settings.OuterSize.Width, settings.OuterSize.Height);
+  QPoint place(settings.Left, settings.Top);
+  // Where the window does not fit the screen's work area (a small screen at
+  // a high scale factor), it is laid out at the largest scale at which it
+  // does, every control and font alike, in the middle of the work area.
+  scale_ = 1;
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect area = screen->availableGeometry();
+    if (outer.width() > area.width() || outer.height() > area.height()) {
+      scale_ =
+          std::min(double(area.width()) / outer.width(), double(area.height()) / outer.height());
+      outer = QSize(static_cast<int>(outer.width() * scale_),
+                    static_cast<int>(outer.height() * scale_));
+      place = area.topLeft() +
+              QPoint((area.width() - outer.width()) / 2, (area.height() - outer.height()) / 2);
+    }
+  }
   auto* widget = new TQtWindowWidget(outer);
   widget->setWindowTitle(ToQString(settings.Caption));
   widget->setWindowIcon(QIcon(QtResourcePath(settings.IconResource)));
-  widget->setFont(ToQFont(settings.Font));
+  widget->setFont(ToQFont(settings.Font, scale_));
   widget->setAutoFillBackground(true);
   widget->setBackgroundRole(QPalette::Button);
-  widget->move(settings.Left, settings.Top);
+  widget->move(place);
   return std::make_unique<TQtWindow>(widget);
 }
 
 std::unique_ptr<TGroupBox> TQtToolkit::CreateGroupBox(TContainer& parent,
                                                       const TGroupBoxSettings& settings) {
   auto* box = new QGroupBox(ToQString(settings.Caption), ParentWidget(parent));
-  box->setFont(ToQFont(settings.Font));
-  Place(*box, settings.Rect);
+  box->setFont(ToQFont(settings.Font, scale_));
+  Place(*box, settings.Rect, scale_);
   return std::make_unique<TQtGroupBox>(box);
 }
 
 std::unique_ptr<TLabel> TQtToolkit::CreateLabel(TContainer& parent,
                                                 const TLabelSettings& settings) {
   auto* label = new QLabel(ParentWidget(parent));
-  label->setFont(ToQFont(settings.Font));
+  label->setFont(ToQFont(settings.Font, scale_));
   label->setAlignment(ToQAlignment(settings.Alignment) | Qt::AlignTop);
   QPalette palette = label->palette();
   palette.setColor(QPalette::WindowText, Qt::black);
   label->setPalette(palette);
-  Place(*label, settings.Rect);
+  Place(*label, settings.Rect, scale_);
   auto control = std::make_unique<TQtLabel>(label, settings.AutoSize);
   control->SetCaption(settings.Caption);
   return control;
@@ -513,7 +539,7 @@ std::unique_ptr<TEntryField> TQtToolkit::CreateEntryField(TContainer& parent,
   // A field holds digits, signs and the summary's bars, drawn the same
   // without text shaping, which was half the cost of a keystroke: the
   // summary line is laid out and measured anew on every change.
-  QFont font = ToQFont(settings.Font);
+  QFont font = ToQFont(settings.Font, scale_);
   font.setStyleStrategy(QFont::PreferNoShaping);
   field->setFont(font);
   field->setAlignment(ToQAlignment(settings.Alignment) | Qt::AlignVCenter);
@@ -522,27 +548,27 @@ std::unique_ptr<TEntryField> TQtToolkit::CreateEntryField(TContainer& parent,
   // or a click, so its text can be copied with the keyboard.
   field->setReadOnly(settings.ReadOnly);
   field->setText(ToQString(settings.Text));
-  Place(*field, settings.Rect);
+  Place(*field, settings.Rect, scale_);
   return std::make_unique<TQtEntryField>(field, settings.FitText);
 }
 
 std::unique_ptr<TCheckBox> TQtToolkit::CreateCheckBox(TContainer& parent,
                                                       const TCheckBoxSettings& settings) {
   auto* box = new QCheckBox(ToQString(settings.Caption), ParentWidget(parent));
-  box->setFont(ToQFont(settings.Font));
+  box->setFont(ToQFont(settings.Font, scale_));
   box->setChecked(settings.Checked);
-  Place(*box, settings.Rect);
+  Place(*box, settings.Rect, scale_);
   return std::make_unique<TQtCheckBox>(box);
 }
 
 std::unique_ptr<TDropDownList> TQtToolkit::CreateDropDownList(
     TContainer& parent, const TDropDownListSettings& settings) {
   auto* list = new TQtComboBox(ParentWidget(parent));
-  list->setFont(ToQFont(settings.Font));
+  list->setFont(ToQFont(settings.Font, scale_));
   for (const auto& item : settings.Items) list->addItem(ToQString(item));
   list->setMaxVisibleItems(static_cast<int>(settings.Items.size()));
   list->setCurrentIndex(settings.Selected);
-  Place(*list, settings.Rect);
+  Place(*list, settings.Rect, scale_);
   return std::make_unique<TQtDropDownList>(list);
 }
 
@@ -551,7 +577,7 @@ std::unique_ptr<TPicture> TQtToolkit::CreatePicture(TContainer& parent,
   auto* picture = new QLabel(ParentWidget(parent));
   picture->setAttribute(Qt::WA_TransparentForMouseEvents);
   picture->setAlignment(Qt::AlignCenter);
-  Place(*picture, settings.Rect);
+  Place(*picture, settings.Rect, scale_);
   const QPixmap bitmap(QtResourcePath(settings.BitmapResource));
   picture->setPixmap(bitmap.scaled(picture->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
   return std::make_unique<TQtPicture>(picture);
@@ -560,8 +586,8 @@ std::unique_ptr<TPicture> TQtToolkit::CreatePicture(TContainer& parent,
 std::unique_ptr<TPushButton> TQtToolkit::CreatePushButton(TContainer& parent,
                                                           const TPushButtonSettings& settings) {
   auto* button = new TQtButtonWidget(ToQString(settings.Caption), ParentWidget(parent));
-  button->setFont(ToQFont(settings.Font));
-  Place(*button, settings.Rect);
+  button->setFont(ToQFont(settings.Font, scale_));
+  Place(*button, settings.Rect, scale_);
   return std::make_unique<TQtPushButton>(button);
 }
 

@@ -4,6 +4,10 @@
 // parent tree, so a widget that its parent already destroyed is not deleted
 // twice. Qt's signals are connected directly, so notifications are
 // synchronous and nest as the layer promises.
+//
+// Where the window would not fit the primary screen's work area, every
+// position, size and font of the layout is scaled down alike, to the
+// largest scale at which it fits, and the window is centred in that area.
 #pragma once
 
 #include <QWidget>
@@ -43,6 +47,9 @@ class TQtToolkit : public TToolkit {
 
   TSize PrimaryScreenSize() override;
   int RunMessageLoop() override;
+
+ private:
+  double scale_ = 1;  // of the window's layout: 1, or less where it must fit the screen
 };
 
 // The widget behind a control of this backend, for tests and for the

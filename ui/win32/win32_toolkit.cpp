@@ -3,6 +3,7 @@
 #include <cderr.h>
 #include <commctrl.h>
 #include <commdlg.h>
+#include <dlgs.h>
 #include <shellapi.h>
 
 #include <algorithm>
@@ -62,7 +63,8 @@ bool FaceInstalled(const std::wstring& face) {
 // What the toolkit keeps for the controls it made: the scale, fonts and
 // bitmaps shared by many controls, the timers, and the window's Tab order.
 struct TWin32Toolkit::TState {
-  int Dpi = USER_DEFAULT_SCREEN_DPI;
+  int ScreenDpi = USER_DEFAULT_SCREEN_DPI;  // of the screen the window is on
+  int Dpi = USER_DEFAULT_SCREEN_DPI;        // the layout's: ScreenDpi, or less where it must fit
   HWND TimerWindow = nullptr;
   HFONT DefaultFont = nullptr;
   std::map<std::tuple<std::string, int, bool, int, int>, HFONT> Fonts;
@@ -95,10 +97,14 @@ struct TWin32Toolkit::TState {
     if (font.Name.empty()) return DefaultFont;
     const auto key = std::make_tuple(font.Name, font.PointSize, font.Bold, int(font.Charset), Dpi);
     if (auto found = Fonts.find(key); found != Fonts.end()) return found->second;
-    HFONT handle = CreateFontW(
-        -MulDiv(font.PointSize, Dpi, 72), 0, 0, 0, font.Bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE,
-        FALSE, font.Charset == csCyrillic ? RUSSIAN_CHARSET : DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, Face(font.Name).c_str());
+    // Every word of the window is Russian, and the face asked for may not
+    // be the one drawn (a stand-in, or wine's own MS Sans Serif): in the
+    // default character set one without Cyrillic could be chosen, which
+    // draws boxes. So the Cyrillic set is asked for whatever the font says.
+    HFONT handle =
+        CreateFontW(-MulDiv(font.PointSize, Dpi, 72), 0, 0, 0, font.Bold ? FW_BOLD : FW_NORMAL,
+                    FALSE, FALSE, FALSE, RUSSIAN_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                    DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, Face(font.Name).c_str());
     Fonts.emplace(key, handle);
     return handle;
   }
@@ -264,6 +270,60 @@ DWORD TextAlignment(TAlignment alignment, DWORD left, DWORD centre, DWORD right)
 }
 
 // ------------------------------------------------------------------ window
+
+constexpr DWORD WindowStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+
+// The layout's outer size is that of a window with the frame Windows gives
+// it at 96 DPI: 8 pixels at each side and below, 31 above with the caption.
+// The rest, the client area, is what the controls are laid out in.
+constexpr SIZE LayoutFrame{16, 39};
+
+// The outer size of a window whose layout gives it `outer` (in pixels of a
+// 96 DPI screen), laid out at `layoutDpi`: that size scaled, and larger
+// where the frame and caption this system draws at the screen's DPI are
+// larger, so that no caption, however tall, takes room from the controls.
+SIZE OuterSizeAt(TSize outer, int layoutDpi, int screenDpi) {
+  auto scaled = [layoutDpi](int pixels) {
+    return MulDiv(pixels, layoutDpi, USER_DEFAULT_SCREEN_DPI);
+  };
+  RECT rect{0, 0, scaled(outer.Width - LayoutFrame.cx), scaled(outer.Height - LayoutFrame.cy)};
+  // Windows 10 before its 1607 update knows only the system DPI's frame.
+  using TAdjustForDpi = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+  static const auto adjustForDpi = reinterpret_cast<TAdjustForDpi>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi")));
+  if (adjustForDpi)
+    adjustForDpi(&rect, WindowStyle, FALSE, 0, static_cast<UINT>(screenDpi));
+  else
+    AdjustWindowRectEx(&rect, WindowStyle, FALSE, 0);
+  return {std::max<LONG>(rect.right - rect.left, scaled(outer.Width)),
+          std::max<LONG>(rect.bottom - rect.top, scaled(outer.Height))};
+}
+
+// The DPI to lay the window out at on a screen of `screenDpi`: that one,
+// or where the window would not fit `area` (the work area of its screen),
+// the largest at which it does, every control and font smaller alike.
+int FittingDpi(TSize outer, int screenDpi, const RECT& area) {
+  constexpr int Smallest = USER_DEFAULT_SCREEN_DPI / 4;
+  int dpi = screenDpi;
+  for (; dpi > Smallest; --dpi) {
+    const SIZE size = OuterSizeAt(outer, dpi, screenDpi);
+    if (size.cx <= area.right - area.left && size.cy <= area.bottom - area.top) break;
+  }
+  return dpi;
+}
+
+// The work area of the screen that holds `point`.
+RECT WorkArea(POINT point) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  GetMonitorInfoW(MonitorFromPoint(point, MONITOR_DEFAULTTOPRIMARY), &info);
+  return info.rcWork;
+}
+
+POINT CentredIn(const RECT& area, SIZE size) {
+  return {area.left + (area.right - area.left - size.cx) / 2,
+          area.top + (area.bottom - area.top - size.cy) / 2};
+}
 
 // The size the window being created keeps: asked for before the window
 // has an object, during CreateWindowEx.
@@ -445,13 +505,16 @@ class TWin32Window : public TWin32Control<TWindow> {
       }
       case WM_DPICHANGED: {
         // Dragged to a screen of another DPI: everything is laid out again
-        // at the new scale, where Windows suggests.
-        state_.Dpi = HIWORD(wParam);
+        // at the new scale (smaller, where the window must fit that
+        // screen), where Windows suggests.
+        const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+        state_.ScreenDpi = HIWORD(wParam);
+        state_.Dpi =
+            FittingDpi(outerSize_, state_.ScreenDpi, WorkArea({suggested->left, suggested->top}));
         state_.DefaultFont = state_.Font(*layoutFont_);
-        data_.Size = {state_.Scale(outerSize_.Width), state_.Scale(outerSize_.Height)};
+        data_.Size = OuterSizeAt(outerSize_, state_.Dpi, state_.ScreenDpi);
         SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(state_.DefaultFont), FALSE);
         EnumChildWindows(Handle(), &RescaleChild, reinterpret_cast<LPARAM>(&state_));
-        const auto* suggested = reinterpret_cast<const RECT*>(lParam);
         SetWindowPos(Handle(), nullptr, suggested->left, suggested->top, data_.Size.cx,
                      data_.Size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
         InvalidateRect(Handle(), nullptr, TRUE);
@@ -476,7 +539,7 @@ class TWin32Window : public TWin32Control<TWindow> {
   }
 
   TState& state_;
-  TSize outerSize_;  // in pixels of a 96 DPI screen
+  TSize outerSize_;  // the layout's, in pixels of a 96 DPI screen
   TWindowData data_;
   HICON bigIcon_;
   HICON smallIcon_;
@@ -924,9 +987,10 @@ TWin32Toolkit::TWin32Toolkit() : state_(std::make_unique<TState>()) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
   HDC screen = GetDC(nullptr);
-  state_->Dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  state_->ScreenDpi = GetDeviceCaps(screen, LOGPIXELSY);
   ReleaseDC(nullptr, screen);
-  if (state_->Dpi <= 0) state_->Dpi = USER_DEFAULT_SCREEN_DPI;
+  if (state_->ScreenDpi <= 0) state_->ScreenDpi = USER_DEFAULT_SCREEN_DPI;
+  state_->Dpi = state_->ScreenDpi;
 
   RegisterWindowClass(WindowClass, &WindowProc, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
   RegisterWindowClass(PictureClass, &PictureProc, nullptr);
@@ -945,13 +1009,18 @@ TWin32Toolkit::~TWin32Toolkit() {
 
 std::unique_ptr<TWindow> TWin32Toolkit::CreateMainWindow(const TWindowSettings& settings) {
   TState& state = *state_;
+  POINT place{MulDiv(settings.Left, state.ScreenDpi, USER_DEFAULT_SCREEN_DPI),
+              MulDiv(settings.Top, state.ScreenDpi, USER_DEFAULT_SCREEN_DPI)};
+  const RECT area = WorkArea(place);
+  state.Dpi = FittingDpi(settings.OuterSize, state.ScreenDpi, area);
+  const SIZE size = OuterSizeAt(settings.OuterSize, state.Dpi, state.ScreenDpi);
+  // Laid out smaller, it stands in the middle of the work area.
+  if (state.Dpi < state.ScreenDpi) place = CentredIn(area, size);
   state.DefaultFont = state.Font(settings.Font);
-  const SIZE size{state.Scale(settings.OuterSize.Width), state.Scale(settings.OuterSize.Height)};
   creatingWindowSize = size;
-  HWND window = CreateWindowExW(0, WindowClass, WideText(settings.Caption).c_str(),
-                                WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, state.Scale(settings.Left),
-                                state.Scale(settings.Top), size.cx, size.cy, nullptr, nullptr,
-                                Instance(), nullptr);
+  HWND window =
+      CreateWindowExW(0, WindowClass, WideText(settings.Caption).c_str(), WindowStyle, place.x,
+                      place.y, size.cx, size.cy, nullptr, nullptr, Instance(), nullptr);
   creatingWindowSize = {};
   SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(state.DefaultFont), FALSE);
   const std::wstring iconName = WideText(settings.IconResource);
@@ -1104,6 +1173,53 @@ std::wstring DialogErrorText(DWORD error) {
   }
 }
 
+// Wine's file dialog copies the folder and the typed name into a buffer of
+// MAX_PATH characters on its stack, and a longer path runs over it and
+// kills the program; Windows' own dialog answers such a path itself.
+bool DialogTakesOnlyShortPaths() {
+  static const bool wine =
+      GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+  return wine;
+}
+
+// The characters of the path the dialog's name box makes with its folder.
+std::size_t TypedPathLength(HWND dialog) {
+  HWND box = GetDlgItem(dialog, cmb13);
+  if (!box) box = GetDlgItem(dialog, edt1);
+  const std::wstring name = box ? WindowText(box) : std::wstring();
+  const bool absolute = name.starts_with(L"\\") || (name.size() > 1 && name[1] == L':');
+  if (absolute) return name.size();
+  const auto folder = static_cast<std::size_t>(
+      std::max<LRESULT>(SendMessageW(dialog, CDM_GETFOLDERPATH, 0, 0), 1) - 1);
+  return folder + 1 + name.size();
+}
+
+// OK in a dialog that takes only short paths, with a longer one typed:
+// the user is told, and the dialog stays open for another name.
+LRESULT CALLBACK RefuseLongPath(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                DWORD_PTR) {
+  if (message == WM_COMMAND && LOWORD(wParam) == IDOK && TypedPathLength(dialog) >= MAX_PATH) {
+    MessageBoxW(dialog, DialogErrorText(FNERR_BUFFERTOOSMALL).c_str(), WindowText(dialog).c_str(),
+                MB_OK | MB_ICONWARNING);
+    return 0;
+  }
+  if (message == WM_NCDESTROY) RemoveWindowSubclass(dialog, &RefuseLongPath, SubclassId);
+  return DefSubclassProc(dialog, message, wParam, lParam);
+}
+
+HHOOK fileDialogHook = nullptr;
+
+// Puts RefuseLongPath on the file dialog as it comes up (again, where it
+// is activated again, changes nothing).
+LRESULT CALLBACK WatchFileDialog(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_ACTIVATE) {
+    auto* window = reinterpret_cast<HWND>(wParam);
+    if (GetDlgItem(window, cmb13) || GetDlgItem(window, edt1))
+      SetWindowSubclass(window, &RefuseLongPath, SubclassId, 0);
+  }
+  return CallNextHookEx(fileDialogHook, code, wParam, lParam);
+}
+
 // The system's file dialog.
 std::optional<std::string> RunFileDialog(TFileDialogKind kind, HWND owner, const std::string& title,
                                          const std::vector<TFileFilter>& filters,
@@ -1131,7 +1247,14 @@ std::optional<std::string> RunFileDialog(TFileDialogKind kind, HWND owner, const
   dialog.Flags = (kind == fdSave ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST) | OFN_PATHMUSTEXIST |
                  OFN_HIDEREADONLY | OFN_EXPLORER | OFN_LONGNAMES | OFN_ENABLESIZING |
                  OFN_NOCHANGEDIR | OFN_DONTADDTORECENT;
-  if (!(kind == fdSave ? GetSaveFileNameW(&dialog) : GetOpenFileNameW(&dialog))) {
+  if (DialogTakesOnlyShortPaths())
+    fileDialogHook = SetWindowsHookExW(WH_CBT, &WatchFileDialog, nullptr, GetCurrentThreadId());
+  const BOOL chosen = kind == fdSave ? GetSaveFileNameW(&dialog) : GetOpenFileNameW(&dialog);
+  if (fileDialogHook) {
+    UnhookWindowsHookEx(fileDialogHook);
+    fileDialogHook = nullptr;
+  }
+  if (!chosen) {
     // Cancelled (0), or the dialog failed: then it has closed by itself,
     // and the user is told why.
     if (const DWORD error = CommDlgExtendedError(); error != 0)
@@ -1212,8 +1335,8 @@ bool TWin32Toolkit::AskYesNoDefaultNo(TWindow& owner, std::string_view text,
 }
 
 TSize TWin32Toolkit::PrimaryScreenSize() {
-  return {MulDiv(GetSystemMetrics(SM_CXSCREEN), USER_DEFAULT_SCREEN_DPI, state_->Dpi),
-          MulDiv(GetSystemMetrics(SM_CYSCREEN), USER_DEFAULT_SCREEN_DPI, state_->Dpi)};
+  return {MulDiv(GetSystemMetrics(SM_CXSCREEN), USER_DEFAULT_SCREEN_DPI, state_->ScreenDpi),
+          MulDiv(GetSystemMetrics(SM_CYSCREEN), USER_DEFAULT_SCREEN_DPI, state_->ScreenDpi)};
 }
 
 bool TWin32Toolkit::PreTranslate(MSG& message) {

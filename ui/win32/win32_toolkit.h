@@ -11,7 +11,11 @@
 // positions, sizes and fonts to the DPI of the screen the window starts on,
 // and again to that of a screen it is dragged to (WM_DPICHANGED), and
 // reports the screen size in the same 96 DPI pixels, so the window is
-// centred at any DPI. At 96 DPI every figure stands as given.
+// centred at any DPI. Where the window would not fit the screen's work area
+// at its DPI, all of it is laid out at the largest DPI at which it does, in
+// the middle of the work area. The window's outer size is its client area
+// plus the frame this system draws, so a tall caption takes no room from
+// the controls. At 96 DPI every figure stands as given.
 //
 // The window's keyboard is the dialog manager's (PreTranslate).
 #pragma once

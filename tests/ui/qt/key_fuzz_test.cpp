@@ -4,7 +4,6 @@
 #include "tests/ui/key_fuzz.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QDir>
 #include <QPushButton>
 #include <QTest>
@@ -32,10 +31,7 @@ class TQtFuzzWindow : public TFuzzWindow {
   ~TQtFuzzWindow() override { std::remove(file_.c_str()); }
 
   void Keys(int field, const std::string& keys) override { TypeKeys(Edit(field), keys); }
-  void Paste(int field, const std::string& text) override {
-    QGuiApplication::clipboard()->setText(QString::fromStdString(text));
-    QTest::keyClick(Edit(field), Qt::Key_V, Qt::ControlModifier);
-  }
+  void Paste(int field, const std::string& text) override { TypeKeys(Edit(field), Pasted(text)); }
   void ClickDay(int panel, int weekday) override {
     QTest::mouseClick(CheckBox(window_.IntervalPanel(panel).DayBox(weekday)), Qt::LeftButton);
   }

@@ -313,7 +313,7 @@ TEST_F(StartedWithAFile, ARefusedOneLeavesTheDefaultsWithTheMessage) {
       {"BadChecksum",
        {bad.string()},
        "Настройки не загружены из файла\n" + bad.string() +
-           ":\nстрока 1: неверная контрольная сумма"},
+           ":\nстрока 1: неверная контрольная сумма 0xFE, ожидалась 0xFF"},
       {"Folder",
        {folder_.Path().string()},
        "Настройки не загружены из файла\n" + folder_.Path().string() + ":\nэто папка"},

@@ -1,6 +1,7 @@
 #include "tests/ui/qt/window_fixture.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QTest>
 #include <QWidget>
 
@@ -18,8 +19,9 @@ TModalGuard::TModalGuard() {
   timer_.start(50);
 }
 
-void TypeKeys(QWidget* widget, std::string_view keys) {
-  for (char key : keys) {
+void TypeKeys(QWidget* widget, std::string_view sequence) {
+  const TKeysAndPaste split = SplitPaste(sequence);
+  for (char key : split.Keys) {
     switch (key) {
       case KeyBackspace:
         QTest::keyClick(widget, Qt::Key_Backspace);
@@ -46,6 +48,11 @@ void TypeKeys(QWidget* widget, std::string_view keys) {
         QTest::keyClicks(widget, QString(QChar(key)));
         break;
     }
+  }
+  if (split.Pastes) {
+    QGuiApplication::clipboard()->setText(
+        QString::fromUtf8(split.Paste.data(), static_cast<qsizetype>(split.Paste.size())));
+    QTest::keyClick(widget, Qt::Key_V, Qt::ControlModifier);
   }
 }
 

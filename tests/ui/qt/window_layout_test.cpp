@@ -46,6 +46,36 @@ TEST_F(QtWindowTest, WindowHasItsFixedLayout) {
   EXPECT_EQ(QtWidget(window_->WriteButton())->font(), save->font());
 }
 
+// On a screen too small for the window at its scale factor (the test
+// "...OnASmallScreen" runs it on a 1366 x 768 screen scaled by 1.5), the
+// window is laid out at the largest scale at which it fits the work area,
+// every control and font alike, and stands in the middle of it.
+TEST_F(QtWindowTest, WindowTooLargeForTheScreenFitsItsWorkArea) {
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  if (area.width() >= 985 && area.height() >= 460) GTEST_SKIP() << "the window fits the screen";
+  QWidget* window = QtWidget(window_->Window());
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  const QRect outer = window->frameGeometry();
+  EXPECT_TRUE(area.contains(outer))
+      << outer.x() << "," << outer.y() << " " << outer.width() << "x" << outer.height();
+  EXPECT_NEAR(outer.left() - area.left(), (area.width() - outer.width()) / 2.0, 1);
+  EXPECT_NEAR(outer.top() - area.top(), (area.height() - outer.height()) / 2.0, 1);
+  // The largest scale: one side fills the work area.
+  EXPECT_TRUE(outer.width() >= area.width() - 1 || outer.height() >= area.height() - 1);
+  const double scale = double(outer.width()) / 985;
+  QLineEdit* codeLine = LineEdit(window_->CodeLine());
+  EXPECT_NEAR(codeLine->x(), 10 * scale, 1);
+  EXPECT_NEAR(codeLine->y(), 360 * scale, 1);
+  EXPECT_NEAR(codeLine->width(), 950 * scale, 1);
+  QWidget* write = QtWidget(window_->WriteButton());
+  EXPECT_NEAR(write->geometry().right() + 1, 660 * scale, 1);
+  EXPECT_NEAR(write->geometry().bottom() + 1, 415 * scale, 1);
+  EXPECT_LE(write->geometry().bottom(), window->height());
+  // Fonts are scaled too: the fields' Arial 9 points.
+  QLineEdit* onHour = LineEdit(window_->IntervalPanel(1).TimeField(ifOnHour));
+  EXPECT_NEAR(onHour->font().pointSizeF(), 9 * scale, 0.01);
+}
+
 TEST_F(QtWindowTest, FirstFocusIsIntervalOnesOnHourWithItsTextSelected) {
   QLineEdit* onHour = LineEdit(window_->IntervalPanel(1).TimeField(ifOnHour));
   EXPECT_EQ(QtWidget(window_->Window())->focusWidget(), onHour);
