@@ -148,6 +148,8 @@ std::vector<TBadFileCase> BadFiles() {
        "2 и смещение 0000"},
       {"TwoValuesForOneAddress", BadHex("TwoValuesEarlierLineHigherAddress"),
        "строка 2: адрес 0x0005 задан здесь как 0x04, а в строке 1 — как 0x43"},
+      {"TwoValuesBelow0x10", BadHex("TwoValuesBelow0x10"),
+       "строка 2: адрес 0x0001 задан здесь как 0x05, а в строке 1 — как 0x02"},
       {"TwoValuesThroughDifferentBases", BadHex("TwoValuesThroughDifferentBases"),
        "строка 4: адрес 0x10000 задан здесь как 0x22, а в строке 2 — как 0x11"},
       // The second byte of both records lies past 32 bits.
@@ -346,6 +348,50 @@ TEST_F(SaveOverFirmware, YesKeepsTheFirmwareAsBackup) {
   EXPECT_EQ(ReadFileBytes(backup_), original_);
 }
 
+// A firmware is any file with a byte outside the EEPROM region, whatever
+// its records' sizes and wherever in a record that byte lies.
+struct TFirmwareShapeCase {
+  std::string Name;
+  std::string Bytes;
+};
+
+void PrintTo(const TFirmwareShapeCase& row, std::ostream* out) { *out << row.Name; }
+
+std::string RecordsText(
+    const std::vector<std::pair<std::uint16_t, std::vector<std::uint8_t>>>& records) {
+  std::string text;
+  for (const auto& [address, data] : records)
+    text += RecordLine(rtData, address, data, lcUpper) + "\r\n";
+  return text + ":00000001FF\r\n";
+}
+
+class SaveOverFirmwareOfAnyShape : public SaveOverFirmware,
+                                   public ::testing::WithParamInterface<TFirmwareShapeCase> {};
+
+TEST_P(SaveOverFirmwareOfAnyShape, AsksBeforeReplacingIt) {
+  StartUp();
+  WriteFileBytes(firmware_, GetParam().Bytes);
+  toolkit_.QuestionAnswer = false;
+  Save();
+  EXPECT_EQ(toolkit_.Questions.size(), 1u);
+  EXPECT_EQ(ReadFileBytes(firmware_), GetParam().Bytes);
+  EXPECT_EQ(folder_.Names(), (std::vector<std::string>{"timer.hex"}));
+}
+
+const std::vector<std::uint8_t> SixteenBytes(16, 0x3F);
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, SaveOverFirmwareOfAnyShape,
+    ::testing::Values(
+        TFirmwareShapeCase{
+            "OneByteRecords",
+            RecordsText({{0x0000, {0x8A}}, {0x0001, {0x01}}, {0x4200, {0x06}}, {0x4201, {0x00}}})},
+        TFirmwareShapeCase{"OnlyTheFirstByteOutside", RecordsText({{0x41FF, SixteenBytes}})},
+        TFirmwareShapeCase{"OnlyTheLastByteOutside", RecordsText({{0x4251, SixteenBytes}})},
+        TFirmwareShapeCase{"ALongestRecord",
+                           RecordsText({{0x0000, std::vector<std::uint8_t>(255, 0x3F)}})}),
+    CaseName);
+
 TEST_F(SaveOverFirmware, ACodeFileOrAFileOfNoRecordsIsReplacedWithoutAQuestion) {
   StartUp();
   for (const std::string& old : {CodeText(MakeCode(BuildEepromImage(FileSettings()))),
@@ -356,6 +402,28 @@ TEST_F(SaveOverFirmware, ACodeFileOrAFileOfNoRecordsIsReplacedWithoutAQuestion) 
     EXPECT_EQ(ReadFileBytes(firmware_), Code());
     EXPECT_EQ(folder_.Names(), (std::vector<std::string>{"timer.hex"}));
   }
+}
+
+// A drop is a load, not a dialog: the write dialog then starts at the
+// dropped file, in its own folder, and the other dialogs stay where the
+// last one was left.
+TEST_F(WriteFirmware, AfterADropTheDialogStartsAtTheDroppedFile) {
+  StartUp();
+  Open(original_, "loaded.hex");
+  const auto elsewhere = folder_ / "elsewhere";
+  std::filesystem::create_directory(elsewhere);
+  WriteFileBytes(elsewhere / "dropped.hex", original_);
+  DropFile(elsewhere / "dropped.hex");
+  EXPECT_TRUE(toolkit_.Messages.empty());
+  toolkit_.OpenAnswer.reset();
+  Click(window_->WriteButton());
+  ASSERT_EQ(toolkit_.OpenDialogs.size(), 2u);
+  EXPECT_EQ(toolkit_.OpenDialogs[1].InitialFolder, elsewhere.string());
+  EXPECT_EQ(toolkit_.OpenDialogs[1].InitialFileName, "dropped.hex");
+  toolkit_.DialogAnswer.reset();
+  Click(window_->SaveButton());
+  ASSERT_EQ(toolkit_.Dialogs.size(), 1u);
+  EXPECT_EQ(toolkit_.Dialogs[0].InitialFolder, folder_.Path().string());
 }
 
 TEST_F(WriteFirmware, NothingBeforeTheWindowHasComputedItsValues) {
