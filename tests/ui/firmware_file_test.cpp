@@ -121,6 +121,11 @@ std::vector<TBadFileCase> BadFiles() {
        "нет байта EEPROM 0x422C: интервал 6, время отключения"},
       {"OnTimeOfTheNextDay", CodeText(MakeCode(ImageWith(settings, 8, {0x05, 0xA0}))),
        "время включения интервала 3 — 24:00, больше 23:59"},
+      // A minute of two digits, and one below 10.
+      {"OnTimeTenPastTheDay", CodeText(MakeCode(ImageWith(settings, 8, {0x05, 0xAA}))),
+       "время включения интервала 3 — 24:10, больше 23:59"},
+      {"OffTimeNinePastTheDay", CodeText(MakeCode(ImageWith(settings, 10, {0x05, 0xA9}))),
+       "время отключения интервала 3 — 24:09, больше 23:59"},
       {"CorrectionOutOfRange", FirmwareText(ImageWith(settings, 0x2B, {0x7B, 0x50})),
        "коррекция 1200 вне пределов −99…999"},
       {"StartWeekdayEight", CodeText(MakeCode(ImageWith(settings, 0x28, {0x07}))),

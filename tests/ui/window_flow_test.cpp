@@ -237,6 +237,22 @@ TEST_F(UpdateFlowTest, WindowGivesItsToolkitTheFixedLayout) {
   EXPECT_EQ(write.Caption, "Записать в файл прошивки…");
 }
 
+// Every interval panel says what its fields and boxes are.
+TEST_F(UpdateFlowTest, EveryIntervalPanelLabelsItsFieldsAndDays) {
+  for (int n = 1; n <= IntervalCount; ++n) {
+    const auto* panel = Fake(window_->IntervalPanel(n).TimeField(ifOnHour).Field()).Parent();
+    ASSERT_NE(panel, nullptr);
+    std::vector<std::string> captions;
+    for (const auto* child : panel->Children())
+      if (const auto* label = dynamic_cast<const TFakeLabel*>(child))
+        captions.push_back(label->Caption());
+    EXPECT_EQ(captions,
+              (std::vector<std::string>{"Включить в", "часов", "минут", "Отключить в", "часов",
+                                        "минут", "П", "В", "С", "Ч", "П", "С", "В"}))
+        << "interval " << n;
+  }
+}
+
 // The list's position is the weekday the image holds: Monday first.
 TEST_F(UpdateFlowTest, WeekdayListNamesTheDaysMondayFirst) {
   EXPECT_EQ(Fake(window_->StartTimePanel().WeekdayList()).Items(),
