@@ -558,6 +558,11 @@ INSTANTIATE_TEST_SUITE_P(
                       2,
                       "weektimer: start weekday: unknown day '\U0001F600' (write mon tue wed thu "
                       "fri sat sun)\n"},
+        TBadInputCase{"LastCharacterOfUnicodeIsQuotedWhole",
+                      {"-s", "06:00@\U0010FFFF"},
+                      2,
+                      "weektimer: start weekday: unknown day '\U0010FFFF' (write mon tue wed thu "
+                      "fri sat sun)\n"},
         TBadInputCase{"LastCharacterBeforeTheSurrogatesIsQuotedWhole",
                       {"-s", "06:00@\uD7FB"},
                       2,
@@ -581,6 +586,11 @@ INSTANTIATE_TEST_SUITE_P(
                       2,
                       "weektimer: start weekday: unknown day '\uFFFD\uFFFD\uFFFD' (write mon tue "
                       "wed thu fri sat sun)\n"},
+        TBadInputCase{"CharacterBeyondUnicodeIsReplaced",
+                      {"-s", "06:00@\xF4\x90\x80\x80"},
+                      2,
+                      "weektimer: start weekday: unknown day '\uFFFD\uFFFD\uFFFD\uFFFD' (write "
+                      "mon tue wed thu fri sat sun)\n"},
         TBadInputCase{"LeadByteBeyondUnicodeIsReplaced",
                       {"-s", "06:00@\xF5\x80\x80\x80"},
                       2,
