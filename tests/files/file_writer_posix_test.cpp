@@ -417,26 +417,43 @@ TEST(FileWriter, RenameRefusedForAnotherReasonLeavesTheFileAsItWas) {
   EXPECT_EQ(folder.Names(), (std::vector<std::string>{"code.txt", "mounted.txt"}));
 }
 
+// In place, a write that fails and whose writing back fails too cannot
+// vouch for the old bytes: the old file is larger than the file-size limit.
+TEST(FileWriter, AWriteBackThatFailsTooIsToldAsLost) {
+  TScratchFolder folder;
+  const auto file = folder / "code.txt";
+  WriteFileBytes(file, std::string(100, 'o'));
+  ASSERT_EQ(::chmod(file.c_str(), 0666), 0);
+  std::filesystem::create_hard_link(file, folder / "other-name.txt");
+  const std::string outcome = AsUnprivilegedUser(
+      [file] { return Outcome(WriteFileAtomically(file, std::string(200, 'n'))); }, 64);
+  EXPECT_EQ(outcome, "fault 0, old content 2: File too large");
+}
+
 // Only root may give a file to another user: a file of someone else's that
 // root saves must stay theirs.
 TEST(FileWriter, RootReplacingAnotherUsersFileKeepsItsOwnerGroupAndMode) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root: only root may give a file to another user";
-  TScratchFolder folder;
-  const auto file = folder / "code.txt";
-  WriteFileBytes(file, OldContent);
-  ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
-  ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
-  const ino_t before = InodeOf(file);
+  // Another's file in another's group, and in root's own group.
+  for (const gid_t group : {gid_t{65534}, gid_t{0}}) {
+    SCOPED_TRACE("group " + std::to_string(group));
+    TScratchFolder folder;
+    const auto file = folder / "code.txt";
+    WriteFileBytes(file, OldContent);
+    ASSERT_EQ(::chown(file.c_str(), 65534, group), 0);
+    ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+    const ino_t before = InodeOf(file);
 
-  EXPECT_EQ(WriteFileAtomically(file, NewContent), std::nullopt);
+    EXPECT_EQ(WriteFileAtomically(file, NewContent), std::nullopt);
 
-  struct stat after {};
-  ASSERT_EQ(::stat(file.c_str(), &after), 0);
-  EXPECT_NE(after.st_ino, before) << "replaced, not written in place";
-  EXPECT_EQ(after.st_uid, 65534u);
-  EXPECT_EQ(after.st_gid, 65534u);
-  EXPECT_EQ(after.st_mode & 07777, 0640u);
-  EXPECT_EQ(ReadFileBytes(file), NewContent);
+    struct stat after {};
+    ASSERT_EQ(::stat(file.c_str(), &after), 0);
+    EXPECT_NE(after.st_ino, before) << "replaced, not written in place";
+    EXPECT_EQ(after.st_uid, 65534u);
+    EXPECT_EQ(after.st_gid, group);
+    EXPECT_EQ(after.st_mode & 07777, 0640u);
+    EXPECT_EQ(ReadFileBytes(file), NewContent);
+  }
 }
 
 // A user who shares a group with a file's owner may replace the file but
@@ -470,6 +487,28 @@ TEST(FileWriter, UserReplacingAGroupFileOfAnotherKeepsItsGroupAndMode) {
 
 // A signal that ends the program in the middle of a write. The child writes
 // long content; the signal comes once the write has begun.
+// A write takes the ending signals only while it runs: a signal the
+// program ignores stays ignored, and the others get their default back.
+TEST(FileWriter, LeavesEverySignalAsItFoundIt) {
+  TScratchFolder folder;
+  const auto target = folder / "code.txt";
+  const std::string dispositions = InChildProcess([&]() -> std::string {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGXFSZ}) ::signal(signal, SIG_DFL);
+    ::signal(SIGPIPE, SIG_IGN);
+    if (WriteFileAtomically(target, NewContent)) return "not written";
+    std::string result;
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGXFSZ}) {
+      struct sigaction now {};
+      ::sigaction(signal, nullptr, &now);
+      result += now.sa_handler == SIG_IGN   ? "ignored "
+                : now.sa_handler == SIG_DFL ? "default "
+                                            : "other ";
+    }
+    return result;
+  });
+  EXPECT_EQ(dispositions, "default default default ignored default ");
+}
+
 class EndingSignal : public ::testing::TestWithParam<int> {
  protected:
   // Starts the child writing `target`; returns once `names` are in its folder
