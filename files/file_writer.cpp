@@ -302,20 +302,24 @@ std::optional<TWriteFailure> CopyInPlace(const char* name, const std::filesystem
 
 // Writes a temporary file beside `file` and renames it over `file`; when
 // the folder refuses either and the file exists, writes `file` in place.
+// The new file takes the rights of `rights`: the old file's, or those of
+// the file it is a copy of.
 std::optional<TWriteFailure> WriteThroughTemporary(const std::filesystem::path& file,
-                                                   const struct stat* old, std::string_view bytes) {
+                                                   const struct stat* old,
+                                                   const struct stat* rights,
+                                                   std::string_view bytes) {
   const auto folder = file.parent_path();
   int fd = -1;
   for (unsigned attempt = 0; attempt < 100 && fd < 0; ++attempt) {
     // Only the owner may read it until it has the old file's permissions.
-    fd = CreateTemporary(TemporaryNameIn(folder), old ? 0600 : 0666);
+    fd = CreateTemporary(TemporaryNameIn(folder), rights ? 0600 : 0666);
     if (fd < 0 && errno != EEXIST) {
       if (old && RenameRefused(errno)) return WriteInPlace(file, bytes);
       return SystemFailure(errno);
     }
   }
   if (fd < 0) return TWriteFailure{"no temporary file could be made"};
-  if (old) TakeOwnerAndMode(fd, *old);
+  if (rights) TakeOwnerAndMode(fd, *rights);
 
   auto fail = [&](int code) {
     ::close(fd);
@@ -405,18 +409,24 @@ std::optional<TWriteFailure> NamingTheLink(std::optional<TWriteFailure> failure,
   return failure;
 }
 
-std::optional<TWriteFailure> WriteExamined(const TTarget& target, std::string_view bytes) {
+std::optional<TWriteFailure> WriteExamined(const TTarget& target, std::string_view bytes,
+                                           const struct stat* rightsOf) {
   // A new inode would split the links: the others would keep the old bytes.
   if (target.Exists && target.Old.st_nlink > 1) return WriteInPlace(target.File, bytes);
-  return WriteThroughTemporary(target.File, target.Exists ? &target.Old : nullptr, bytes);
+  const struct stat* old = target.Exists ? &target.Old : nullptr;
+  return WriteThroughTemporary(target.File, old, rightsOf ? rightsOf : old, bytes);
 }
 
-std::optional<TWriteFailure> WriteFile(const std::filesystem::path& target,
-                                       std::string_view bytes) {
+// `rightsOf`: the file whose rights the new one takes; nothing: the old
+// file's own.
+std::optional<TWriteFailure> WriteFile(const std::filesystem::path& target, std::string_view bytes,
+                                       const std::filesystem::path* rightsOf = nullptr) {
   TSignalGuard guard;
   TTarget found;
+  struct stat model {};
+  const bool modelled = rightsOf && ::stat(rightsOf->c_str(), &model) == 0;
   auto failure = Examine(target, found);
-  if (!failure) failure = WriteExamined(found, bytes);
+  if (!failure) failure = WriteExamined(found, bytes, modelled ? &model : nullptr);
   return NamingTheLink(std::move(failure), target, found);
 }
 
@@ -430,6 +440,12 @@ std::optional<TFileError> WriteFileAtomically(const std::filesystem::path& targe
 
 std::optional<TWriteFailure> SaveFileUtf8(std::string_view target, std::string_view bytes) {
   return WriteFile(std::u8string(target.begin(), target.end()), bytes);
+}
+
+std::optional<TWriteFailure> SaveCopyUtf8(std::string_view target, std::string_view bytes,
+                                          std::string_view original) {
+  const std::filesystem::path model = std::u8string(original.begin(), original.end());
+  return WriteFile(std::u8string(target.begin(), target.end()), bytes, &model);
 }
 
 std::optional<TWriteFailure> CheckWritableUtf8(std::string_view target) {

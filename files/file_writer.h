@@ -90,10 +90,18 @@ std::optional<TFileError> WriteFileAtomically(const std::filesystem::path& targe
 // into a static executable: the window's program stays small with it.
 std::optional<TWriteFailure> SaveFileUtf8(std::string_view target, std::string_view bytes);
 
-// Whether SaveFileUtf8(target, …) could write target now, without writing
-// anything: an existing file must be writable by this user (a file with no
-// write bit is refused for root too), a new one needs a folder where it can
-// be made. The failure is the one the write would give.
+// The same for a copy of `original` (a backup): the file takes the
+// original's permissions and, where the process may set them, its owner and
+// group, whether or not it existed, so that a protected file's copy is as
+// protected. A copy written in place keeps its own.
+std::optional<TWriteFailure> SaveCopyUtf8(std::string_view target, std::string_view bytes,
+                                          std::string_view original);
+
+// Whether SaveFileUtf8(target, …) could write target now, leaving nothing
+// behind: an existing file must be writable by this user (a file with no
+// write bit is refused for root too) and, on Windows, open to a write in
+// place beside the programs that hold it open; a new one needs a folder
+// where it can be made. The failure is the one the write would give.
 std::optional<TWriteFailure> CheckWritableUtf8(std::string_view target);
 
 #ifndef _WIN32
@@ -105,8 +113,10 @@ std::optional<std::string> WriteToDescriptor(int fd, std::string_view bytes);
 #ifdef _WIN32
 // The Windows implementation of all of them, on the system's own UTF-16
 // names.
+// `rightsOf`: the file whose rights the new one takes, as SaveCopyUtf8's.
 std::optional<TWriteFailure> WriteFileAtomicallyWide(const std::wstring& target,
-                                                     std::string_view bytes);
+                                                     std::string_view bytes,
+                                                     const std::wstring* rightsOf = nullptr);
 #endif
 
 }  // namespace weektimer

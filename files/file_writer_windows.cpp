@@ -2,6 +2,8 @@
 // alone: no std::filesystem operation or path conversion, so a program that
 // writes through SaveFileUtf8 links none of the C++ locales.
 #include <windows.h>
+// After windows.h, which it needs.
+#include <aclapi.h>
 
 #include <algorithm>
 #include <random>
@@ -71,17 +73,6 @@ std::wstring TemporaryNameBeside(const std::wstring& target) {
   return name + L".tmp";
 }
 
-// The folder a new file of `path` is made in, as a name to open.
-std::wstring FolderOf(const std::wstring& path) {
-  std::wstring folder = path.substr(0, NameStart(path));
-  if (folder.empty() || folder.back() == L':') return folder + L".";
-  // "C:\dir\" opens as "C:\dir"; a root keeps its separator.
-  const bool root = folder.find_first_not_of(L"\\/") == std::wstring::npos ||
-                    (folder.size() >= 2 && folder[folder.size() - 2] == L':');
-  if (!root) folder.pop_back();
-  return folder;
-}
-
 void WriteAll(HANDLE file, std::string_view bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
@@ -107,12 +98,21 @@ bool Rewind(HANDLE file) {
   return SetFilePointerEx(file, start, nullptr, FILE_BEGIN);
 }
 
+// How a write in place opens the file: beside a program that holds it open
+// and shares its reading and writing (as editors and the C runtime do), as
+// the README promises. The check before a write opens it so too, so that a
+// file held without that sharing is refused before anything is asked.
+HANDLE OpenInPlace(const std::wstring& target) {
+  return CreateFileW(target.c_str(), GENERIC_READ | GENERIC_WRITE,
+                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                     FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
 // Writes `bytes` over the file itself, keeping its links, attributes and
 // security. The old bytes are read first and written back when any step
 // fails.
 std::optional<TWriteFailure> WriteInPlace(const std::wstring& target, std::string_view bytes) {
-  HANDLE file = CreateFileW(target.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file = OpenInPlace(target);
   if (file == INVALID_HANDLE_VALUE) return SystemFailure(GetLastError());
   // Marked read-only since it was looked at: a user who may open it anyway
   // (wine's root) must not write it either.
@@ -167,12 +167,19 @@ std::optional<TWriteFailure> Examine(const std::wstring& target, TTarget& found)
   if (!found.Exists) {
     const DWORD code = GetLastError();
     if (code != ERROR_FILE_NOT_FOUND) return SystemFailure(code);
-    // The temporary file, or the file itself, is made in the folder.
-    HANDLE folder = CreateFileW(FolderOf(target).c_str(), FILE_ADD_FILE,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (folder == INVALID_HANDLE_VALUE) return SystemFailure(GetLastError());
-    CloseHandle(folder);
+    // The temporary file, or the file itself, is made in the folder. Wine
+    // opens a folder to add files to whatever its rights, so a file is made
+    // there to tell, and goes with its handle.
+    HANDLE probe =
+        CreateFileW(TemporaryNameBeside(target).c_str(), GENERIC_WRITE | DELETE, 0, nullptr,
+                    CREATE_NEW, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (probe == INVALID_HANDLE_VALUE) {
+      const DWORD failed = GetLastError();
+      // A name of the same 8 random letters: the folder takes files.
+      return failed == ERROR_FILE_EXISTS ? std::nullopt
+                                         : std::optional<TWriteFailure>(SystemFailure(failed));
+    }
+    CloseHandle(probe);
     return std::nullopt;
   }
   // Renaming over anything but a regular file would replace the folder or
@@ -181,9 +188,9 @@ std::optional<TWriteFailure> Examine(const std::wstring& target, TTarget& found)
   // The user protected it (a replacement would not ask the file).
   if (found.Attributes & FILE_ATTRIBUTE_READONLY)
     return TWriteFailure{"the file is read-only", ffReadOnly};
-  HANDLE existing = CreateFileW(target.c_str(), GENERIC_WRITE,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  // A program holding it open may stop the replacement; a write in place
+  // beside it must then work.
+  HANDLE existing = OpenInPlace(target);
   if (existing == INVALID_HANDLE_VALUE) return SystemFailure(GetLastError());
   std::optional<TWriteFailure> refused;
   BY_HANDLE_FILE_INFORMATION information{};
@@ -236,6 +243,45 @@ std::optional<TWriteFailure> CopyInPlace(const std::wstring& temporary,
   return WriteInPlace(target, bytes);
 }
 
+// Whether wine runs the program: it maps a file's permissions to the POSIX
+// mode, and back, so that the owner's rights become the group's too (an
+// owner-only file would come out 0770): there a new file keeps the mode the
+// user's umask gives it.
+bool UnderWine() {
+  const HMODULE system = GetModuleHandleW(L"ntdll.dll");
+  return system && GetProcAddress(system, "wine_get_version");
+}
+
+// Gives `file` the permissions of `model` and, where this user may set them,
+// its owner and group. The permissions inherited from the folder come with
+// the folder, as for `model` beside it.
+void TakeRightsOf(const std::wstring& model, const std::wstring& file) {
+  if (UnderWine()) return;
+  PSID owner = nullptr;
+  PSID group = nullptr;
+  PACL permissions = nullptr;
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (GetNamedSecurityInfoW(
+          model.c_str(), SE_FILE_OBJECT,
+          OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
+          &owner, &group, &permissions, nullptr, &descriptor) != ERROR_SUCCESS)
+    return;
+  SECURITY_DESCRIPTOR_CONTROL control = 0;
+  DWORD revision = 0;
+  GetSecurityDescriptorControl(descriptor, &control, &revision);
+  const SECURITY_INFORMATION dacl =
+      DACL_SECURITY_INFORMATION |
+      ((control & SE_DACL_PROTECTED) ? PROTECTED_DACL_SECURITY_INFORMATION
+                                     : UNPROTECTED_DACL_SECURITY_INFORMATION);
+  std::wstring name = file;  // the call takes a name it may write
+  if (SetNamedSecurityInfoW(name.data(), SE_FILE_OBJECT,
+                            dacl | OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION, owner,
+                            group, permissions, nullptr) != ERROR_SUCCESS)
+    SetNamedSecurityInfoW(name.data(), SE_FILE_OBJECT, dacl, nullptr, nullptr, permissions,
+                          nullptr);
+  LocalFree(descriptor);
+}
+
 // Marks the temporary file to go when its last handle closes, or keeps it:
 // a program ended by Ctrl+C or by another program leaves none behind.
 bool RemoveOnClose(HANDLE file, bool remove) {
@@ -244,8 +290,10 @@ bool RemoveOnClose(HANDLE file, bool remove) {
   return SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition);
 }
 
+// `rightsOf`: the file whose rights the new one takes, if not the old one's.
 std::optional<TWriteFailure> WriteThroughTemporary(const std::wstring& target, const TTarget& found,
-                                                   std::string_view bytes) {
+                                                   std::string_view bytes,
+                                                   const std::wstring* rightsOf) {
   HANDLE file = INVALID_HANDLE_VALUE;
   std::wstring temporary;
   for (unsigned attempt = 0; attempt < 100 && file == INVALID_HANDLE_VALUE; ++attempt) {
@@ -287,13 +335,18 @@ std::optional<TWriteFailure> WriteThroughTemporary(const std::wstring& target, c
                          FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
   if (found.Exists && (found.Attributes & Kept))
     SetFileAttributesW(temporary.c_str(), found.Attributes & Kept);
+  if (rightsOf) TakeRightsOf(*rightsOf, temporary);
   DWORD code = 0;
   if (found.Exists)
     code = Replace(target, temporary);
   else if (!MoveFileExW(temporary.c_str(), target.c_str(),
                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     code = GetLastError();
-  if (code == 0) return std::nullopt;
+  if (code == 0) {
+    // ReplaceFileW has put the old file's security back.
+    if (rightsOf && found.Exists) TakeRightsOf(*rightsOf, target);
+    return std::nullopt;
+  }
   std::optional<TWriteFailure> failure = SystemFailure(code);
   if (found.Exists && ReplaceRefused(code)) failure = CopyInPlace(temporary, target);
   DeleteFileW(temporary.c_str());
@@ -303,16 +356,25 @@ std::optional<TWriteFailure> WriteThroughTemporary(const std::wstring& target, c
 }  // namespace
 
 std::optional<TWriteFailure> WriteFileAtomicallyWide(const std::wstring& target,
-                                                     std::string_view bytes) {
+                                                     std::string_view bytes,
+                                                     const std::wstring* rightsOf) {
   const std::wstring name = SystemName(target);
   TTarget found;
   if (auto failure = Examine(name, found)) return failure;
   if (found.InPlace) return WriteInPlace(name, bytes);
-  return WriteThroughTemporary(name, found, bytes);
+  if (!rightsOf) return WriteThroughTemporary(name, found, bytes, nullptr);
+  const std::wstring model = SystemName(*rightsOf);
+  return WriteThroughTemporary(name, found, bytes, &model);
 }
 
 std::optional<TWriteFailure> SaveFileUtf8(std::string_view target, std::string_view bytes) {
   return WriteFileAtomicallyWide(WideText(target), bytes);
+}
+
+std::optional<TWriteFailure> SaveCopyUtf8(std::string_view target, std::string_view bytes,
+                                          std::string_view original) {
+  const std::wstring model = WideText(original);
+  return WriteFileAtomicallyWide(WideText(target), bytes, &model);
 }
 
 std::optional<TWriteFailure> CheckWritableUtf8(std::string_view target) {

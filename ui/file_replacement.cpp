@@ -84,7 +84,9 @@ std::optional<std::string> ReplaceKeepingBackup(const std::string& path,
   const std::string backup = BackupPath(path);
   const auto oldBackup = ReadFileUtf8(backup);
   if (!oldBackup.Bytes && !oldBackup.Missing) return backup + ": " + ReadFailureText(oldBackup);
-  if (auto failure = SaveFileUtf8(backup, oldBytes)) return backup + ": " + FailureText(*failure);
+  // As protected as the file it keeps.
+  if (auto failure = SaveCopyUtf8(backup, oldBytes, path))
+    return backup + ": " + FailureText(*failure);
   if (auto failure = SaveFileUtf8(path, newBytes)) {
     // The old backup comes back, or the new one goes.
     std::optional<std::string> restored;

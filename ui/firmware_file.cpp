@@ -33,6 +33,47 @@ std::string NotWritten(std::string_view path) {
   return "Файл прошивки не записан:\n" + std::string(path) + "\n";
 }
 
+// What the window says once the settings are in the file, or in its copy.
+std::string WrittenText(TFileWriting writing, const std::string& path) {
+  const std::string name = FileNameOf(path);
+  switch (writing) {
+    case fwDirect:
+      break;
+    case fwInPlace:
+      return "Настройки записаны в файл прошивки\n" + path +
+             "\nФайл прочитан после записи и совпадает с записанным. Файла " + BackupPath(name) +
+             " с прежней версией нет.";
+    case fwDownload:
+      return "Записанная копия файла прошивки передана браузеру для скачивания.\nИщите её в "
+             "папке загрузок браузера под именем " +
+             name +
+             " или, если файл с таким именем там уже был, под изменённым именем (например, с "
+             "номером).\nВыбранный файл " +
+             name + " не изменён: прошивайте скачанную копию.";
+  }
+  return "Настройки записаны в файл прошивки\n" + path + "\nПрежняя версия сохранена в файле\n" +
+         BackupPath(path);
+}
+
+// After "Да": the patched file in place of the one asked about, which is
+// kept as the backup, or handed whole to a toolkit that writes it itself.
+void Write(TToolkit& toolkit, TWindow& owner, TFileWriting writing, const std::string& path,
+           const std::string& bytes, const TFirmwarePatch& patch) {
+  if (writing != fwDirect) {
+    toolkit.WriteChosenFile(
+        path, bytes, patch.Text(),
+        [&toolkit, &owner, path, writing](const std::optional<TChosenFileFailure>& failure) {
+          if (failure)
+            return Tell(toolkit, owner, NotWritten(path) + ChosenFileFailureText(*failure));
+          Tell(toolkit, owner, WrittenText(writing, path), mkInformation);
+        });
+    return;
+  }
+  if (auto failure = ReplaceKeepingBackup(path, bytes, patch.Text()))
+    return Tell(toolkit, owner, NotWritten(path) + *failure);
+  Tell(toolkit, owner, WrittenText(fwDirect, path), mkInformation);
+}
+
 }  // namespace
 
 TOpenDialogSettings OpenDialogSettings(const TSaveState& state) {
@@ -47,7 +88,8 @@ TOpenDialogSettings WriteDialogSettings(const TSaveState& state) {
   if (!state.LoadedFile.empty()) {
     const std::string folder = FolderOf(state.LoadedFile);
     settings.InitialFolder = folder.empty() ? "." : folder;
-    settings.InitialFileName = FileNameOf(state.LoadedFile);
+    // A code file is no firmware: its folder, but no name that Enter takes.
+    if (state.LoadedFirmware) settings.InitialFileName = FileNameOf(state.LoadedFile);
   }
   return settings;
 }
@@ -63,9 +105,11 @@ TSettingsFile ReadSettingsFile(std::string_view path) {
     for (const auto& finding : decode.Region.Findings)
       (finding.Severity == fsError ? errors : warnings).push_back(FindingText(finding));
     if (!decode.Region.Settings) return {std::nullopt, failed + ":" + Lines(errors)};
-    if (warnings.empty()) return {decode.Region.Settings, {}};
-    return {decode.Region.Settings, "Настройки загружены из файла\n" + std::string(path) +
-                                        ",\nно в нём:" + Lines(warnings)};
+    const bool firmware = HoldsFirmware(*read.Bytes);
+    if (warnings.empty()) return {decode.Region.Settings, {}, firmware};
+    return {decode.Region.Settings,
+            "Настройки загружены из файла\n" + std::string(path) + ",\nно в нём:" + Lines(warnings),
+            firmware};
   } catch (const THexReadError& error) {
     return {std::nullopt, failed + ":\n" + HexErrorText(error)};
   } catch (const TFileRefusalError& error) {
@@ -91,10 +135,25 @@ void WriteFirmwareFile(TToolkit& toolkit, TWindow& owner, const TEepromImage& im
     return Tell(toolkit, owner,
                 "В файле прошивки уже записаны эти настройки:\n" + path + "\nФайл не изменён.",
                 mkInformation);
+  const TFileWriting writing = toolkit.WritingOf(path);
   // A file that cannot be written is said so before any question.
-  if (auto why = WhyNotWritable(path)) return Tell(toolkit, owner, NotWritten(path) + *why);
+  if (writing == fwDirect) {
+    if (auto why = WhyNotWritable(path)) return Tell(toolkit, owner, NotWritten(path) + *why);
+  }
 
-  const std::string backup = BackupPath(path);
+  if (!HoldsFirmware(bytes)) {
+    // Chosen by mistake, most likely the code file the settings came from:
+    // the write would leave only the EEPROM records and drop its heading.
+    const bool heading = !patch.TextLines.empty();
+    const std::string question =
+        path + " — это файл кода, а не прошивка: в нём нет ничего, кроме записей EEPROM" +
+        (heading ? " и заголовка" : "") + ".\nВсё равно записать в него настройки?" +
+        (heading ? " Заголовок будет удалён." : "") +
+        "\nЧтобы записать настройки в прошивку, выберите её файл.\n" +
+        OldVersionSentence(writing, path);
+    if (!toolkit.AskYesNoDefaultNo(owner, question, WriteDialogTitle)) return;
+    return Write(toolkit, owner, writing, path, bytes, patch);
+  }
   std::string question = "Записать настройки в файл прошивки?\n" + path +
                          "\nизменится строк: " + std::to_string(patch.RewrittenLines) +
                          ", добавится записей: " + std::to_string(patch.AddedRecords);
@@ -103,15 +162,9 @@ void WriteFirmwareFile(TToolkit& toolkit, TWindow& owner, const TEepromImage& im
   if (!patch.TextLines.empty())
     question += "\nСтроки, которые не являются записями Intel HEX, будут удалены: " +
                 LineNumbersText(patch.TextLines) + ".";
-  question += "\nПрежняя версия сохранится в файле\n" + backup;
+  question += "\n" + OldVersionSentence(writing, path);
   if (!toolkit.AskYesNo(owner, question, WriteDialogTitle)) return;
-
-  if (auto failure = ReplaceKeepingBackup(path, bytes, patch.Text()))
-    return Tell(toolkit, owner, NotWritten(path) + *failure);
-  Tell(toolkit, owner,
-       "Настройки записаны в файл прошивки\n" + path + "\nПрежняя версия сохранена в файле\n" +
-           backup,
-       mkInformation);
+  Write(toolkit, owner, writing, path, bytes, patch);
 }
 
 }  // namespace weektimer

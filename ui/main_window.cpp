@@ -115,6 +115,7 @@ void TMainWindow::OpenFile(const std::string& path) {
     ShowSettings(*read.Settings);
     // The file the settings came from is the one they most likely go back to.
     saveState_.LoadedFile = path;
+    saveState_.LoadedFirmware = read.Firmware;
   }
   if (!read.Message.empty())
     toolkit_.ShowMessage(window_.get(), read.Message, OpenDialogTitle,

@@ -21,6 +21,9 @@
 
 #ifdef _WIN32
 #include <windows.h>
+// After windows.h, which they need.
+#include <aclapi.h>
+#include <sddl.h>
 #else
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -426,6 +429,106 @@ TEST_F(FileWriterTest, WritesInPlaceAFileAnotherProgramReads) {
   EXPECT_EQ(error, std::nullopt);
   EXPECT_EQ(testing::ReadFileBytes(target), NewBytes);
   EXPECT_EQ(Names(), std::vector<std::string>{"code.txt"});
+}
+
+struct THeldCase {
+  std::string Name;
+  DWORD Sharing;  // how the other program shares the file it writes
+  bool Written;
+};
+
+void PrintTo(const THeldCase& row, std::ostream* out) { *out << row.Name; }
+
+class FileWriterHeldTest : public FileWriterTest,
+                           public ::testing::WithParamInterface<THeldCase> {};
+
+// A program that holds the file open to write it, sharing reading and
+// writing (as the C runtime does), stops the replacement but not a write in
+// place; one that shares no writing is refused by the check already, which
+// the window asks before its question.
+TEST_P(FileWriterHeldTest, IsWrittenInPlaceOrRefusedByTheCheck) {
+  const auto target = folder_ / "firmware.hex";
+  testing::WriteFileBytes(target, "old content");
+  const auto utf8 = target.u8string();
+  const std::string name(utf8.begin(), utf8.end());
+  const HANDLE held = CreateFileW(target.c_str(), GENERIC_READ | GENERIC_WRITE, GetParam().Sharing,
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  const auto check = CheckWritableUtf8(name);
+  const auto error = SaveFileUtf8(name, NewBytes);
+  CloseHandle(held);
+
+  if (GetParam().Written) {
+    EXPECT_EQ(check, std::nullopt) << check->Reason;
+    EXPECT_EQ(error, std::nullopt) << error->Reason;
+    EXPECT_EQ(testing::ReadFileBytes(target), NewBytes);
+  } else {
+    ASSERT_NE(check, std::nullopt);
+    EXPECT_EQ(check->Fault, ffHeldOpen);
+    ASSERT_NE(error, std::nullopt);
+    EXPECT_EQ(error->Fault, ffHeldOpen);
+    EXPECT_EQ(testing::ReadFileBytes(target), "old content");
+  }
+  EXPECT_EQ(Names(), std::vector<std::string>{"firmware.hex"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Sharing, FileWriterHeldTest,
+                         ::testing::Values(THeldCase{"ReadingAndWriting",
+                                                     FILE_SHARE_READ | FILE_SHARE_WRITE, true},
+                                           THeldCase{"ReadingOnly", FILE_SHARE_READ, false},
+                                           THeldCase{"Nothing", 0, false}),
+                         testing::CaseName);
+
+// The permissions of a file, as text.
+std::wstring PermissionsOf(const fs::path& file) {
+  PACL permissions = nullptr;
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (GetNamedSecurityInfoW(file.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                            nullptr, &permissions, nullptr, &descriptor) != ERROR_SUCCESS)
+    return L"?";
+  LPWSTR text = nullptr;
+  ConvertSecurityDescriptorToStringSecurityDescriptorW(descriptor, SDDL_REVISION_1,
+                                                       DACL_SECURITY_INFORMATION, &text, nullptr);
+  std::wstring result = text ? text : L"?";
+  LocalFree(text);
+  LocalFree(descriptor);
+  return result;
+}
+
+// A copy of a file only its owner may use is no more open than it, made
+// new or over an older copy. Wine cannot keep such permissions apart from
+// the group's, and the writer leaves them to it there.
+TEST_F(FileWriterTest, ACopyTakesTheOriginalsPermissions) {
+  const HMODULE system = GetModuleHandleW(L"ntdll.dll");
+  if (system && GetProcAddress(system, "wine_get_version"))
+    GTEST_SKIP() << "wine maps permissions to a POSIX mode";
+  const auto original = folder_ / "firmware.hex";
+  const auto copy = folder_ / "firmware.hex.bak";
+  testing::WriteFileBytes(original, "old content");
+  PSECURITY_DESCRIPTOR ownerOnly = nullptr;
+  ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(
+      L"D:P(A;;FA;;;OW)", SDDL_REVISION_1, &ownerOnly, nullptr));
+  BOOL present = FALSE;
+  BOOL defaulted = FALSE;
+  PACL permissions = nullptr;
+  GetSecurityDescriptorDacl(ownerOnly, &present, &permissions, &defaulted);
+  std::wstring name = original.wstring();
+  ASSERT_EQ(SetNamedSecurityInfoW(name.data(), SE_FILE_OBJECT,
+                                  DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION,
+                                  nullptr, nullptr, permissions, nullptr),
+            static_cast<DWORD>(ERROR_SUCCESS));
+  LocalFree(ownerOnly);
+  const auto utf8 = [](const fs::path& path) {
+    const auto text = path.u8string();
+    return std::string(text.begin(), text.end());
+  };
+  for (const bool older : {false, true}) {
+    SCOPED_TRACE(older ? "over an older copy" : "a new copy");
+    EXPECT_EQ(SaveCopyUtf8(utf8(copy), "old content", utf8(original)), std::nullopt);
+    EXPECT_EQ(PermissionsOf(copy), PermissionsOf(original));
+    EXPECT_EQ(testing::ReadFileBytes(copy), "old content");
+  }
+  EXPECT_EQ(Names(), (std::vector<std::string>{"firmware.hex", "firmware.hex.bak"}));
 }
 
 // A file another program holds open without sharing cannot be replaced; the

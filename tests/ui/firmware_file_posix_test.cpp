@@ -1,11 +1,14 @@
 // A write into a firmware file that fails on a full disk, which only a POSIX
-// system can stage without privileges, and files without a write bit.
+// system can stage without privileges, files without a write bit, and the
+// backup's permissions and group.
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
 
+#include "tests/support/case_name.h"
 #include "tests/ui/firmware_file_fixture.h"
 #include "ui/firmware_file.h"
 
@@ -79,6 +82,54 @@ TEST_F(WriteFirmware, AReadOnlyFileIsRefusedBeforeTheQuestion) {
     std::filesystem::permissions(locked, perms::owner_read | perms::owner_write);
   }
 }
+
+struct TRightsCase {
+  std::string Name;
+  mode_t Mode;
+  bool OldBackup;  // an older backup, readable by all, is there already
+};
+
+void PrintTo(const TRightsCase& row, std::ostream* out) { *out << row.Name; }
+
+class BackupRights : public WriteFirmware, public ::testing::WithParamInterface<TRightsCase> {};
+
+// A protected firmware gets no copy that others may read: the backup takes
+// its mode and group (a group of another's as root, which the tests may
+// run as; a user's own group otherwise).
+TEST_P(BackupRights, AreTheFirmwares) {
+  StartUp();
+  const auto& row = GetParam();
+  if (row.OldBackup) {
+    WriteFileBytes(backup_, "an older backup");
+    ASSERT_EQ(::chmod(backup_.c_str(), 0644), 0);
+  }
+  ASSERT_EQ(::chmod(firmware_.c_str(), row.Mode), 0);
+  [[maybe_unused]] const int otherGroup = ::chown(firmware_.c_str(), static_cast<uid_t>(-1), 4321);
+  struct stat firmware {};
+  ASSERT_EQ(::stat(firmware_.c_str(), &firmware), 0);
+  Type(window_->IntervalPanel(2).TimeField(ifOnHour), std::string(1, KeySelectAll) + "7");
+  Click(window_->WriteButton());
+  ASSERT_EQ(toolkit_.Messages.size(), 1u);
+  ASSERT_EQ(toolkit_.Messages[0].Kind, mkInformation) << toolkit_.Messages[0].Text;
+
+  struct stat backup {};
+  ASSERT_EQ(::stat(backup_.c_str(), &backup), 0);
+  EXPECT_EQ(backup.st_mode & 07777, row.Mode);
+  EXPECT_EQ(backup.st_gid, firmware.st_gid);
+  EXPECT_EQ(backup.st_uid, firmware.st_uid);
+  EXPECT_EQ(ReadFileBytes(backup_), original_);
+  struct stat written {};
+  ASSERT_EQ(::stat(firmware_.c_str(), &written), 0);
+  EXPECT_EQ(written.st_mode & 07777, row.Mode);
+  EXPECT_EQ(written.st_gid, firmware.st_gid);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, BackupRights,
+                         ::testing::Values(TRightsCase{"OwnerOnly", 0600, false},
+                                           TRightsCase{"OwnerAndGroupReading", 0640, false},
+                                           TRightsCase{"OverAnOlderBackup", 0600, true},
+                                           TRightsCase{"GroupWriting", 0664, true}),
+                         CaseName);
 
 }  // namespace
 }  // namespace weektimer::testing

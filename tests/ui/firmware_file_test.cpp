@@ -322,6 +322,82 @@ TEST_F(WriteFirmware, AfterALoadTheDialogStartsAtTheLoadedFile) {
   EXPECT_EQ(toolkit_.OpenDialogs.back().InitialFileName, "loaded.hex");
 }
 
+// A code file opened, the correction changed, then the write button with
+// Enter in the dialog and Enter at the question: the code file stays whole.
+class WriteAfterACodeFile : public WriteFirmware {
+ protected:
+  void OpenCodeAndChange() {
+    StartUp();
+    code_ = CodeText(MakeCode(BuildEepromImage(FileSettings())));
+    Open(code_, "code.txt");
+    Type(window_->CorrectionPanel().CorrectionField(), std::string(1, KeySelectAll) + "40");
+    toolkit_.OpenAnswer = (folder_ / "code.txt").string();
+  }
+  std::string code_;
+};
+
+TEST_F(WriteAfterACodeFile, TheDialogOffersItsFolderButNoName) {
+  OpenCodeAndChange();
+  Click(window_->WriteButton());
+  ASSERT_EQ(toolkit_.OpenDialogs.size(), 2u);
+  const auto& dialog = toolkit_.OpenDialogs[1];
+  EXPECT_EQ(dialog.InitialFolder, folder_.Path().string());
+  EXPECT_EQ(dialog.InitialFileName, "");
+  EXPECT_EQ(dialog.Filters[0].Name, "Файлы HEX");
+  // A firmware loaded after it is offered again.
+  Open(original_, "loaded.hex");
+  Click(window_->WriteButton());
+  EXPECT_EQ(toolkit_.OpenDialogs.back().InitialFileName, "loaded.hex");
+}
+
+TEST_F(WriteAfterACodeFile, WritingIntoItAsksWithNoTheDefault) {
+  OpenCodeAndChange();
+  toolkit_.QuestionAnswer = false;
+  Click(window_->WriteButton());
+  ASSERT_EQ(toolkit_.Questions.size(), 1u);
+  EXPECT_TRUE(toolkit_.Questions[0].DefaultNo);
+  EXPECT_EQ(toolkit_.Questions[0].Title, "Запись в файл прошивки");
+  const auto code = (folder_ / "code.txt").string();
+  EXPECT_EQ(toolkit_.Questions[0].Text,
+            code +
+                " — это файл кода, а не прошивка: в нём нет ничего, кроме записей EEPROM и "
+                "заголовка.\nВсё равно записать в него настройки? Заголовок будет удалён."
+                "\nЧтобы записать настройки в прошивку, выберите её файл.\nПрежняя версия "
+                "сохранится в файле\n" +
+                code + ".bak");
+  EXPECT_TRUE(toolkit_.Messages.empty());
+  EXPECT_EQ(ReadFileBytes(folder_ / "code.txt"), code_);
+  EXPECT_EQ(folder_.Names(), (std::vector<std::string>{"code.txt", "timer.hex"}));
+}
+
+TEST_F(WriteAfterACodeFile, YesWritesItAndKeepsTheBackup) {
+  OpenCodeAndChange();
+  Click(window_->WriteButton());
+  ASSERT_EQ(toolkit_.Questions.size(), 1u);
+  EXPECT_EQ(ReadFileBytes(folder_ / "code.txt.bak"), code_);
+  EXPECT_EQ(ReadEepromRegion(ReadHexFile(ReadFileBytes(folder_ / "code.txt"))),
+            ImageRegion(*window_->Image()));
+  EXPECT_EQ(toolkit_.Messages.back().Kind, mkInformation);
+}
+
+TEST_F(WriteFirmware, RecordsWithoutAHeadingAreAskedAboutAsACodeFile) {
+  StartUp();
+  auto code = CodeText(MakeCode(BuildEepromImage(FileSettings())));
+  code = code.substr(code.find(':'));
+  WriteFileBytes(firmware_, code);
+  toolkit_.QuestionAnswer = false;
+  Click(window_->WriteButton());
+  ASSERT_EQ(toolkit_.Questions.size(), 1u);
+  EXPECT_TRUE(toolkit_.Questions[0].DefaultNo);
+  EXPECT_EQ(toolkit_.Questions[0].Text,
+            firmware_.string() +
+                " — это файл кода, а не прошивка: в нём нет ничего, кроме записей EEPROM."
+                "\nВсё равно записать в него настройки?"
+                "\nЧтобы записать настройки в прошивку, выберите её файл.\nПрежняя версия "
+                "сохранится в файле\n" +
+                backup_.string());
+}
+
 // The save button over a firmware chosen by mistake: its own question, "Нет"
 // the default, and on "Да" the firmware kept as FILE.bak.
 class SaveOverFirmware : public WriteFirmware {

@@ -38,6 +38,16 @@ class TRecordingToolkit : public TBackend {
   bool QuestionAnswer = true;         // "Да"
   std::function<void()> WhileAsking;  // what happens while a question is open
   std::vector<TMessage> Questions;
+  // How every file handed out can be written; the writes left to the toolkit,
+  // each waiting for its `Done`.
+  TFileWriting Writing = fwDirect;
+  struct TChosenWrite {
+    std::string Path;
+    std::optional<std::string> Expected;
+    std::string Bytes;
+    std::function<void(std::optional<TChosenFileFailure>)> Done;
+  };
+  std::vector<TChosenWrite> ChosenWrites;
 
   std::optional<std::string> ShowSaveDialog(TWindow&,
                                             const TSaveDialogSettings& settings) override {
@@ -60,6 +70,12 @@ class TRecordingToolkit : public TBackend {
     Questions.push_back({std::string(text), std::string(title), true});
     if (WhileAsking) WhileAsking();
     return QuestionAnswer;
+  }
+  TFileWriting WritingOf(const std::string&) override { return Writing; }
+  void WriteChosenFile(const std::string& path, const std::optional<std::string>& expected,
+                       std::string_view bytes,
+                       std::function<void(std::optional<TChosenFileFailure>)> done) override {
+    ChosenWrites.push_back({path, expected, std::string(bytes), std::move(done)});
   }
   // Recorded as a question whose default is "Нет".
   bool AskYesNoDefaultNo(TWindow& owner, std::string_view text, std::string_view title) override {

@@ -20,7 +20,8 @@ export const DesktopViewport = { width: 1280, height: 800 };
 // go without one. Firefox takes its downloads' folder, the smallest font
 // size the user asks for (`options.minimumFontSize`) and whether it runs
 // scripts (`options.javaScript`) as preferences at its start; chromium
-// takes the smallest font size from its profile.
+// takes the smallest font size from its profile, and `options.switches` on
+// its command line.
 export async function launch(options = {}) {
   if ((options.browser || BrowserName) === "firefox") {
     const downloads = fs.mkdtempSync(path.join(os.tmpdir(), "weektimer-downloads-"));
@@ -59,7 +60,8 @@ export async function launch(options = {}) {
     headless: true,
     userDataDir,
     defaultViewport: DesktopViewport,
-    args: [...sandbox, "--disable-gpu", "--no-first-run", "--disable-extensions"],
+    args: [...sandbox, "--disable-gpu", "--no-first-run", "--disable-extensions",
+           ...(options.switches || [])],
   });
 }
 
@@ -105,6 +107,8 @@ export async function openCalculator(browser, pagePath, options = {}) {
     takeFinished = (name) => finished.delete(name);
   }
   const address = "file://" + path.resolve(pagePath);
+  // What runs in the page before its own script (the tests' stand-ins).
+  if (options.prepare) await options.prepare(page);
   await page.goto(address);
   if (options.without) return { page, requestsOutside: () => [] };
   // The start-up timers have run once the summary line holds the defaults.

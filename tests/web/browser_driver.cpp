@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 
 namespace weektimer::testing {
@@ -68,6 +69,11 @@ TBrowserDriver& Browser() {
   (void)ignored;
   static TBrowserDriver driver;
   return driver;
+}
+
+bool InFirefox() {
+  const char* name = std::getenv("WEEKTIMER_BROWSER");
+  return name != nullptr && std::string(name) == "firefox";
 }
 
 std::string Base64Bytes(const std::string& text) {

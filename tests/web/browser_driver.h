@@ -32,6 +32,9 @@ class TBrowserDriver {
 // The one driver all tests of a program share: a browser starts once.
 TBrowserDriver& Browser();
 
+// Whether the tests run in firefox-esr (WEEKTIMER_BROWSER=firefox), not chromium.
+bool InFirefox();
+
 // The bytes of a base64 answer.
 std::string Base64Bytes(const std::string& text);
 

@@ -12,9 +12,15 @@ import fs from "node:fs";
 import path from "node:path";
 import readline from "node:readline";
 import { downloaded, launch, openCalculator } from "./browser.mjs";
+import {
+  ChromiumSwitches, clearPrivateFiles, fileCommands, pickThrough, prepareFor,
+} from "./file_access.mjs";
 
 const pagePath = process.argv[2];
-let browser = await launch();
+// The switches chromium needs for the stand-ins of its file pickers;
+// firefox takes none.
+const launchOptions = { switches: ChromiumSwitches };
+let browser = await launch(launchOptions);
 let calculator = null;
 
 // The controls as the fuzz numbers them, found by the boxes that hold them:
@@ -98,6 +104,7 @@ async function press(selector) {
 }
 
 async function chooseThrough(page, button, file) {
+  if (calculator.pickers) return pickThrough(page, button, path.basename(file), fs.readFileSync(file));
   const [chooser] = await Promise.all([
     page.waitForFileChooser(),
     press(`[data-test-button="${button}"]`),
@@ -109,18 +116,28 @@ async function chooseThrough(page, button, file) {
 
 // The file downloaded under `name`, taken out of the folder.
 async function takeDownload(name, timeout) {
-  const bytes = await downloaded(calculator, name, timeout);
+  const bytes = await downloaded(calculator, name, timeout ?? calculator.downloadTimeout);
   fs.rmSync(path.join(calculator.downloads, name));
   return bytes.toString("base64");
 }
 
 const commands = {
   // `viewport`: a phone's or a tablet's, as chromium emulates it; with
-  // touch, every click of the commands below is a tap.
-  async open({ viewport }) {
+  // touch, every click of the commands below is a tap. `pickers`: how
+  // chromium's own file pickers stand in (file_access.mjs); without it
+  // chromium has none, as firefox-esr has none.
+  async open({ viewport, pickers }) {
     if (calculator) await calculator.page.close();
-    calculator = await openCalculator(browser, pagePath, { viewport });
+    const firefox = Boolean(browser.wtDownloads);
+    calculator = await openCalculator(browser, pagePath, {
+      viewport, prepare: firefox ? undefined : prepareFor(pickers),
+    });
     calculator.touch = Boolean(viewport && viewport.hasTouch);
+    calculator.firefox = firefox;
+    // Firefox's first download in a fresh profile takes it seconds.
+    if (firefox) calculator.downloadTimeout = 20000;
+    if (pickers === "opfs") await clearPrivateFiles(calculator.page);
+    calculator.pickers = pickers === "opfs";
     await mark(calculator.page);
     return {};
   },
@@ -129,7 +146,7 @@ const commands = {
     if (calculator) await calculator.page.close();
     calculator = null;
     await browser.close();
-    browser = await launch({ minimumFontSize });
+    browser = await launch({ ...launchOptions, minimumFontSize });
     return {};
   },
   // The page without JavaScript or without WebAssembly: the text it shows.
@@ -140,14 +157,14 @@ const commands = {
     const restart = without === "javascript" && browser.wtDownloads;
     if (restart) {
       await browser.close();
-      browser = await launch({ javaScript: false });
+      browser = await launch({ ...launchOptions, javaScript: false });
     }
     const { page } = await openCalculator(browser, pagePath, { without });
     const text = await page.evaluate(() => document.body.innerText.trim());
     await page.close();
     if (restart) {
       await browser.close();
-      browser = await launch();
+      browser = await launch(launchOptions);
     }
     return { text };
   },
@@ -288,6 +305,11 @@ const commands = {
     });
   },
   async save() {
+    if (calculator.pickers) {
+      // Written in place through the save picker: done once the page is not busy.
+      await pickThrough(calculator.page, 0, "Config_EEPROM_week_8.txt", null);
+      return await commands.privateFile({ name: "Config_EEPROM_week_8.txt" });
+    }
     await calculator.startingDownload();
     await press('[data-test-button="0"]');
     return { bytes: await takeDownload("Config_EEPROM_week_8.txt") };
@@ -353,6 +375,8 @@ const commands = {
     return { names: fs.readdirSync(calculator.downloads) };
   },
 };
+
+Object.assign(commands, fileCommands(() => calculator));
 
 const lines = readline.createInterface({ input: process.stdin });
 for await (const line of lines) {

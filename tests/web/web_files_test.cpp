@@ -20,6 +20,7 @@ namespace {
 
 using testing::Base64Bytes;
 using testing::Browser;
+using testing::InFirefox;
 using testing::ReadFileBytes;
 using testing::TScratchFolder;
 using testing::WriteFileBytes;
@@ -57,25 +58,48 @@ TEST(WebSave, SavedFileIsTheCommandsCodeForRandomSettings) {
   }
 }
 
-class WebWrite : public ::testing::TestWithParam<std::string> {};
+// How the page reaches the user's files: chromium's own pickers (stood in
+// for, handing out files of the page's private file system), or none, as
+// in chromium without them and in firefox-esr.
+struct TFilePath {
+  std::string Name;
+  nlohmann::json Open;  // the driver's command that opens the page
+  TFileWriting Writing;
+};
 
-// Load settings, write them into the fixture: the download is the
-// command's patch of it, and the question names no backup. A fixture the
-// command refuses (firmware of another part) is refused by the page too,
-// with nothing downloaded.
-TEST_P(WebWrite, DownloadedFirmwareIsTheCommandsPatch) {
+const TFilePath FilePaths[] = {
+    {"Picker", {{"do", "open"}, {"pickers", "opfs"}}, fwInPlace},
+    {"Download", {{"do", "open"}}, fwDownload},
+};
+
+class WebWrite : public ::testing::TestWithParam<std::tuple<std::string, TFilePath>> {};
+
+// Load settings, write them into the fixture: the file itself where the
+// browser writes it, else the download, is the command's patch of it, and
+// the question says which, with no backup. A fixture the command refuses
+// (firmware of another part) is refused by the page too, with nothing
+// written.
+TEST_P(WebWrite, WrittenFirmwareIsTheCommandsPatch) {
+  const std::string& fixture = std::get<0>(GetParam());
+  const TFilePath& way = std::get<1>(GetParam());
+  if (InFirefox() && way.Writing == fwInPlace) GTEST_SKIP() << "firefox has no file pickers";
   TScratchFolder folder;
-  testing::TRandomSettings random(static_cast<std::uint32_t>(GetParam().size()));
+  testing::TRandomSettings random(static_cast<std::uint32_t>(fixture.size()));
   const TTimerSettings settings = random.Next();
-  const auto firmware = folder / GetParam();
-  std::filesystem::copy_file(std::filesystem::path(WEEKTIMER_FIRMWARE_FIXTURES) / GetParam(),
-                             firmware);
-  Browser().Do({{"do", "open"}});
+  const auto firmware = folder / fixture;
+  const std::string original =
+      ReadFileBytes(std::filesystem::path(WEEKTIMER_FIRMWARE_FIXTURES) / fixture);
+  WriteFileBytes(firmware, original);
+  Browser().Do(way.Open);
   Load(CodeFile(folder, settings));
   const auto patched = testing::RunCommand(
       WEEKTIMER_COMMAND, {{"patch", firmware.string(), (folder / "settings.json").string(),
                            "--drop-text-lines", "-o", (folder / "patched.hex").string()}});
 
+  const auto writtenFile = [&] {
+    if (way.Writing == fwDownload) return ReadFileBytes(firmware);
+    return Base64Bytes(Browser().Do({{"do", "privateFile"}, {"name", fixture}})["bytes"]);
+  };
   const auto asked = Browser().Do({{"do", "write"}, {"file", firmware.string()}});
   ASSERT_FALSE(asked["dialog"].is_null());
   if (patched.ExitStatus != 0) {
@@ -84,23 +108,36 @@ TEST_P(WebWrite, DownloadedFirmwareIsTheCommandsPatch) {
         << asked["dialog"]["text"];
     Browser().Do({{"do", "answer"}, {"button", "OK"}});
     EXPECT_EQ(Browser().Do({{"do", "downloads"}})["names"], nlohmann::json::array());
+    EXPECT_EQ(writtenFile(), original);
     return;
   }
   const std::string question = asked["dialog"]["text"];
   EXPECT_EQ(asked["dialog"]["title"], WriteDialogTitle);
   EXPECT_EQ(asked["dialog"]["buttons"], nlohmann::json::array({"Да", "Нет"}));
-  EXPECT_TRUE(question.starts_with("Записать настройки в файл прошивки?\n" + GetParam() + "\n"))
+  EXPECT_TRUE(question.starts_with("Записать настройки в файл прошивки?\n" + fixture + "\n"))
       << question;
-  EXPECT_EQ(question.find(".bak"), std::string::npos) << question;
+  EXPECT_TRUE(question.ends_with("\n" + OldVersionSentence(way.Writing, fixture))) << question;
+  EXPECT_EQ(question.find("под тем же именем"), std::string::npos) << question;
 
   // Enter answers "Да", as on the desktop.
-  const auto written = Browser().Do({{"do", "answer"}, {"key", "Enter"}, {"download", GetParam()}});
-  EXPECT_EQ(Base64Bytes(written["bytes"]), ReadFileBytes(folder / "patched.hex"));
-  EXPECT_TRUE(std::string(written["dialog"]["text"]).starts_with("Настройки записаны"));
+  const std::string download = way.Writing == fwDownload ? fixture : "";
+  const auto written = Browser().Do({{"do", "answer"}, {"key", "Enter"}, {"download", download}});
+  const std::string told = written["dialog"]["text"];
+  if (way.Writing == fwInPlace) {
+    EXPECT_TRUE(told.starts_with("Настройки записаны в файл прошивки\n" + fixture + "\n")) << told;
+    EXPECT_EQ(writtenFile(), ReadFileBytes(folder / "patched.hex"));
+  } else {
+    // The copy is named as it is downloaded, and the original stays.
+    EXPECT_EQ(Base64Bytes(written["bytes"]), ReadFileBytes(folder / "patched.hex"));
+    EXPECT_NE(told.find("в папке загрузок браузера под именем " + fixture + " или"),
+              std::string::npos)
+        << told;
+    EXPECT_NE(told.find("Выбранный файл " + fixture + " не изменён"), std::string::npos) << told;
+    EXPECT_EQ(writtenFile(), original);
+  }
+  EXPECT_EQ(told.find("под тем же именем"), std::string::npos) << told;
   Browser().Do({{"do", "answer"}, {"button", "OK"}});
-  // The user's file itself is never touched.
-  EXPECT_EQ(ReadFileBytes(firmware),
-            ReadFileBytes(std::filesystem::path(WEEKTIMER_FIRMWARE_FIXTURES) / GetParam()));
+  EXPECT_EQ(Browser().Do({{"do", "downloads"}})["names"], nlohmann::json::array());
 }
 
 std::vector<std::string> FirmwareFixtures() {
@@ -110,12 +147,16 @@ std::vector<std::string> FirmwareFixtures() {
   return names;
 }
 
-// "records_32.hex" -> "records_32".
-std::string FixtureName(const ::testing::TestParamInfo<std::string>& row) {
-  return row.param.substr(0, row.param.size() - 4);
+// "records_32.hex" on the picker -> "records_32_Picker".
+std::string FixtureName(const ::testing::TestParamInfo<WebWrite::ParamType>& row) {
+  const std::string& fixture = std::get<0>(row.param);
+  return fixture.substr(0, fixture.size() - 4) + "_" + std::get<1>(row.param).Name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, WebWrite, ::testing::ValuesIn(FirmwareFixtures()), FixtureName);
+INSTANTIATE_TEST_SUITE_P(Fixtures, WebWrite,
+                         ::testing::Combine(::testing::ValuesIn(FirmwareFixtures()),
+                                            ::testing::ValuesIn(FilePaths)),
+                         FixtureName);
 
 TEST(WebWrite, NoAnswersNoDownload) {
   TScratchFolder folder;

@@ -6,7 +6,6 @@
 // browser that cannot run the page.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <set>
 #include <string>
 
@@ -19,11 +18,7 @@ namespace weektimer {
 namespace {
 
 using testing::Browser;
-
-bool InFirefox() {
-  const char* name = std::getenv("WEEKTIMER_BROWSER");
-  return name != nullptr && std::string(name) == "firefox";
-}
+using testing::InFirefox;
 
 struct TScreen {
   std::string Name;

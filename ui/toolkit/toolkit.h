@@ -24,6 +24,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace weektimer {
@@ -266,6 +267,30 @@ struct TOpenDialogSettings {
 // What a message box tells, shown by the system's icon for it.
 enum TMessageKind { mkInformation, mkWarning, mkError };
 
+// How a file that a dialog or a drop handed out can be written.
+enum TFileWriting {
+  fwDirect,    // the program writes it itself and may make a file beside it (a backup)
+  fwInPlace,   // only the browser writes it, in place, after asking the user; nothing beside it
+  fwDownload,  // it cannot be written: the browser saves a copy among its downloads
+};
+
+// Why the browser did not write a chosen file. The file is left as it was,
+// unless reading it back found other bytes than were written.
+enum TChosenFileFault {
+  cfRefused,      // the user or the browser refused the permission to write it
+  cfGone,         // the file is no longer there
+  cfChanged,      // it no longer holds what was read from it
+  cfReadOnly,     // the browser may not change it: read-only, or held by another program
+  cfNoSpace,      // no room left on the disk
+  cfNotReadBack,  // written, but reading it back gave other bytes
+  cfOther,        // only the browser's words say it
+};
+
+struct TChosenFileFailure {
+  TChosenFileFault Fault = cfOther;
+  std::string Reason;  // the browser's own words
+};
+
 // ---------------------------------------------------------------- toolkit
 
 class TToolkit {
@@ -328,6 +353,27 @@ class TToolkit {
   virtual TSize PrimaryScreenSize() = 0;
   // Runs until the window is closed; the program's exit code.
   virtual int RunMessageLoop() = 0;
+
+  // How `path`, a file one of the dialogs or a drop handed out, can be
+  // written. A backend that writes files as the program does says fwDirect.
+  virtual TFileWriting WritingOf(const std::string& path) {
+    (void)path;
+    return fwDirect;
+  }
+  // Writes `bytes` as the whole new content of `path`, a file that only the
+  // toolkit can write (fwInPlace, fwDownload). With `expected`, the file is
+  // written only while it still holds those bytes. `done` gets nothing once
+  // the file is written and read back (or the download is handed to the
+  // browser), else why not; it may run after this returns, in a later event.
+  virtual void WriteChosenFile(const std::string& path, const std::optional<std::string>& expected,
+                               std::string_view bytes,
+                               std::function<void(std::optional<TChosenFileFailure>)> done) {
+    (void)path;
+    (void)expected;
+    (void)bytes;
+    const auto refuse = std::move(done);
+    refuse(TChosenFileFailure{cfOther, "this toolkit writes no chosen file"});
+  }
 };
 
 }  // namespace weektimer

@@ -357,16 +357,50 @@ var WT = (function () {
     if (dialogs.length > 0) dialogs[0]();
   }
 
-  // The user's file goes into the page's folder under its own name; the box
-  // is busy until the window has taken it.
-  function readFile(file, then) {
-    box.dataset.busy = "1";
+  // The user's file goes into the page's folder under its own name, with
+  // the browser's handle to it where there is one (WTFiles, ui/web/file_access.js);
+  // `then(name, writing)`. The box is busy until the window has taken it.
+  function readFile(file, handle, then) {
+    busy(1);
     file.arrayBuffer().then(function (bytes) {
       var name = file.name.replace(/^.*[\\/]/, "") || "file";
       if (name === "." || name === "..") name = "file";
       FS.writeFile(name, new Uint8Array(bytes));
-      then(name);
-    }).finally(function () { delete box.dataset.busy; });
+      then(name, WTFiles.keep(name, handle));
+    }).finally(function () { busy(-1); });
+  }
+
+  // The box is busy while the page reads or writes a file for the window.
+  var busyCount = 0;
+  function busy(change) {
+    busyCount += change;
+    if (busyCount > 0) box.dataset.busy = "1";
+    else delete box.dataset.busy;
+  }
+
+  // The click of `button` run again with the file the user chose.
+  function chosenFor(button) {
+    return function (file, handle) {
+      readFile(file, handle, function (name, writing) {
+        chosenName = name;
+        chosenWriting = writing;
+        again(button, name, undefined, writing);
+      });
+    };
+  }
+
+  // The file input, where the browser has no picker of its own.
+  function inputChooser(accept, chosen) {
+    var input = document.createElement("input");
+    input.type = "file";
+    if (accept) input.accept = accept;
+    input.addEventListener("change", function () {
+      if (input.files.length > 0) chosen(input.files[0], null);
+    });
+    // Held until the next chooser: an input that nothing holds may be
+    // collected while the browser's chooser is still open for it.
+    fileInput = input;
+    input.click();
   }
 
   function takeDrops(id) {
@@ -375,15 +409,19 @@ var WT = (function () {
       event.preventDefault();
       var files = event.dataTransfer.files;
       if (files.length === 0) return;
-      readFile(files[0], function (name) {
-        call(function () { withText(name, function (text) { _WtDropped(id, text); }); });
-      });
+      var file = files[0];
+      busy(1);
+      WTFiles.dropped(event.dataTransfer.items[0]).then(function (handle) {
+        readFile(file, handle, function (name, writing) {
+          call(function () { withText(name, function (text) { _WtDropped(id, text, writing); }); });
+        });
+      }).finally(function () { busy(-1); });
     });
   }
 
-  function again(button, name, answer) {
+  function again(button, name, answer, writing) {
     call(function () {
-      withText(name, function (text) { _WtChooseFile(text); });
+      if (name !== undefined) withText(name, function (text) { _WtChooseFile(text, writing); });
       if (answer !== undefined) _WtAnswer(answer);
       _WtClicked(button, 0);
     });
@@ -497,6 +535,7 @@ var WT = (function () {
   }
 
   var chosenName = "";
+  var chosenWriting = WTFiles.download;  // how the chosen file can be written
   var fileInput = null;  // the file input of the last chooser
 
   // The font family lists, by the address of their text in the window's
@@ -590,33 +629,41 @@ var WT = (function () {
     },
     // defaultNo: "Нет" has the focus, so that Enter alone does not say "Да".
     question: function (text, title, defaultNo) {
-      var button = lastClick, name = chosenName;
+      var button = lastClick, name = chosenName, writing = chosenWriting;
       pending.push(function () {
         queueDialog(function () {
           dialog(text, title, ["Да", "Нет"], function (index) {
             dialogClosed();
-            if (index === 0) again(button, name, 1);
+            if (index === 0) again(button, name, 1, writing);
           }, defaultNo ? 1 : 0);
         });
       });
     },
-    chooseFile: function (accept) {
+    // The open dialog: the browser's picker where it has one, else the file input.
+    chooseFile: function (filters, startIn) {
       var button = lastClick;
       pending.push(function () {
-        var input = document.createElement("input");
-        input.type = "file";
-        if (accept) input.accept = accept;
-        input.addEventListener("change", function () {
-          if (input.files.length === 0) return;
-          readFile(input.files[0], function (name) {
-            chosenName = name;
-            again(button, name);
-          });
+        var chosen = chosenFor(button);
+        WTFiles.chooseToRead(filters, startIn, chosen, function () {
+          inputChooser(WTFiles.accept(filters), chosen);
         });
-        // Held until the next chooser: an input that nothing holds may be
-        // collected while the browser's chooser is still open for it.
-        fileInput = input;
-        input.click();
+      });
+    },
+    // The save dialog of a browser with a save picker; where the browser
+    // refuses it, the click runs again and downloads.
+    chooseSaved: function (name) {
+      var button = lastClick;
+      pending.push(function () {
+        WTFiles.chooseToSave(name, chosenFor(button), function () { again(button); });
+      });
+    },
+    // Writes a chosen file in place; the window's code hears how it went.
+    writeChosen: function (id, name, expected, bytes) {
+      pending.push(function () {
+        busy(1);
+        WTFiles.write(name, expected, bytes).then(function (outcome) {
+          call(function () { withText(outcome[1], function (text) { _WtWritten(id, outcome[0], text); }); });
+        }).finally(function () { busy(-1); });
       });
     },
     download: function (name, bytes) {

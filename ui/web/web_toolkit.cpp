@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -42,7 +41,19 @@ EM_JS(void, JsMessage, (const char* text, const char* title),
       { WT.message(UTF8ToString(text), UTF8ToString(title)); });
 EM_JS(void, JsQuestion, (const char* text, const char* title, int defaultNo),
       { WT.question(UTF8ToString(text), UTF8ToString(title), defaultNo); });
-EM_JS(void, JsChooseFile, (const char* accept), { WT.chooseFile(UTF8ToString(accept)); });
+EM_JS(void, JsChooseFile, (const char* filters, const char* startIn),
+      { WT.chooseFile(UTF8ToString(filters), UTF8ToString(startIn)); });
+EM_JS(int, JsCanChooseSaved, (), { return WTFiles.canSave() ? 1 : 0; });
+EM_JS(void, JsChooseSaved, (const char* name), { WT.chooseSaved(UTF8ToString(name)); });
+EM_JS(void, JsWriteChosen,
+      (int id, const char* name, const char* expected, int expectedLength, const char* bytes,
+       int length),
+      {
+        WT.writeChosen(
+            id, UTF8ToString(name),
+            expectedLength < 0 ? null : HEAPU8.slice(expected, expected + expectedLength),
+            HEAPU8.slice(bytes, bytes + length));
+      });
 EM_JS(void, JsDownload, (const char* name, const char* bytes, int length),
       { WT.download(UTF8ToString(name), HEAPU8.slice(bytes, bytes + length)); });
 EM_JS(int, JsScreenWidth, (), { return WT.screenWidth(); });
@@ -308,45 +319,10 @@ class TWebTimer : public TOneShotTimer, public TWebTarget {
 
 int ParentId(const TContainer& parent) { return IdOf(parent); }
 
-// What a file of the page's own holds, to tell whether a handler wrote it:
-// read whole, past the limit of the files the user opens, so that no write
-// goes undownloaded however large (the window refuses what it opens past
-// that limit itself).
-std::optional<std::string> FileBytes(const std::string& name) { return ReadFileUtf8(name).Bytes; }
-
-// The file input's "accept" for a filter: "*.hex *.txt" -> ".hex,.txt";
-// "*" takes any file.
-std::string Accept(const std::vector<TFileFilter>& filters) {
-  if (filters.empty()) return {};
-  std::string accept;
-  std::string_view patterns = filters.front().Pattern;
-  while (!patterns.empty()) {
-    const std::size_t end = std::min(patterns.find(' '), patterns.size());
-    const std::string_view pattern = patterns.substr(0, end);
-    patterns.remove_prefix(std::min(end + 1, patterns.size()));
-    if (pattern == "*" || pattern == "*.*") return {};
-    if (pattern.starts_with("*."))
-      accept += (accept.empty() ? "" : ",") + std::string(pattern.substr(1));
-  }
-  return accept;
-}
-
-// In the page the user's file on disk is never written: a written file is
-// downloaded instead of being kept beside a backup. The window's texts about
-// the backup say so here.
-std::string PageText(std::string text) {
-  static const std::pair<std::string_view, std::string_view> Replaced[] = {
-      {"\nПрежняя версия сохранится в файле\n",
-       "\nФайл на диске останется как был: записанный файл будет скачан под тем же именем."},
-      {"\nПрежняя версия сохранена в файле\n",
-       "\nЗаписанный файл скачивается под тем же именем; файл на диске остался как был."},
-  };
-  for (const auto& [from, to] : Replaced) {
-    const std::size_t at = text.find(from);
-    if (at == std::string::npos) continue;
-    const std::size_t end = text.find('\n', at + from.size());
-    text.replace(at, (end == std::string::npos ? text.size() : end) - at, to);
-  }
+// The filters as the page reads them: "name\tpatterns" a line.
+std::string FiltersText(const std::vector<TFileFilter>& filters) {
+  std::string text;
+  for (const auto& filter : filters) text += filter.Name + "\t" + filter.Pattern + "\n";
   return text;
 }
 
@@ -428,34 +404,66 @@ std::unique_ptr<TOneShotTimer> TWebToolkit::CreateOneShotTimer(int milliseconds,
 
 std::optional<std::string> TWebToolkit::ShowSaveDialog(TWindow& /*owner*/,
                                                        const TSaveDialogSettings& settings) {
-  // The browser asks where the download goes; what the handler writes under
-  // this name is it.
   const std::string& name = settings.InitialFileName;
+  if (JsCanChooseSaved() != 0) {
+    // The browser's save picker: the file it names is written in place.
+    if (chosenFile_) return *std::exchange(chosenFile_, std::nullopt);
+    JsChooseSaved(name.c_str());
+    return std::nullopt;
+  }
+  // Without one the browser asks where the download goes, if it asks at all.
   RemoveFileUtf8(name);
-  handedOut_[name] = std::nullopt;
+  writing_[name] = fwDownload;
   return name;
 }
 
 std::optional<std::string> TWebToolkit::ShowOpenDialog(TWindow& /*owner*/,
                                                        const TOpenDialogSettings& settings) {
   if (!chosenFile_) {
-    JsChooseFile(Accept(settings.Filters).c_str());
+    // The page's files have no folders: the file offered is known by its name.
+    JsChooseFile(FiltersText(settings.Filters).c_str(), settings.InitialFileName.c_str());
     return std::nullopt;
   }
-  const std::string name = *std::exchange(chosenFile_, std::nullopt);
-  handedOut_[name] = FileBytes(name);
-  return name;
+  return *std::exchange(chosenFile_, std::nullopt);
 }
 
 void TWebToolkit::ShowMessageBox(TWindow* /*owner*/, std::string_view text,
                                  std::string_view title) {
-  JsMessage(PageText(std::string(text)).c_str(), std::string(title).c_str());
+  JsMessage(std::string(text).c_str(), std::string(title).c_str());
 }
 
 bool TWebToolkit::Ask(std::string_view text, std::string_view title, bool defaultNo) {
   if (answer_) return *std::exchange(answer_, std::nullopt);
-  JsQuestion(PageText(std::string(text)).c_str(), std::string(title).c_str(), defaultNo ? 1 : 0);
+  JsQuestion(std::string(text).c_str(), std::string(title).c_str(), defaultNo ? 1 : 0);
   return false;
+}
+
+TFileWriting TWebToolkit::WritingOf(const std::string& path) {
+  const auto found = writing_.find(path);
+  return found == writing_.end() ? fwDownload : found->second;
+}
+
+void TWebToolkit::WriteChosenFile(const std::string& path,
+                                  const std::optional<std::string>& expected,
+                                  std::string_view bytes,
+                                  std::function<void(std::optional<TChosenFileFailure>)> done) {
+  if (WritingOf(path) == fwDownload) {
+    JsDownload(path.c_str(), bytes.data(), static_cast<int>(bytes.size()));
+    return done(std::nullopt);
+  }
+  const int id = ++lastWrite_;
+  writes_[id] = std::move(done);
+  JsWriteChosen(id, path.c_str(), expected ? expected->data() : nullptr,
+                expected ? static_cast<int>(expected->size()) : -1, bytes.data(),
+                static_cast<int>(bytes.size()));
+}
+
+void TWebToolkit::Written(int id, std::optional<TChosenFileFailure> failure) {
+  const auto found = writes_.find(id);
+  if (found == writes_.end()) return;
+  const auto done = std::move(found->second);
+  writes_.erase(found);
+  done(std::move(failure));
 }
 
 bool TWebToolkit::AskYesNo(TWindow& /*owner*/, std::string_view text, std::string_view title) {
@@ -480,10 +488,6 @@ void TWebToolkit::Dispatch(const std::function<void()>& handle) {
   // An answer or a file the handler did not ask for is not kept for another.
   chosenFile_.reset();
   answer_.reset();
-  for (const auto& [name, before] : std::exchange(handedOut_, {})) {
-    const auto now = FileBytes(name);
-    if (now && now != before) JsDownload(name.c_str(), now->data(), static_cast<int>(now->size()));
-  }
 }
 
 }  // namespace weektimer
@@ -519,15 +523,26 @@ EMSCRIPTEN_KEEPALIVE void WtFired(int id) {
   Deliver(id, [&](weektimer::TWebTarget& target) { target.Fired(); });
 }
 
-EMSCRIPTEN_KEEPALIVE void WtDropped(int id, const char* name) {
+// A file the page took in (it put it in its folder, named as the user's
+// file is, without any folder) and how it can be written.
+EMSCRIPTEN_KEEPALIVE void WtDropped(int id, const char* name, int writing) {
+  weektimer::TheToolkit->TakeFile(name, static_cast<weektimer::TFileWriting>(writing));
   Deliver(id, [&](weektimer::TWebTarget& target) { target.Dropped(name); });
 }
 
-// The file the user chose (the page put it in its folder, named as the
-// user's file is, without any folder) and the answer to
-// the question, for the click that is run again next.
-EMSCRIPTEN_KEEPALIVE void WtChooseFile(const char* name) {
+// The file the user chose and the answer to the question, for the click
+// that is run again next.
+EMSCRIPTEN_KEEPALIVE void WtChooseFile(const char* name, int writing) {
+  weektimer::TheToolkit->TakeFile(name, static_cast<weektimer::TFileWriting>(writing));
   weektimer::TheToolkit->ChooseFile(name);
+}
+
+// The end of a write the page did: fault -1 for none, else a
+// TChosenFileFault with the browser's words.
+EMSCRIPTEN_KEEPALIVE void WtWritten(int id, int fault, const char* reason) {
+  std::optional<weektimer::TChosenFileFailure> failure;
+  if (fault >= 0) failure = {static_cast<weektimer::TChosenFileFault>(fault), reason};
+  weektimer::TheToolkit->Dispatch([&] { weektimer::TheToolkit->Written(id, failure); });
 }
 
 EMSCRIPTEN_KEEPALIVE void WtAnswer(int yes) { weektimer::TheToolkit->Answer(yes != 0); }

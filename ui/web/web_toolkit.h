@@ -8,8 +8,9 @@
 // or "Нет"; the steps before a dialog only read), the page then shows its
 // own file chooser or question, and on an answer runs the same click again,
 // this time with the file already chosen and the answer given. Files live in
-// the page's memory; a file the handler wrote under a name this backend
-// handed out is downloaded under that name.
+// the page's memory. Where the browser gave a handle with a chosen file
+// (ui/web/file_access.js) the page writes that file itself, later, and the
+// window's code hears of it then; otherwise a written file is downloaded.
 #pragma once
 
 #include <map>
@@ -49,6 +50,10 @@ class TWebToolkit : public TToolkit {
   void ShowMessageBox(TWindow* owner, std::string_view text, std::string_view title) override;
   bool AskYesNo(TWindow& owner, std::string_view text, std::string_view title) override;
   bool AskYesNoDefaultNo(TWindow& owner, std::string_view text, std::string_view title) override;
+  TFileWriting WritingOf(const std::string& path) override;
+  void WriteChosenFile(const std::string& path, const std::optional<std::string>& expected,
+                       std::string_view bytes,
+                       std::function<void(std::optional<TChosenFileFailure>)> done) override;
 
   void SetAccessibleName(TControl& control, std::string_view name) override;
   TSize PrimaryScreenSize() override;
@@ -62,6 +67,10 @@ class TWebToolkit : public TToolkit {
   void ChooseFile(std::string name) { chosenFile_ = std::move(name); }
   // The answer to the question of the click run again.
   void Answer(bool yes) { answer_ = yes; }
+  // A file the page took in under `name`, and how it can be written.
+  void TakeFile(const std::string& name, TFileWriting writing) { writing_[name] = writing; }
+  // The end of the page's write number `id`.
+  void Written(int id, std::optional<TChosenFileFailure> failure);
 
  private:
   // The question of either kind: the answer given for this click, or the
@@ -71,9 +80,11 @@ class TWebToolkit : public TToolkit {
   int depth_ = 0;
   std::optional<std::string> chosenFile_;
   std::optional<bool> answer_;
-  // The names handed out by a dialog during this event, with what the file
-  // held then (nothing: no such file).
-  std::map<std::string, std::optional<std::string>> handedOut_;
+  // How each file the page took in can be written; any other is downloaded.
+  std::map<std::string, TFileWriting> writing_;
+  // What to do at the end of each write the page is doing.
+  std::map<int, std::function<void(std::optional<TChosenFileFailure>)>> writes_;
+  int lastWrite_ = 0;
 };
 
 }  // namespace weektimer
