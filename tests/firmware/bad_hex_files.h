@@ -42,6 +42,11 @@ inline const std::vector<TBadHexFile>& BadHexFiles() {
       {"LinearRecordWithOffset", ":020010040001E9\n" + End, 1,
        "bad extended linear address record"},
       {"DataAfterEnd", End + "\n:0100000041BE\n", 3, "record after the end record of line 1"},
+      // What follows an end-of-file mark on the end record's line is the next line.
+      {"DataAfterAMarkedEnd",
+       ":00000001FF\x1A"
+       "note\n:0100000041BE\n",
+       3, "record after the end record of line 1"},
       {"NoEndRecord", ":0100000041BE\nlast words\n", 2, "no end record"},
       {"TwoValuesForOneAddress", ":0200000041427B\n:0100010043BB\n" + End, 2,
        "address 0x0001 given 0x43 here and 0x42 on line 1"},

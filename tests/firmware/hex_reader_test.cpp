@@ -94,6 +94,11 @@ INSTANTIATE_TEST_SUITE_P(
         TAcceptedCase{"RepeatsPartOfALongerRecord",
                       ":0400000041424344F2\n:02000100424378\n:02000300444572\n:00000001FF\n", 4},
         TAcceptedCase{"TextAfterEnd", ":00000001FF\nend of file\n", 1},
+        TAcceptedCase{"EndOfFileMarkAfterTheEndRecord", ":0100000041BE\r\n:00000001FF\x1A\r\n", 2},
+        TAcceptedCase{"EndOfFileMarkThenText",
+                      ":00000001FF\x1A"
+                      "note\nmore\n",
+                      1},
         TAcceptedCase{"BlankLinesOfEveryKind",
                       "\n \t\r\n\r:0100000041BE\r\n\n\n  \n:00000001FF\n\n\r", 2},
         TAcceptedCase{"TextLineAtTheLineLimit", std::string(1024, 'x') + "\n:00000001FF\n", 1}),
