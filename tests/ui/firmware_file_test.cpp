@@ -24,11 +24,11 @@ TEST_P(OpenFile, EveryControlTakesTheFilesSettings) {
   Open(GetParam().Bytes);
   // One pass for the whole load, not one for each control it writes.
   const TPassCounts& after = window_->PassCounts();
-  EXPECT_EQ(std::vector<int>({after.FromIntervals - before.FromIntervals,
-                              after.FromStartTime - before.FromStartTime,
-                              after.FromCorrection - before.FromCorrection,
-                              after.CodeRebuilds - before.CodeRebuilds}),
-            std::vector<int>({1, 1, 1, 1}));
+  EXPECT_EQ(
+      std::vector<int>(
+          {after.FromIntervals - before.FromIntervals, after.FromStartTime - before.FromStartTime,
+           after.FromCorrection - before.FromCorrection, after.CodeRebuilds - before.CodeRebuilds}),
+      std::vector<int>({1, 1, 1, 1}));
   ASSERT_EQ(toolkit_.OpenDialogs.size(), 1u);
   const auto& dialog = toolkit_.OpenDialogs[0];
   EXPECT_EQ(dialog.Title, "Загрузка конфигурации");
