@@ -145,6 +145,13 @@ std::vector<TBadFileCase> BadFiles() {
        "строка 2: неверная контрольная сумма 0xBF, ожидалась 0xBE"},
       {"NonHexCharacter", BadHex("NonHexCharacter"),
        "строка 1, столбец 10: «G» — не шестнадцатеричная цифра"},
+      // The first character that prints, and the one after the last.
+      {"BlankInsideRecord", BadHex("BlankInsideRecord"),
+       "строка 1, столбец 10: « » — не шестнадцатеричная цифра"},
+      {"DeleteCharacter",
+       ":0100\x7F"
+       "0041BE\n:00000001FF\n",
+       "строка 1, столбец 6: байт 0x7F — не шестнадцатеричная цифра"},
       {"ControlCharacter", BadHex("ControlCharacter"),
        "строка 1, столбец 6: байт 0x01 — не шестнадцатеричная цифра"},
       {"OddDigits", BadHex("OddDigits"), "строка 1: нечётное число шестнадцатеричных цифр (11)"},

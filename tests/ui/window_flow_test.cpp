@@ -245,10 +245,10 @@ TEST_F(UpdateFlowTest, EveryIntervalPanelLabelsItsFieldsAndDays) {
     std::vector<std::string> captions;
     for (const auto* child : panel->Children())
       if (const auto* label = dynamic_cast<const TFakeLabel*>(child))
-        captions.push_back(label->Caption());
+        captions.push_back(label->Caption() + (label->Settings().Font.Bold ? " (bold)" : ""));
     EXPECT_EQ(captions,
-              (std::vector<std::string>{"Включить в", "часов", "минут", "Отключить в", "часов",
-                                        "минут", "П", "В", "С", "Ч", "П", "С", "В"}))
+              (std::vector<std::string>{"Включить в (bold)", "часов", "минут", "Отключить в (bold)",
+                                        "часов", "минут", "П", "В", "С", "Ч", "П", "С", "В"}))
         << "interval " << n;
   }
 }
