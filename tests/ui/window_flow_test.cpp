@@ -213,6 +213,8 @@ TEST_F(UpdateFlowTest, WindowGivesItsToolkitTheFixedLayout) {
                 {codeLine.Rect.Left, codeLine.Rect.Top, codeLine.Rect.Width, codeLine.Rect.Height}),
             std::vector<int>({10, 360, 950, 25}));
   EXPECT_EQ(codeLine.Font.Name, "Arial Narrow");
+  EXPECT_EQ(codeLine.Font.PointSize, 12);
+  EXPECT_FALSE(codeLine.Font.Bold);
   EXPECT_EQ(codeLine.Alignment, taCenter);
   EXPECT_EQ(Fake(window_->SaveButton()).Settings().Font.Name, "MS Sans Serif");
 
