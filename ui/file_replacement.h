@@ -13,8 +13,9 @@
 
 namespace weektimer {
 
-// Whether `bytes` read as Intel HEX hold data outside the EEPROM region: a
-// firmware, not a code file the window saved.
+// Whether `bytes` read as Intel HEX hold data outside the EEPROM region, one
+// byte in a record of any size being enough: a firmware, not a code file the
+// window saved.
 bool HoldsFirmware(std::string_view bytes);
 
 // Where the old content of `path` is kept when it is replaced.

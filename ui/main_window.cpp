@@ -44,6 +44,9 @@ TMainWindow::TMainWindow(TToolkit& toolkit) : toolkit_(toolkit) {
   writeButton_ = toolkit.CreatePushButton(
       *window_, {{445, 395, 215, 20}, std::string(WriteButtonCaption), {"MS Sans Serif", 8}});
   writeButton_->SetOnClicked([this] { WriteClicked(); });
+  // A drop loads as the open button does but is no dialog: the dialogs keep
+  // the folder the last one was left in, and the write dialog starts at the
+  // dropped file, as after any load.
   window_->SetOnFileDropped([this](const std::string& path) {
     if (!building_) OpenFile(path);
   });

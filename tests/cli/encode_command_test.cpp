@@ -355,6 +355,14 @@ INSTANTIATE_TEST_SUITE_P(
             {"-i", "1=7.30-08:15"},
             2,
             "weektimer: interval 1: on time '7.30' is not a time (write H:MM or HH:MM)\n"},
+        TBadInputCase{"IntervalWithoutItsNumber",
+                      {"-i", "07:30-08:15"},
+                      2,
+                      "weektimer: interval '07:30-08:15' is not of the form N=ON-OFF[@DAYS]\n"},
+        TBadInputCase{"IntervalNumberNotDigits",
+                      {"-i", "a=07:30-08:15"},
+                      2,
+                      "weektimer: interval 'a=07:30-08:15' is not of the form N=ON-OFF[@DAYS]\n"},
         TBadInputCase{"Interval9",
                       {"-i", "9=07:30-08:15"},
                       2,
@@ -398,6 +406,9 @@ INSTANTIATE_TEST_SUITE_P(
                       {"--correction=-99999999999999999999"},
                       2,
                       "weektimer: correction -99999999999999999999 is out of range -99..999\n"},
+        // Hex digits take "$" or "0x", never a sign.
+        TBadInputCase{
+            "SignedHexCorrection", {"-c", "-1f"}, 2, "weektimer: correction '-1f' is not a number"},
         TBadInputCase{"CorrectionNotANumber",
                       {"-c", "12a"},
                       2,
@@ -558,6 +569,11 @@ INSTANTIATE_TEST_SUITE_P(
                       2,
                       "weektimer: start weekday: unknown day '\U0001F600' (write mon tue wed thu "
                       "fri sat sun)\n"},
+        TBadInputCase{"LastCharacterOfUnicodeIsQuotedWhole",
+                      {"-s", "06:00@\U0010FFFF"},
+                      2,
+                      "weektimer: start weekday: unknown day '\U0010FFFF' (write mon tue wed thu "
+                      "fri sat sun)\n"},
         TBadInputCase{"LastCharacterBeforeTheSurrogatesIsQuotedWhole",
                       {"-s", "06:00@\uD7FB"},
                       2,
@@ -581,6 +597,11 @@ INSTANTIATE_TEST_SUITE_P(
                       2,
                       "weektimer: start weekday: unknown day '\uFFFD\uFFFD\uFFFD' (write mon tue "
                       "wed thu fri sat sun)\n"},
+        TBadInputCase{"CharacterBeyondUnicodeIsReplaced",
+                      {"-s", "06:00@\xF4\x90\x80\x80"},
+                      2,
+                      "weektimer: start weekday: unknown day '\uFFFD\uFFFD\uFFFD\uFFFD' (write "
+                      "mon tue wed thu fri sat sun)\n"},
         TBadInputCase{"LeadByteBeyondUnicodeIsReplaced",
                       {"-s", "06:00@\xF5\x80\x80\x80"},
                       2,

@@ -59,6 +59,8 @@ TEST(ToWindows1251, RussianLettersAndAsciiOnly) {
   EXPECT_EQ(ToWindows1251("АЯая"), "\xC0\xDF\xE0\xFF");
   EXPECT_EQ(ToWindows1251("Ёё"), "\xA8\xB8");
   EXPECT_FALSE(ToWindows1251("€"));         // not a Russian letter
+  EXPECT_FALSE(ToWindows1251("Џ"));         // just before А
+  EXPECT_FALSE(ToWindows1251("ѐ"));         // just after я
   EXPECT_FALSE(ToWindows1251("\xD0"));      // cut sequence
   EXPECT_FALSE(ToWindows1251("\xD0\x41"));  // bad continuation byte
 }

@@ -58,6 +58,15 @@ INSTANTIATE_TEST_SUITE_P(
     testing::CaseName);
 
 #if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
+// A name below a file is as missing as one that is not there; a name too
+// long for the system is not missing, and is told apart.
+INSTANTIATE_TEST_SUITE_P(
+    PosixNames, FileReader,
+    ::testing::Values(TReadCase{"BelowAFile", "ten.txt/x", {}, std::nullopt, ffOther, {}, true},
+                      TReadCase{
+                          "NameTooLong", std::string(300, 'n'), {}, std::nullopt, ffNameTooLong}),
+    testing::CaseName);
+
 // What has no size is refused as it passes the limit, with no size to tell,
 // and an endless line stops the reading at once.
 TEST(FileReaderOfADevice, IsRefusedAsItPassesTheLimit) {

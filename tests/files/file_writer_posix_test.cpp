@@ -3,6 +3,8 @@
 // file_writer_test.cpp.
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -215,26 +217,14 @@ std::string Outcome(const std::optional<TWriteFailure>& error) {
          std::to_string(error->OldContent) + ": " + error->Reason;
 }
 
-// Runs `act` in a child process as UnprivilegedUser(), under a file-size
-// limit when one is given and with the supplementary groups given (when
-// the tests run as root), and returns what it returned.
-std::string AsUnprivilegedUser(const std::function<std::string()>& act,
-                               std::optional<rlim_t> fileSizeLimit = {},
-                               const std::vector<gid_t>& groups = {}) {
+// Runs `act` in a child process and returns what it returned.
+std::string InChildProcess(const std::function<std::string()>& act) {
   int ends[2];
   if (::pipe(ends) != 0) return "no pipe";
   const pid_t pid = ::fork();
   if (pid < 0) return "no fork";
   if (pid == 0) {
     ::close(ends[0]);
-    const TUser user = UnprivilegedUser();
-    if (::geteuid() == 0 && (::setgroups(groups.size(), groups.data()) != 0 ||
-                             ::setgid(user.Gid) != 0 || ::setuid(user.Uid) != 0))
-      ::_exit(3);
-    if (fileSizeLimit) {
-      const rlimit limit{*fileSizeLimit, *fileSizeLimit};
-      if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(4);
-    }
     const std::string result = act();
     const bool sent =
         ::write(ends[1], result.data(), result.size()) == static_cast<ssize_t>(result.size());
@@ -251,6 +241,25 @@ std::string AsUnprivilegedUser(const std::function<std::string()>& act,
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
     return "the child failed with status " + std::to_string(status);
   return result;
+}
+
+// Runs `act` in a child process as UnprivilegedUser(), under a file-size
+// limit when one is given and with the supplementary groups given (when
+// the tests run as root), and returns what it returned.
+std::string AsUnprivilegedUser(const std::function<std::string()>& act,
+                               std::optional<rlim_t> fileSizeLimit = {},
+                               const std::vector<gid_t>& groups = {}) {
+  return InChildProcess([&]() -> std::string {
+    const TUser user = UnprivilegedUser();
+    if (::geteuid() == 0 && (::setgroups(groups.size(), groups.data()) != 0 ||
+                             ::setgid(user.Gid) != 0 || ::setuid(user.Uid) != 0))
+      ::_exit(3);
+    if (fileSizeLimit) {
+      const rlimit limit{*fileSizeLimit, *fileSizeLimit};
+      if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(4);
+    }
+    return act();
+  });
 }
 
 ino_t InodeOf(const std::filesystem::path& path) {
@@ -382,26 +391,68 @@ INSTANTIATE_TEST_SUITE_P(
                       true}),
     testing::CaseName);
 
+// A rename the folder allows can still fail: a file that is a mount point
+// ("Device or resource busy"). Only refused rights let the writer fall back
+// to writing in place; any other failure leaves the file as it was. The
+// mount is made in a child's own mount namespace, so none outlives the test.
+TEST(FileWriter, RenameRefusedForAnotherReasonLeavesTheFileAsItWas) {
+  TScratchFolder folder;
+  const auto target = folder / "code.txt";
+  const auto mounted = folder / "mounted.txt";
+  WriteFileBytes(target, OldContent);
+  WriteFileBytes(mounted, OldContent);
+  const std::string result = InChildProcess([&]() -> std::string {
+    if (::unshare(CLONE_NEWNS) != 0 ||
+        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount(mounted.c_str(), target.c_str(), nullptr, MS_BIND, nullptr) != 0)
+      return "no mount";
+    return Outcome(WriteFileAtomically(target, NewContent)) + "\n" + ReadFileBytes(target);
+  });
+  if (result == "no mount") GTEST_SKIP() << "may not mount a file over another here";
+
+  EXPECT_EQ(result, "fault " + std::to_string(ffBusy) +
+                        ", old content 0: Device or resource busy\n" + OldContent);
+  EXPECT_EQ(ReadFileBytes(mounted), OldContent);
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"code.txt", "mounted.txt"}));
+}
+
+// In place, a write that fails and whose writing back fails too cannot
+// vouch for the old bytes: the old file is larger than the file-size limit.
+TEST(FileWriter, AWriteBackThatFailsTooIsToldAsLost) {
+  TScratchFolder folder;
+  const auto file = folder / "code.txt";
+  WriteFileBytes(file, std::string(100, 'o'));
+  ASSERT_EQ(::chmod(file.c_str(), 0666), 0);
+  std::filesystem::create_hard_link(file, folder / "other-name.txt");
+  const std::string outcome = AsUnprivilegedUser(
+      [file] { return Outcome(WriteFileAtomically(file, std::string(200, 'n'))); }, 64);
+  EXPECT_EQ(outcome, "fault 0, old content 2: File too large");
+}
+
 // Only root may give a file to another user: a file of someone else's that
 // root saves must stay theirs.
 TEST(FileWriter, RootReplacingAnotherUsersFileKeepsItsOwnerGroupAndMode) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root: only root may give a file to another user";
-  TScratchFolder folder;
-  const auto file = folder / "code.txt";
-  WriteFileBytes(file, OldContent);
-  ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
-  ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
-  const ino_t before = InodeOf(file);
+  // Another's file in another's group, and in root's own group.
+  for (const gid_t group : {gid_t{65534}, gid_t{0}}) {
+    SCOPED_TRACE("group " + std::to_string(group));
+    TScratchFolder folder;
+    const auto file = folder / "code.txt";
+    WriteFileBytes(file, OldContent);
+    ASSERT_EQ(::chown(file.c_str(), 65534, group), 0);
+    ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+    const ino_t before = InodeOf(file);
 
-  EXPECT_EQ(WriteFileAtomically(file, NewContent), std::nullopt);
+    EXPECT_EQ(WriteFileAtomically(file, NewContent), std::nullopt);
 
-  struct stat after {};
-  ASSERT_EQ(::stat(file.c_str(), &after), 0);
-  EXPECT_NE(after.st_ino, before) << "replaced, not written in place";
-  EXPECT_EQ(after.st_uid, 65534u);
-  EXPECT_EQ(after.st_gid, 65534u);
-  EXPECT_EQ(after.st_mode & 07777, 0640u);
-  EXPECT_EQ(ReadFileBytes(file), NewContent);
+    struct stat after {};
+    ASSERT_EQ(::stat(file.c_str(), &after), 0);
+    EXPECT_NE(after.st_ino, before) << "replaced, not written in place";
+    EXPECT_EQ(after.st_uid, 65534u);
+    EXPECT_EQ(after.st_gid, group);
+    EXPECT_EQ(after.st_mode & 07777, 0640u);
+    EXPECT_EQ(ReadFileBytes(file), NewContent);
+  }
 }
 
 // A user who shares a group with a file's owner may replace the file but
@@ -435,6 +486,28 @@ TEST(FileWriter, UserReplacingAGroupFileOfAnotherKeepsItsGroupAndMode) {
 
 // A signal that ends the program in the middle of a write. The child writes
 // long content; the signal comes once the write has begun.
+// A write takes the ending signals only while it runs: a signal the
+// program ignores stays ignored, and the others get their default back.
+TEST(FileWriter, LeavesEverySignalAsItFoundIt) {
+  TScratchFolder folder;
+  const auto target = folder / "code.txt";
+  const std::string dispositions = InChildProcess([&]() -> std::string {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGXFSZ}) ::signal(signal, SIG_DFL);
+    ::signal(SIGPIPE, SIG_IGN);
+    if (WriteFileAtomically(target, NewContent)) return "not written";
+    std::string result;
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGXFSZ}) {
+      struct sigaction now {};
+      ::sigaction(signal, nullptr, &now);
+      result += now.sa_handler == SIG_IGN   ? "ignored "
+                : now.sa_handler == SIG_DFL ? "default "
+                                            : "other ";
+    }
+    return result;
+  });
+  EXPECT_EQ(dispositions, "default default default ignored default ");
+}
+
 class EndingSignal : public ::testing::TestWithParam<int> {
  protected:
   // Starts the child writing `target`; returns once `names` are in its folder

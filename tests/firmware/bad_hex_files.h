@@ -26,6 +26,8 @@ inline const std::vector<TBadHexFile>& BadHexFiles() {
        "byte count 0x00 does not match the 2 data bytes"},
       {"OddDigits", ":0100000041B\n" + End, 1, "odd number of hex digits (11)"},
       {"NonHexCharacter", ":01000000G1BE\n" + End, 1, "'G' at column 10 is not a hex digit"},
+      // Just above '9': as a digit worth 10 it would give a wrong checksum instead.
+      {"ColonInsideRecord", ":01000000:1BE\n" + End, 1, "':' at column 10 is not a hex digit"},
       {"BlankInsideRecord", ":01000000 41BE\n" + End, 1, "' ' at column 10"},
       {"ControlCharacter",
        ":0100\x01"
@@ -40,9 +42,16 @@ inline const std::vector<TBadHexFile>& BadHexFiles() {
       {"LinearRecordWithOffset", ":020010040001E9\n" + End, 1,
        "bad extended linear address record"},
       {"DataAfterEnd", End + "\n:0100000041BE\n", 3, "record after the end record of line 1"},
+      // What follows an end-of-file mark on the end record's line is the next line.
+      {"DataAfterAMarkedEnd",
+       ":00000001FF\x1A"
+       "note\n:0100000041BE\n",
+       3, "record after the end record of line 1"},
       {"NoEndRecord", ":0100000041BE\nlast words\n", 2, "no end record"},
       {"TwoValuesForOneAddress", ":0200000041427B\n:0100010043BB\n" + End, 2,
        "address 0x0001 given 0x43 here and 0x42 on line 1"},
+      {"TwoValuesBelow0x10", ":020000000102FB\n:0100010005F9\n" + End, 2,
+       "address 0x0001 given 0x05 here and 0x02 on line 1"},
       {"TwoValuesEarlierLineHigherAddress", ":0100050043B7\n:0400020001020304F0\n" + End, 2,
        "address 0x0005 given 0x04 here and 0x43 on line 1"},
       {"ErrorAfterBlankLinesOfEveryEnding", "\n\r\n\r \t\n:0100000041BF\n" + End, 5,

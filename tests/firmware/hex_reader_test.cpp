@@ -90,7 +90,15 @@ INSTANTIATE_TEST_SUITE_P(
         TAcceptedCase{"TextAndBlankLines", "heading\n\n:0100000041BE\n:00000001FF\n\n\x1A", 2},
         TAcceptedCase{"ByteOrderMark", "\xEF\xBB\xBF:0100000041BE\n:00000001FF\n", 2},
         TAcceptedCase{"SameValueTwice", ":0100000041BE\n:0100000041BE\n:00000001FF\n", 3},
+        // Inside a longer earlier record, then reaching past its end.
+        TAcceptedCase{"RepeatsPartOfALongerRecord",
+                      ":0400000041424344F2\n:02000100424378\n:02000300444572\n:00000001FF\n", 4},
         TAcceptedCase{"TextAfterEnd", ":00000001FF\nend of file\n", 1},
+        TAcceptedCase{"EndOfFileMarkAfterTheEndRecord", ":0100000041BE\r\n:00000001FF\x1A\r\n", 2},
+        TAcceptedCase{"EndOfFileMarkThenText",
+                      ":00000001FF\x1A"
+                      "note\nmore\n",
+                      1},
         TAcceptedCase{"BlankLinesOfEveryKind",
                       "\n \t\r\n\r:0100000041BE\r\n\n\n  \n:00000001FF\n\n\r", 2},
         TAcceptedCase{"TextLineAtTheLineLimit", std::string(1024, 'x') + "\n:00000001FF\n", 1}),

@@ -48,6 +48,10 @@ INSTANTIATE_TEST_SUITE_P(
         TShapeCase{"OnlyBlankLines", "\n\n  \n", frNotIntelHex},
         TShapeCase{"BinaryBytesBeforeARecord", "PK\x03\x04\x14\n:00000001FF\n", frNotIntelHex},
         TShapeCase{"EndOfFileMarkAlone", "\x1A", frNotIntelHex},
+        // The last control character, and the first that prints, either side of the line.
+        TShapeCase{"UnitSeparatorBeforeARecord", "\x1F\n:00000001FF\n", frNotIntelHex},
+        TShapeCase{"BlankAndTildeBeforeARecord", " ~\n:00000001FF\n", std::nullopt},
+        TShapeCase{"DeleteBeforeARecord", "\x7F\n:00000001FF\n", frNotIntelHex},
         // The reader refuses such a line by its length, and reads no further.
         TShapeCase{"LineLongerThanAnyRecord", std::string(Longest + 1, '\0') + "\n", std::nullopt}),
     testing::CaseName);

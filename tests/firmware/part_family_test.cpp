@@ -111,6 +111,11 @@ INSTANTIATE_TEST_SUITE_P(
                     r.Bytes[2 * 9 + 1] = 0x01;
                   },
                   TFileRefusal{frProgramWords, 0x420B}},
+        // 0x3F is the highest byte of a 14-bit word, 0x40 none has.
+        TPartCase{"HighBytesOfTheHighestWords", ClassicData, HighBytes(2, 0x3F),
+                  TFileRefusal{frProgramWords, 0x4201}},
+        TPartCase{"HighBytesAboveAnyWord", ClassicData, HighBytes(2, 0x40),
+                  TFileRefusal{frSplitBytes}},
         TPartCase{"OneOddPadByteIsAWarningOnly", ClassicData, HighBytes(1, 0x3F), std::nullopt},
         TPartCase{"OneHighPadByteIsAWarningOnly", ClassicData, HighBytes(1, 0xC2), std::nullopt},
         TPartCase{"HalfOfTheConfigurationWord",

@@ -67,6 +67,8 @@ class TFakeNode {
   const TFakeWindow* Window() const;
   // The container it was created in; null for a window or once that is gone.
   const TFakeNode* Parent() const { return parent_; }
+  // The controls created in it, in the order they were made.
+  const std::vector<TFakeNode*>& Children() const { return children_; }
 
  protected:
   // Throws unless the user can reach the control; `action` names it.

@@ -20,7 +20,15 @@ class OpenFile : public FirmwareFileTest, public ::testing::WithParamInterface<T
 
 TEST_P(OpenFile, EveryControlTakesTheFilesSettings) {
   StartUp();
+  const TPassCounts before = window_->PassCounts();
   Open(GetParam().Bytes);
+  // One pass for the whole load, not one for each control it writes.
+  const TPassCounts& after = window_->PassCounts();
+  EXPECT_EQ(
+      std::vector<int>(
+          {after.FromIntervals - before.FromIntervals, after.FromStartTime - before.FromStartTime,
+           after.FromCorrection - before.FromCorrection, after.CodeRebuilds - before.CodeRebuilds}),
+      std::vector<int>({1, 1, 1, 1}));
   ASSERT_EQ(toolkit_.OpenDialogs.size(), 1u);
   const auto& dialog = toolkit_.OpenDialogs[0];
   EXPECT_EQ(dialog.Title, "Загрузка конфигурации");
@@ -121,6 +129,11 @@ std::vector<TBadFileCase> BadFiles() {
        "нет байта EEPROM 0x422C: интервал 6, время отключения"},
       {"OnTimeOfTheNextDay", CodeText(MakeCode(ImageWith(settings, 8, {0x05, 0xA0}))),
        "время включения интервала 3 — 24:00, больше 23:59"},
+      // A minute of two digits, and one below 10.
+      {"OnTimeTenPastTheDay", CodeText(MakeCode(ImageWith(settings, 8, {0x05, 0xAA}))),
+       "время включения интервала 3 — 24:10, больше 23:59"},
+      {"OffTimeNinePastTheDay", CodeText(MakeCode(ImageWith(settings, 10, {0x05, 0xA9}))),
+       "время отключения интервала 3 — 24:09, больше 23:59"},
       {"CorrectionOutOfRange", FirmwareText(ImageWith(settings, 0x2B, {0x7B, 0x50})),
        "коррекция 1200 вне пределов −99…999"},
       {"StartWeekdayEight", CodeText(MakeCode(ImageWith(settings, 0x28, {0x07}))),
@@ -132,6 +145,13 @@ std::vector<TBadFileCase> BadFiles() {
        "строка 2: неверная контрольная сумма 0xBF, ожидалась 0xBE"},
       {"NonHexCharacter", BadHex("NonHexCharacter"),
        "строка 1, столбец 10: «G» — не шестнадцатеричная цифра"},
+      // The first character that prints, and the one after the last.
+      {"BlankInsideRecord", BadHex("BlankInsideRecord"),
+       "строка 1, столбец 10: « » — не шестнадцатеричная цифра"},
+      {"DeleteCharacter",
+       ":0100\x7F"
+       "0041BE\n:00000001FF\n",
+       "строка 1, столбец 6: байт 0x7F — не шестнадцатеричная цифра"},
       {"ControlCharacter", BadHex("ControlCharacter"),
        "строка 1, столбец 6: байт 0x01 — не шестнадцатеричная цифра"},
       {"OddDigits", BadHex("OddDigits"), "строка 1: нечётное число шестнадцатеричных цифр (11)"},
@@ -148,6 +168,8 @@ std::vector<TBadFileCase> BadFiles() {
        "2 и смещение 0000"},
       {"TwoValuesForOneAddress", BadHex("TwoValuesEarlierLineHigherAddress"),
        "строка 2: адрес 0x0005 задан здесь как 0x04, а в строке 1 — как 0x43"},
+      {"TwoValuesBelow0x10", BadHex("TwoValuesBelow0x10"),
+       "строка 2: адрес 0x0001 задан здесь как 0x05, а в строке 1 — как 0x02"},
       {"TwoValuesThroughDifferentBases", BadHex("TwoValuesThroughDifferentBases"),
        "строка 4: адрес 0x10000 задан здесь как 0x22, а в строке 2 — как 0x11"},
       // The second byte of both records lies past 32 bits.
@@ -422,6 +444,50 @@ TEST_F(SaveOverFirmware, YesKeepsTheFirmwareAsBackup) {
   EXPECT_EQ(ReadFileBytes(backup_), original_);
 }
 
+// A firmware is any file with a byte outside the EEPROM region, whatever
+// its records' sizes and wherever in a record that byte lies.
+struct TFirmwareShapeCase {
+  std::string Name;
+  std::string Bytes;
+};
+
+void PrintTo(const TFirmwareShapeCase& row, std::ostream* out) { *out << row.Name; }
+
+std::string RecordsText(
+    const std::vector<std::pair<std::uint16_t, std::vector<std::uint8_t>>>& records) {
+  std::string text;
+  for (const auto& [address, data] : records)
+    text += RecordLine(rtData, address, data, lcUpper) + "\r\n";
+  return text + ":00000001FF\r\n";
+}
+
+class SaveOverFirmwareOfAnyShape : public SaveOverFirmware,
+                                   public ::testing::WithParamInterface<TFirmwareShapeCase> {};
+
+TEST_P(SaveOverFirmwareOfAnyShape, AsksBeforeReplacingIt) {
+  StartUp();
+  WriteFileBytes(firmware_, GetParam().Bytes);
+  toolkit_.QuestionAnswer = false;
+  Save();
+  EXPECT_EQ(toolkit_.Questions.size(), 1u);
+  EXPECT_EQ(ReadFileBytes(firmware_), GetParam().Bytes);
+  EXPECT_EQ(folder_.Names(), (std::vector<std::string>{"timer.hex"}));
+}
+
+const std::vector<std::uint8_t> SixteenBytes(16, 0x3F);
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, SaveOverFirmwareOfAnyShape,
+    ::testing::Values(
+        TFirmwareShapeCase{
+            "OneByteRecords",
+            RecordsText({{0x0000, {0x8A}}, {0x0001, {0x01}}, {0x4200, {0x06}}, {0x4201, {0x00}}})},
+        TFirmwareShapeCase{"OnlyTheFirstByteOutside", RecordsText({{0x41FF, SixteenBytes}})},
+        TFirmwareShapeCase{"OnlyTheLastByteOutside", RecordsText({{0x4251, SixteenBytes}})},
+        TFirmwareShapeCase{"ALongestRecord",
+                           RecordsText({{0x0000, std::vector<std::uint8_t>(255, 0x3F)}})}),
+    CaseName);
+
 TEST_F(SaveOverFirmware, ACodeFileOrAFileOfNoRecordsIsReplacedWithoutAQuestion) {
   StartUp();
   for (const std::string& old : {CodeText(MakeCode(BuildEepromImage(FileSettings()))),
@@ -432,6 +498,28 @@ TEST_F(SaveOverFirmware, ACodeFileOrAFileOfNoRecordsIsReplacedWithoutAQuestion) 
     EXPECT_EQ(ReadFileBytes(firmware_), Code());
     EXPECT_EQ(folder_.Names(), (std::vector<std::string>{"timer.hex"}));
   }
+}
+
+// A drop is a load, not a dialog: the write dialog then starts at the
+// dropped file, in its own folder, and the other dialogs stay where the
+// last one was left.
+TEST_F(WriteFirmware, AfterADropTheDialogStartsAtTheDroppedFile) {
+  StartUp();
+  Open(original_, "loaded.hex");
+  const auto elsewhere = folder_ / "elsewhere";
+  std::filesystem::create_directory(elsewhere);
+  WriteFileBytes(elsewhere / "dropped.hex", original_);
+  DropFile(elsewhere / "dropped.hex");
+  EXPECT_TRUE(toolkit_.Messages.empty());
+  toolkit_.OpenAnswer.reset();
+  Click(window_->WriteButton());
+  ASSERT_EQ(toolkit_.OpenDialogs.size(), 2u);
+  EXPECT_EQ(toolkit_.OpenDialogs[1].InitialFolder, elsewhere.string());
+  EXPECT_EQ(toolkit_.OpenDialogs[1].InitialFileName, "dropped.hex");
+  toolkit_.DialogAnswer.reset();
+  Click(window_->SaveButton());
+  ASSERT_EQ(toolkit_.Dialogs.size(), 1u);
+  EXPECT_EQ(toolkit_.Dialogs[0].InitialFolder, folder_.Path().string());
 }
 
 TEST_F(WriteFirmware, NothingBeforeTheWindowHasComputedItsValues) {

@@ -213,6 +213,8 @@ TEST_F(UpdateFlowTest, WindowGivesItsToolkitTheFixedLayout) {
                 {codeLine.Rect.Left, codeLine.Rect.Top, codeLine.Rect.Width, codeLine.Rect.Height}),
             std::vector<int>({10, 360, 950, 25}));
   EXPECT_EQ(codeLine.Font.Name, "Arial Narrow");
+  EXPECT_EQ(codeLine.Font.PointSize, 12);
+  EXPECT_FALSE(codeLine.Font.Bold);
   EXPECT_EQ(codeLine.Alignment, taCenter);
   EXPECT_EQ(Fake(window_->SaveButton()).Settings().Font.Name, "MS Sans Serif");
 
@@ -235,6 +237,22 @@ TEST_F(UpdateFlowTest, WindowGivesItsToolkitTheFixedLayout) {
       std::vector<int>({write.Rect.Left, write.Rect.Top, write.Rect.Width, write.Rect.Height}),
       std::vector<int>({445, 395, 215, 20}));
   EXPECT_EQ(write.Caption, "Записать в файл прошивки…");
+}
+
+// Every interval panel says what its fields and boxes are.
+TEST_F(UpdateFlowTest, EveryIntervalPanelLabelsItsFieldsAndDays) {
+  for (int n = 1; n <= IntervalCount; ++n) {
+    const auto* panel = Fake(window_->IntervalPanel(n).TimeField(ifOnHour).Field()).Parent();
+    ASSERT_NE(panel, nullptr);
+    std::vector<std::string> captions;
+    for (const auto* child : panel->Children())
+      if (const auto* label = dynamic_cast<const TFakeLabel*>(child))
+        captions.push_back(label->Caption() + (label->Settings().Font.Bold ? " (bold)" : ""));
+    EXPECT_EQ(captions,
+              (std::vector<std::string>{"Включить в (bold)", "часов", "минут", "Отключить в (bold)",
+                                        "часов", "минут", "П", "В", "С", "Ч", "П", "С", "В"}))
+        << "interval " << n;
+  }
 }
 
 // The list's position is the weekday the image holds: Monday first.

@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -108,6 +109,44 @@ TEST_F(QtStart, SaveDialogHasNoEnglishWord) {
   });
   EXPECT_EQ(toolkit_.ShowSaveDialog(*window_, Dialog()), std::nullopt);
   EXPECT_TRUE(english.isEmpty()) << english.join(" | ").toStdString();
+}
+
+// Sizes in Russian units, up to the largest; sparse files, so that they take
+// no room on the disk.
+TEST_F(QtStart, SaveDialogGivesSizesInRussianUnits) {
+  const std::vector<std::pair<std::string, std::uintmax_t>> files = {
+      {"a.txt", 6},
+      {"b.txt", 1536},
+      {"c.txt", std::uintmax_t{5} << 20},
+      {"d.txt", std::uintmax_t{3} << 30},
+      {"e.txt", std::uintmax_t{2} << 40}};
+  for (const auto& [name, size] : files) {
+    WriteFileBytes(folder_ / name, "");
+    std::error_code error;
+    fs::resize_file(folder_ / name, size, error);
+    if (error) GTEST_SKIP() << "no sparse file of " << size << " bytes here: " << error.message();
+  }
+  std::map<std::string, std::string> sizes;
+  WhenModal([&](QWidget& dialog) {
+    auto* list = dialog.findChild<QTreeView*>();
+    if (!list) ADD_FAILURE() << "no list of files";
+    const auto rows = [&] { return list->model()->rowCount(list->rootIndex()); };
+    if (list && !QTest::qWaitFor([&] { return rows() == static_cast<int>(files.size()); }))
+      ADD_FAILURE() << "the folder was not read";
+    for (int row = 0; list && row < rows(); ++row) {
+      const auto cell = [&](int column) {
+        return list->model()->index(row, column, list->rootIndex()).data().toString().toStdString();
+      };
+      sizes[cell(0)] = cell(1);
+    }
+    qobject_cast<QDialog*>(&dialog)->reject();
+  });
+  EXPECT_EQ(toolkit_.ShowSaveDialog(*window_, Dialog()), std::nullopt);
+  EXPECT_EQ(sizes, (std::map<std::string, std::string>{{"a.txt", "6 байт"},
+                                                       {"b.txt", "1,5 КБ"},
+                                                       {"c.txt", "5,0 МБ"},
+                                                       {"d.txt", "3,0 ГБ"},
+                                                       {"e.txt", "2,0 ТБ"}}));
 }
 
 TEST_F(QtStart, OverwriteQuestionIsRussian) {
