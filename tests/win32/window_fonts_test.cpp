@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "tests/win32/calculator_run.h"
 #include "tests/win32/window_fixture.h"
 #include "ui/toolkit/font_faces.h"
 
@@ -110,18 +111,6 @@ TEST_F(FontsTest, SummaryLineShowsItsWholeTextAtTheLargestSizeThatFits) {
   }
 }
 
-std::vector<HWND> Descendants(HWND window) {
-  std::vector<HWND> found;
-  EnumChildWindows(
-      window,
-      [](HWND child, LPARAM data) -> BOOL {
-        reinterpret_cast<std::vector<HWND>*>(data)->push_back(child);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&found));
-  return found;
-}
-
 std::wstring ClassOf(HWND window) {
   wchar_t name[32]{};
   GetClassNameW(window, name, 32);
@@ -149,7 +138,7 @@ RECT WindowRect(HWND control) {
 // neighbour: empty when everything shows.
 std::string Clipped(HWND window) {
   std::string clipped;
-  const auto controls = Descendants(window);
+  const auto controls = Children(window);
   for (HWND label : controls) {
     if (_wcsicmp(ClassOf(label).c_str(), L"Static") != 0) continue;
     wchar_t text[64]{};
