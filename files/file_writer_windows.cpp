@@ -243,19 +243,13 @@ std::optional<TWriteFailure> CopyInPlace(const std::wstring& temporary,
   return WriteInPlace(target, bytes);
 }
 
-// Whether wine runs the program: it maps a file's permissions to the POSIX
-// mode, and back, so that the owner's rights become the group's too (an
-// owner-only file would come out 0770): there a new file keeps the mode the
-// user's umask gives it.
-bool UnderWine() {
-  const HMODULE system = GetModuleHandleW(L"ntdll.dll");
-  return system && GetProcAddress(system, "wine_get_version");
-}
-
 // Gives `file` the permissions of `model` and, where this user may set them,
 // its owner and group. The permissions inherited from the folder come with
 // the folder, as for `model` beside it.
 void TakeRightsOf(const std::wstring& model, const std::wstring& file) {
+  // Wine maps a file's permissions to the POSIX mode and back, so that the
+  // owner's rights become the group's too (an owner-only file would come
+  // out 0770): there a new file keeps the mode the user's umask gives it.
   if (UnderWine()) return;
   PSID owner = nullptr;
   PSID group = nullptr;

@@ -42,4 +42,12 @@ std::wstring SystemName(const std::wstring& path) {
   return L"\\\\?\\" + full;
 }
 
+bool UnderWine() {
+  static const bool wine = [] {
+    const HMODULE system = GetModuleHandleW(L"ntdll.dll");
+    return system && GetProcAddress(system, "wine_get_version");
+  }();
+  return wine;
+}
+
 }  // namespace weektimer

@@ -22,4 +22,9 @@ std::string Utf8Text(std::wstring_view wide);
 // any other as it is.
 std::wstring SystemName(const std::wstring& path);
 
+// Whether wine runs the program rather than Windows: where wine falls short
+// of Windows (its file dialog's buffer, the rights it can store), the
+// program does what wine can.
+bool UnderWine();
+
 }  // namespace weektimer

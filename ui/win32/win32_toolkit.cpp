@@ -1335,11 +1335,7 @@ std::wstring DialogErrorText(DWORD error) {
 // Wine's file dialog copies the folder and the typed name into a buffer of
 // MAX_PATH characters on its stack, and a longer path runs over it and
 // kills the program; Windows' own dialog answers such a path itself.
-bool DialogTakesOnlyShortPaths() {
-  static const bool wine =
-      GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
-  return wine;
-}
+bool DialogTakesOnlyShortPaths() { return UnderWine(); }
 
 // The characters of the path the dialog's name box makes with its folder.
 std::size_t TypedPathLength(HWND dialog) {
